@@ -1,0 +1,45 @@
+#pragma once
+// What the game may ask of the application and the device.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Application {
+ public:
+  static std::string version;             // "1.0.0"
+  static std::string identifier;          // "com.kavo.puzzle"
+  static std::string platform;            // "Linux" on the desktop build
+  static int targetFrameRate;             // -1 means as fast as the front end goes
+
+  // The device language as the game names languages ("English", "French",
+  // "ChineseSimplified", "SerboCroatian", ...), from the locale, unless overridden
+  // (the --language option stands for the device language). "Unknown" when unmapped.
+  static std::string SystemLanguage();
+  static void OverrideSystemLanguage(const std::string& name);
+  // Maps a POSIX locale such as "pt_BR.UTF-8" or "zh_TW" to the game's name.
+  static std::string LanguageFromLocale(const std::string& locale);
+
+  // The folder for lasting data ($XDG_DATA_HOME/kavo-puzzle, else ~/.local/share/kavo-puzzle,
+  // unless set by --data-dir); created on first use.
+  static const std::string& PersistentDataPath();
+  static void SetPersistentDataPath(const std::string& path);
+
+  // Opens an address in the browser or store. Only http, https and market addresses are
+  // accepted; the opener is started directly (no shell). Returns false when refused or failed.
+  static bool OpenURL(const std::string& url);
+  static bool IsOpenableURL(const std::string& url);
+  // The opener program (default "xdg-open"); tests point it at a recorder.
+  static void SetUrlOpener(const std::string& program);
+
+  static std::string ClipboardText();
+  static void SetClipboardText(const std::string& text);
+  // The front end installs the system clipboard; without one the clipboard is in memory.
+  static void SetClipboardBackend(std::function<std::string()> get,
+                                  std::function<void(const std::string&)> set);
+
+  static void Quit();
+  static bool QuitRequested();
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::vector<LogLine> lines;
+  std::ofstream file;
+  bool echo = true;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+const char* Prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Log: return "";
+    case LogLevel::Warning: return "Warning: ";
+    case LogLevel::Error: return "Error: ";
+    case LogLevel::Exception: return "Exception: ";
+  }
+  return "";
+}
+
+}  // namespace
+
+namespace Debug {
+void Log(std::string_view message) { LogSink::Write(LogLevel::Log, message); }
+void LogWarning(std::string_view message) { LogSink::Write(LogLevel::Warning, message); }
+void LogError(std::string_view message) { LogSink::Write(LogLevel::Error, message); }
+void LogException(std::string_view message) { LogSink::Write(LogLevel::Exception, message); }
+}  // namespace Debug
+
+const std::vector<LogLine>& LogSink::Lines() { return State().lines; }
+
+void LogSink::Write(LogLevel level, std::string_view message) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.lines.push_back({level, std::string(message)});
+  if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+  if (s.file.is_open()) {
+    s.file << Prefix(level) << message << '\n';
+    s.file.flush();
+  }
+}
+
+void LogSink::SetFile(const std::string& path) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.file.is_open()) s.file.close();
+  if (!path.empty()) s.file.open(path, std::ios::app);
+}
+
+void LogSink::SetEchoToStderr(bool echo) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.echo = echo;
+}
+
+LogCapture::LogCapture() : start_(LogSink::Lines().size()) {}
+LogCapture::~LogCapture() = default;
+
+std::vector<LogLine> LogCapture::Lines() const {
+  const auto& all = LogSink::Lines();
+  return {all.begin() + static_cast<std::ptrdiff_t>(std::min(start_, all.size())), all.end()};
+}
+
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+
+std::size_t LogCapture::Count(std::string_view fragment) const {
+  std::size_t n = 0;
+  for (const auto& line : Lines())
+    if (line.message.find(fragment) != std::string::npos) ++n;
+  return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// The player-preferences store: ints, floats and strings under string keys, kept in one file
+// of the data folder. Writes are durable and atomic; a damaged file is set aside and logged.
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+using PrefValue = std::variant<int, float, std::string>;
+
+class PlayerPrefs {
+ public:
+  // Points the store at a file and loads it (a missing file is an empty store). A file that
+  // cannot be read as a store is renamed to "<file>.damaged-<n>" (never overwritten) and logged.
+  static void Open(const std::string& filePath);
+  static const std::string& FilePath();
+
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  // A missing key, or a key of another type, reads as the default.
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static float GetFloat(const std::string& key, float defaultValue = 0.f);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+
+  // Writes the store if it changed since the last write (end of frame, quit). Returns false
+  // when the write failed (logged; the file on disk is left as it was).
+  static bool Save();
+  static bool Dirty();
+  static const std::map<std::string, PrefValue>& All();
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Fonts for the SDL front end: fallback chains found through fontconfig, drawn by SDL_ttf.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Fonts.h"
+
+namespace engine::sdl {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+struct TextRequest {
+  std::string font;           // chain name: "titan", "noto" or "molto"
+  float pixelSize = 16;       // font size in screen pixels
+  SDL_Color color{255, 255, 255, 255};
+  std::string utf8;           // may hold <color=#rrggbb[aa]>...</color> and <color=name> tags
+  bool richText = true;
+  int wrapWidth = 0;          // pixels; 0 means a single line, no wrapping
+  HAlign align = HAlign::Left;
+};
+
+struct RenderedText {
+  SDL_Texture* texture = nullptr;  // owned by the library's cache; valid until the next Trim
+  int width = 0;
+  int height = 0;
+};
+
+class FontLibrary final : public IFontMetrics {
+ public:
+  explicit FontLibrary(SDL_Renderer* renderer);
+  ~FontLibrary() override;
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  // IFontMetrics
+  float MeasureWidth(const std::string& font, float size, std::string_view utf8) override;
+  float LineHeight(const std::string& font, float size) override;
+  bool Covers(const std::string& font, char32_t codepoint) override;
+
+  // Renders (or returns from cache) a block of text. Lines are broken at spaces to fit
+  // wrapWidth (a word longer than the width is broken where it must), '\n' always breaks.
+  RenderedText Render(const TextRequest& request);
+
+  // Drops cached textures not used since the previous call (call once per frame).
+  void Trim();
+
+  // The font files of a chain, in fallback order (for logs and tests).
+  std::vector<std::string> ChainFiles(const std::string& font) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::sdl
