@@ -1,0 +1,61 @@
+// Kavo Puzzle on the desktop.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Scenes.h"
+#include "engine/Application.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Screen.h"
+#include "engine/sdl/SdlApp.h"
+
+int main(int argc, char** argv) {
+  using namespace engine;
+  const app::CommandLine cl = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (cl.help) {
+    std::fputs(app::Usage(), stdout);
+    return 0;
+  }
+  if (!cl.error.empty()) {
+    std::fprintf(stderr, "kavo-puzzle: %s\n%s", cl.error.c_str(), app::Usage());
+    return 2;
+  }
+  if (!cl.assets.empty()) Assets::SetRoot(cl.assets);
+  if (!cl.dataDir.empty()) Application::SetPersistentDataPath(cl.dataDir);
+  const std::string data = Application::PersistentDataPath();
+  LogSink::SetFile(data + "/kavo-puzzle.log");
+  PlayerPrefs::Open(data + "/prefs.json");
+  if (!cl.language.empty()) Application::OverrideSystemLanguage(cl.language);
+  if (cl.seed) Random::InitState(*cl.seed);
+  Screen::SetSize(cl.width, cl.height);
+  if (cl.safeArea) {
+    const Rect r = *cl.safeArea;  // given with the origin at the top-left
+    Screen::SetSafeArea({r.x, static_cast<float>(cl.height) - r.y - r.height, r.width, r.height});
+  }
+
+  sdl::AppOptions options;
+  options.width = cl.width;
+  options.height = cl.height;
+  options.headless = cl.headless;
+  options.automation = cl.automation;
+  options.fixedDt = cl.fixedDt;
+  sdl::SdlApp sdlApp;
+  if (!sdlApp.Init(options)) return 1;
+
+  app::RegisterScenes();
+  const std::string first = cl.scene.empty() ? app::kStartScene : cl.scene;
+  if (!Runtime::Get().LoadNow(first)) {
+    std::fprintf(stderr, "kavo-puzzle: no scene named %s\n", first.c_str());
+    return 2;
+  }
+  const int code = sdlApp.Run();
+  PlayerPrefs::Save();
+  sdlApp.Shutdown();
+  return code;
+}

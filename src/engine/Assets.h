@@ -1,0 +1,19 @@
+#pragma once
+// Where the game's authored files live (levels, art, config) and how to read them.
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Assets {
+ public:
+  // The assets folder: set by the command line, else $KAVO_ASSETS, else the folder found
+  // beside the program or the source tree it was built from.
+  static const std::string& Root();
+  static void SetRoot(const std::string& dir);
+  static std::string Path(const std::string& relative) { return Root() + "/" + relative; }
+  // The whole file, or nothing when it cannot be read (logged).
+  static std::optional<std::string> ReadText(const std::string& relative);
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/AudioSource.h"
+
+#include "engine/Time.h"
+
+namespace engine {
+
+void AudioSource::Play() {
+  if (!clip) return;
+  PlayOneShot(clip, 1);
+}
+
+void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
+  if (!c) return;
+  Stop();
+  voice_ = mute ? -1 : Audio().Play(c, volume * volumeScale);
+  // Without a device the source still "plays" for the clip's length, so timing logic holds.
+  startedAt_ = Time::unscaledTimeAsDouble;
+  playingLength_ = c->Length();
+  ++playCount_;
+  lastPlayed_ = c->name;
+}
+
+void AudioSource::Stop() {
+  if (voice_ >= 0) Audio().Stop(voice_);
+  voice_ = -1;
+  startedAt_ = -1;
+}
+
+bool AudioSource::isPlaying() const {
+  if (startedAt_ < 0) return false;
+  if (voice_ >= 0) return Audio().IsPlaying(voice_);
+  return Time::unscaledTimeAsDouble - startedAt_ < playingLength_;
+}
+
+void AudioSource::Inspect(nlohmann::json& f) const {
+  f["clip"] = clip ? clip->name : "";
+  f["volume"] = volume;
+  f["isPlaying"] = isPlaying();
+  f["playCount"] = playCount_;
+  f["lastPlayed"] = lastPlayed_;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/Behaviour.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+namespace engine {
+
+Behaviour::~Behaviour() {
+  RoutineScheduler::StopAll(this);
+  Runtime::Get().UnregisterBehaviour(this);
+}
+
+Coroutine Behaviour::StartCoroutine(Routine routine) {
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || gameObject_->destroyed()) {
+    Debug::LogWarning("Coroutine couldn't be started because the game object '" +
+                      (gameObject_ ? gameObject_->name : std::string("?")) + "' is inactive!");
+    return {};
+  }
+  return RoutineScheduler::Start(this, std::move(routine));
+}
+
+void Behaviour::StopCoroutine(Coroutine c) { RoutineScheduler::Stop(c); }
+void Behaviour::StopAllCoroutines() { RoutineScheduler::StopAll(this); }
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+void Behaviour::SetEnabled(bool on) {
+  if (enabled == on) return;
+  enabled = on;
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
+  if (on && !enabledCalled_) {
+    enabledCalled_ = true;
+    OnEnable();
+    if (!started_) Runtime::Get().QueueStart(this);
+  } else if (!on && enabledCalled_) {
+    enabledCalled_ = false;
+    OnDisable();
+  }
+}
+
+}  // namespace engine

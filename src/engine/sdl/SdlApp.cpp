@@ -1,0 +1,215 @@
+#include "engine/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <cairo.h>
+
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Assets.h"
+#include "engine/Audio.h"
+#include "engine/Automation.h"
+#include "engine/Fonts.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Runtime.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SvgCache.h"
+
+namespace engine::sdl {
+
+struct SdlApp::Impl {
+  AppOptions options;
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;  // headless target
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<FontLibrary> fonts;
+  std::unique_ptr<SvgCache> svgs;
+  std::unique_ptr<SdlAudio> audio;
+  std::unique_ptr<SdlRenderer> drawer;
+  bool quit = false;
+  bool sdlUp = false;
+  bool ttfUp = false;
+};
+
+SdlApp::SdlApp() : impl_(std::make_unique<Impl>()) {}
+SdlApp::~SdlApp() { Shutdown(); }
+
+bool SdlApp::Init(const AppOptions& options) {
+  auto& d = *impl_;
+  d.options = options;
+  if (options.headless) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Debug::LogError(std::string("SDL could not start: ") + SDL_GetError());
+    return false;
+  }
+  d.sdlUp = true;
+  if (TTF_Init() != 0) {
+    Debug::LogError(std::string("SDL_ttf could not start: ") + TTF_GetError());
+    return false;
+  }
+  d.ttfUp = true;
+  Screen::SetSize(options.width, options.height);
+  if (options.headless) {
+    d.surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (d.surface) d.renderer = SDL_CreateSoftwareRenderer(d.surface);
+  } else {
+    d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, SDL_WINDOW_SHOWN);
+    if (!d.window) {
+      Debug::LogError(std::string("The window could not be opened: ") + SDL_GetError());
+      return false;
+    }
+    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+    if (d.renderer) SDL_RenderSetLogicalSize(d.renderer, options.width, options.height);
+  }
+  if (!d.renderer) {
+    Debug::LogError(std::string("No renderer: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
+  d.fonts = std::make_unique<FontLibrary>(d.renderer);
+  SetFontMetrics(d.fonts.get());
+  d.svgs = std::make_unique<SvgCache>(d.renderer, options.artDir.empty() ? Assets::Path("art") : options.artDir);
+  d.audio = std::make_unique<SdlAudio>();
+  SetAudioDevice(d.audio.get());
+  d.drawer = std::make_unique<SdlRenderer>(d.renderer, *d.fonts, *d.svgs);
+  Time::fixedDeltaTime = options.fixedDt;
+  Application::SetClipboardBackend(
+      [] {
+        char* t = SDL_GetClipboardText();
+        std::string s = t ? t : "";
+        SDL_free(t);
+        return s;
+      },
+      [](const std::string& s) { SDL_SetClipboardText(s.c_str()); });
+  return true;
+}
+
+void SdlApp::PumpEvents() {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT: impl_->quit = true; break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_LEFT) Input::QueuePointer(PointerAction::Down, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.button == SDL_BUTTON_LEFT) Input::QueuePointer(PointerAction::Up, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        Input::QueuePointer((ev.motion.state & SDL_BUTTON_LMASK) ? PointerAction::Move : PointerAction::Hover,
+                            static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+        break;
+      case SDL_KEYDOWN:
+        if (ev.key.repeat) break;
+        if (ev.key.keysym.sym == SDLK_ESCAPE) Input::QueueKey("Escape");
+        else if (ev.key.keysym.sym == SDLK_AC_BACK) Input::QueueKey("Back");
+        else if (ev.key.keysym.sym == SDLK_SPACE) Input::QueueKey("Space");
+        else if (ev.key.keysym.sym == SDLK_RETURN) Input::QueueKey("Return");
+        else if (const char* name = SDL_GetKeyName(ev.key.keysym.sym); name && std::strlen(name) == 1) Input::QueueKey(name);
+        break;
+      default: break;
+    }
+  }
+  if (Application::QuitRequested()) impl_->quit = true;
+}
+
+void SdlApp::RenderAndPresent() {
+  impl_->drawer->Draw();
+  SDL_RenderPresent(impl_->renderer);
+}
+
+void SdlApp::StepFrame(float dt) {
+  PumpEvents();
+  Runtime::Get().Frame(dt, [this] { RenderAndPresent(); });
+}
+
+int SdlApp::lastDrawCalls() const { return impl_->drawer ? impl_->drawer->drawCalls() : 0; }
+
+bool SdlApp::Screenshot(const std::string& file) {
+  auto& d = *impl_;
+  d.drawer->Draw();
+  const int w = Screen::width, h = Screen::height;
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_surface_flush(img);
+  unsigned char* data = cairo_image_surface_get_data(img);
+  const int stride = cairo_image_surface_get_stride(img);
+  const bool read = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, data, stride) == 0;
+  if (read) {
+    // The frame is opaque; make sure PNG readers see it so.
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+      for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
+    }
+  }
+  cairo_surface_mark_dirty(img);
+  const bool ok = read && cairo_surface_write_to_png(img, file.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(img);
+  if (!ok) Debug::LogError("Screenshot could not be written: " + file);
+  return ok;
+}
+
+int SdlApp::Run() {
+  auto& d = *impl_;
+  if (d.options.automation) {
+    AutomationHost host;
+    host.stepFrame = [this] { StepFrame(impl_->options.fixedDt); };
+    host.screenshot = [this](const std::string& f) { return Screenshot(f); };
+    Automation driver(host);
+    driver.Run(std::cin, std::cout);
+    PlayerPrefs::Save();
+    return 0;
+  }
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!d.quit) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+    last = now;
+    if (dt > 0.1f) dt = 0.1f;  // a stall must not make everything jump
+    StepFrame(dt);
+    const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    const double budget = 1.0 / fps;
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+  }
+  PlayerPrefs::Save();
+  return 0;
+}
+
+void SdlApp::Shutdown() {
+  auto& d = *impl_;
+  if (!d.sdlUp) return;
+  Runtime::Get().Shutdown();
+  SetAudioDevice(nullptr);
+  SetFontMetrics(nullptr);
+  d.drawer.reset();
+  d.audio.reset();
+  d.svgs.reset();
+  d.fonts.reset();
+  if (d.renderer) SDL_DestroyRenderer(d.renderer);
+  if (d.surface) SDL_FreeSurface(d.surface);
+  if (d.window) SDL_DestroyWindow(d.window);
+  d.renderer = nullptr;
+  d.surface = nullptr;
+  d.window = nullptr;
+  if (d.ttfUp) TTF_Quit();
+  SDL_Quit();
+  d.sdlUp = d.ttfUp = false;
+}
+
+}  // namespace engine::sdl

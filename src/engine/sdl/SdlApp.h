@@ -1,0 +1,46 @@
+#pragma once
+// The desktop front end: a phone-shaped window (or an off-screen image when headless), the
+// frame loop, input, audio, fonts and screenshots.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace engine::sdl {
+
+struct AppOptions {
+  int width = 450;
+  int height = 975;
+  bool headless = false;
+  bool automation = false;
+  float fixedDt = 1.f / 60.f;
+  std::string title = "Kavo Puzzle";
+  std::string artDir;  // default: assets/art under the assets root
+};
+
+class SdlApp {
+ public:
+  SdlApp();
+  ~SdlApp();
+  SdlApp(const SdlApp&) = delete;
+  SdlApp& operator=(const SdlApp&) = delete;
+
+  bool Init(const AppOptions& options);
+  // Runs until the window closes (interactive) or the driver quits (automation). Exit code.
+  int Run();
+  // One frame of the fixed step, drawn (used by the driver and benchmarks).
+  void StepFrame(float dt);
+  // Draws the current state again and writes it as a PNG.
+  bool Screenshot(const std::string& file);
+  void Shutdown();
+  int lastDrawCalls() const;
+
+ private:
+  void PumpEvents();
+  void RenderAndPresent();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::sdl

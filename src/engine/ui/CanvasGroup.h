@@ -1,0 +1,25 @@
+#pragma once
+// Fades a whole subtree (alpha multiplies down the tree) and can make it ignore touches.
+#include "engine/Component.h"
+
+namespace engine {
+
+class CanvasGroup : public ComponentOf<CanvasGroup> {
+ public:
+  static constexpr const char* kTypeName = "CanvasGroup";
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
+  void Inspect(nlohmann::json& f) const override {
+    f["alpha"] = alpha;
+    f["interactable"] = interactable;
+    f["blocksRaycasts"] = blocksRaycasts;
+  }
+  // Product of the group alphas from `obj` up to the root (or an ignoring group).
+  static float AlphaOf(const GameObject* obj);
+  // False when a group above says not interactable.
+  static bool GroupsAllowInteraction(const GameObject* obj);
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// A sprite (or a plain rectangle when there is none) stretched over its element's rectangle,
+// optionally filled only in part: horizontally, vertically or radially.
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Image : public ComponentOf<Image, Graphic> {
+ public:
+  static constexpr const char* kTypeName = "Image";
+  enum class Type { Simple, Filled };
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
+  // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
+  std::string sprite;
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Radial360;
+  float fillAmount = 1;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  bool preserveAspect = false;
+
+  void Inspect(nlohmann::json& f) const override;
+};
+
+}  // namespace engine
