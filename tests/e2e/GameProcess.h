@@ -1,0 +1,30 @@
+#pragma once
+// Runs the game headless with the automation driver and talks to it line by line.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+class GameProcess {
+ public:
+  explicit GameProcess(std::vector<std::string> extraArgs = {});
+  ~GameProcess();
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  // Sends one command and returns the reply line parsed (a discarded value if not JSON).
+  nlohmann::json Send(const nlohmann::json& command);
+  nlohmann::json SendRaw(const std::string& line);
+  std::string ReadLine();
+  // Closes standard input and waits; the exit code (or -1 when killed by a signal).
+  int Wait();
+  const std::string& dataDir() const { return dataDir_; }
+
+ private:
+  int pid_ = -1;
+  int in_ = -1;   // our end of the game's standard input
+  int out_ = -1;  // our end of its standard output
+  std::string buffer_;
+  std::string dataDir_;
+};
+
+std::string TempDir(const std::string& tag);
