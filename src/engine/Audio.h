@@ -34,6 +34,9 @@ class IAudioDevice {
   virtual void SetVolume(int voice, float volume) = 0;
 };
 
+// A fresh voice id, shared by every device so that ids stay unique across device changes.
+int NextVoiceId();
+
 // The installed device; a silent device that still reports clip lengths when none is set.
 IAudioDevice& Audio();
 void SetAudioDevice(IAudioDevice* device);  // nullptr restores the silent device

@@ -12,6 +12,8 @@ class Behaviour : public Component {
   Behaviour() = default;
   Behaviour(const Behaviour& o) : Component(o) {}  // life-cycle flags start afresh in a copy
   ~Behaviour() override;
+  static constexpr std::uint32_t kCategory = ComponentCategory::Behaviour;
+  std::uint32_t Category() const override { return kCategory; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -24,6 +24,8 @@ class Component {
   std::uint64_t instanceId() const { return id_; }
 
   virtual const char* TypeName() const = 0;
+  // Bits of ComponentCategory: lets an object answer "no such component" without casts.
+  virtual std::uint32_t Category() const { return 0; }
   // A copy for Instantiate; the copy is attached to the cloned object afterwards.
   virtual std::unique_ptr<Component> Clone() const = 0;
   // Working state shown to the automation driver and the debug tools, field by field.
@@ -52,12 +54,32 @@ class Component {
   std::uint64_t id_;
 };
 
+namespace ComponentCategory {
+inline constexpr std::uint32_t Behaviour = 1u << 0;
+inline constexpr std::uint32_t Graphic = 1u << 1;
+inline constexpr std::uint32_t Image = 1u << 2;
+inline constexpr std::uint32_t Text = 1u << 3;
+inline constexpr std::uint32_t CanvasGroup = 1u << 4;
+inline constexpr std::uint32_t RectMask = 1u << 5;
+inline constexpr std::uint32_t Shadow = 1u << 6;
+inline constexpr std::uint32_t Outline = 1u << 7;
+inline constexpr std::uint32_t Canvas = 1u << 8;
+inline constexpr std::uint32_t SpriteRenderer = 1u << 9;
+inline constexpr std::uint32_t SphereCollider = 1u << 10;
+}  // namespace ComponentCategory
+
 // Gives a component its type name and its copy for Instantiate.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
  public:
   using Base::Base;
   const char* TypeName() const override { return Derived::kTypeName; }
+  std::uint32_t Category() const override {
+    if constexpr (requires { Derived::kCategory; })
+      return Derived::kCategory | Base::Category();
+    else
+      return Base::Category();
+  }
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }

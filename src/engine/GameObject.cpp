@@ -100,6 +100,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
   c->gameObject_ = this;
+  categories_ |= c->Category();
   Component* raw = c.get();
   components_.push_back(std::move(c));
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
@@ -294,6 +295,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject* original) {
     cc->gameObject_ = copy.get();
     if (c.get() == original->transform_) copy->transform_ = static_cast<Transform*>(cc.get());
     if (auto* b = dynamic_cast<Behaviour*>(cc.get())) Runtime::Get().RegisterBehaviour(b);
+    copy->categories_ |= cc->Category();
     copy->components_.push_back(std::move(cc));
   }
   for (const auto& ch : original->children_) {

@@ -69,6 +69,8 @@ class GameObject {
   }
   template <class T>
   T* GetComponent() const {
+    if constexpr (requires { T::kCategory; })
+      if (!(categories_ & T::kCategory)) return nullptr;
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
@@ -76,6 +78,8 @@ class GameObject {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    if constexpr (requires { T::kCategory; })
+      if (!(categories_ & T::kCategory)) return out;
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
@@ -95,6 +99,8 @@ class GameObject {
     return nullptr;
   }
   Component* GetComponentByName(std::string_view typeName) const;
+  // True when some component of the object is of that ComponentCategory.
+  bool HasCategory(std::uint32_t bits) const { return (categories_ & bits) != 0; }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Survives scene loads (roots only; a child is moved to the root first).
@@ -112,6 +118,7 @@ class GameObject {
   static std::unique_ptr<GameObject> CloneTree(const GameObject* original);
 
   std::uint64_t id_;
+  std::uint32_t categories_ = 0;
   bool activeSelf_ = true;
   bool lasting_ = false;
   bool destroyPending_ = false;

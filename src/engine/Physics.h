@@ -9,6 +9,7 @@ namespace engine {
 class SphereCollider : public ComponentOf<SphereCollider> {
  public:
   static constexpr const char* kTypeName = "SphereCollider";
+  static constexpr std::uint32_t kCategory = ComponentCategory::SphereCollider;
   Vector3 center;
   float radius = 0.5f;
   // World centre and radius (scaled by the largest axis of the object's scale).

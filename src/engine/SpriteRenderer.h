@@ -12,6 +12,7 @@ namespace engine {
 class SpriteRenderer : public ComponentOf<SpriteRenderer> {
  public:
   static constexpr const char* kTypeName = "SpriteRenderer";
+  static constexpr std::uint32_t kCategory = ComponentCategory::SpriteRenderer;
   std::string sprite;
   Color color;
   int sortingOrder = 0;

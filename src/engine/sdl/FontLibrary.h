@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Fonts.h"
 
@@ -28,6 +29,10 @@ struct RenderedText {
   SDL_Texture* texture = nullptr;  // owned by the library's cache; valid until the next Trim
   int width = 0;
   int height = 0;
+  // Rows above the nominal line box (the first font's ascent over the first baseline) that
+  // tall glyphs such as accented capitals need. Draw the texture this much higher than the
+  // box so baselines stay where unaccented text has them.
+  int overflowTop = 0;
 };
 
 class FontLibrary final : public IFontMetrics {
@@ -48,6 +53,8 @@ class FontLibrary final : public IFontMetrics {
 
   // Drops cached textures not used since the previous call (call once per frame).
   void Trim();
+  // Number of cached texts, for tests and the debug overlay.
+  std::size_t CacheSize() const;
 
   // The font files of a chain, in fallback order (for logs and tests).
   std::vector<std::string> ChainFiles(const std::string& font) const;

@@ -53,6 +53,32 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SvgCache& s
 Vector2 SdlRenderer::CanvasToPixel(Vector2 c) const { return {c.x * scale_, height_ - c.y * scale_}; }
 
 void SdlRenderer::Quad(SDL_Texture* tex, const Vector2 px[4], const Vector2 uv[4], SDL_Color color) {
+  // Upright rectangles are by far the most common; blits are much cheaper than geometry.
+  const bool upright = px[0].x == px[1].x && px[1].y == px[2].y && px[2].x == px[3].x && px[3].y == px[0].y &&
+                       px[0].x < px[3].x && px[1].y < px[0].y;
+  if (upright) {
+    const SDL_FRect dst{px[1].x, px[1].y, px[2].x - px[1].x, px[0].y - px[1].y};
+    if (!tex) {
+      SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+      SDL_RenderFillRectF(renderer_, &dst);
+      ++drawCalls_;
+      return;
+    }
+    if (uv[1].x <= uv[2].x && uv[1].y <= uv[0].y) {
+      int tw = 0, th = 0;
+      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+      const SDL_Rect src{static_cast<int>(std::lround(uv[1].x * tw)), static_cast<int>(std::lround(uv[1].y * th)),
+                         std::max(1, static_cast<int>(std::lround((uv[2].x - uv[1].x) * tw))),
+                         std::max(1, static_cast<int>(std::lround((uv[0].y - uv[1].y) * th)))};
+      SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+      SDL_SetTextureAlphaMod(tex, color.a);
+      SDL_RenderCopyF(renderer_, tex, &src, &dst);
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+      ++drawCalls_;
+      return;
+    }
+  }
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {{px[i].x, px[i].y}, color, {uv[i].x, uv[i].y}};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -287,9 +313,11 @@ void SdlRenderer::DrawText(const Text& text, float alpha) {
   auto place = [&](const TextRequest& rq, Color c, Vector2 offset) {
     RenderedText out = fonts_.Render(rq);
     if (!out.texture) return;
+    // Tall accents may stick out above the line box; they must not push the text down.
     const float w = static_cast<float>(out.width) / scale_, hh = static_cast<float>(out.height) / scale_;
+    const float box = static_cast<float>(out.height - out.overflowTop) / scale_;
     const float x = r.x + (r.width - w) * fx + offset.x;
-    const float y = r.y + (r.height - hh) * fy + offset.y;  // bottom of the block
+    const float y = r.y + (r.height - box) * fy + offset.y;  // bottom of the block
     const Vector2 px[4] = {CanvasToPixel(m.Apply({x, y})), CanvasToPixel(m.Apply({x, y + hh})),
                            CanvasToPixel(m.Apply({x + w, y + hh})), CanvasToPixel(m.Apply({x + w, y}))};
     const Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};

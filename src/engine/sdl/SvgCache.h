@@ -2,6 +2,7 @@
 // SVG sprites rasterised by librsvg at the size they are drawn, kept as textures.
 #include <SDL.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@ class SvgCache {
 
   // Drops textures not used since the previous call (call once per frame).
   void Trim();
+  // Number of cached rasterisations, for tests and the debug overlay.
+  std::size_t CacheSize() const;
 
  private:
   struct Impl;

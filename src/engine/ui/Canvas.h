@@ -9,6 +9,7 @@ namespace engine {
 class Canvas : public BehaviourOf<Canvas> {
  public:
   static constexpr const char* kTypeName = "Canvas";
+  static constexpr std::uint32_t kCategory = ComponentCategory::Canvas;
   static constexpr float kReferenceWidth = 400;
   int sortingOrder = 0;
 

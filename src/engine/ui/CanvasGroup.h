@@ -7,6 +7,7 @@ namespace engine {
 class CanvasGroup : public ComponentOf<CanvasGroup> {
  public:
   static constexpr const char* kTypeName = "CanvasGroup";
+  static constexpr std::uint32_t kCategory = ComponentCategory::CanvasGroup;
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;

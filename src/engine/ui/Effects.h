@@ -8,6 +8,7 @@ namespace engine {
 class Shadow : public ComponentOf<Shadow> {
  public:
   static constexpr const char* kTypeName = "Shadow";
+  static constexpr std::uint32_t kCategory = ComponentCategory::Shadow;
   Color effectColor{0, 0, 0, 0.5f};
   Vector2 effectDistance{1, -1};  // canvas units
   bool useGraphicAlpha = true;
@@ -16,6 +17,7 @@ class Shadow : public ComponentOf<Shadow> {
 class Outline : public ComponentOf<Outline> {
  public:
   static constexpr const char* kTypeName = "Outline";
+  static constexpr std::uint32_t kCategory = ComponentCategory::Outline;
   Color effectColor{0, 0, 0, 0.5f};
   Vector2 effectDistance{1, -1};
   bool useGraphicAlpha = true;
@@ -25,6 +27,7 @@ class Outline : public ComponentOf<Outline> {
 class RectMask : public ComponentOf<RectMask> {
  public:
   static constexpr const char* kTypeName = "RectMask";
+  static constexpr std::uint32_t kCategory = ComponentCategory::RectMask;
 };
 
 }  // namespace engine

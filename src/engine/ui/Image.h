@@ -10,6 +10,7 @@ namespace engine {
 class Image : public ComponentOf<Image, Graphic> {
  public:
   static constexpr const char* kTypeName = "Image";
+  static constexpr std::uint32_t kCategory = ComponentCategory::Image;
   enum class Type { Simple, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.

@@ -12,6 +12,7 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 class Text : public ComponentOf<Text, Graphic> {
  public:
   static constexpr const char* kTypeName = "Text";
+  static constexpr std::uint32_t kCategory = ComponentCategory::Text;
   std::string text;
   std::string font = "titan";  // fallback chain name
   int fontSize = 14;           // canvas units

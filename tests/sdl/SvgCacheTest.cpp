@@ -1,0 +1,132 @@
+#include "engine/sdl/SvgCache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "SoftwareCanvas.h"
+#include "engine/Log.h"
+
+namespace {
+
+using engine::sdl::SvgCache;
+using kavo_test::Rgba;
+using kavo_test::SoftwareCanvas;
+
+class SvgCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("kavo_svg_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    // A blue square with a red disc in the middle, drawn at a 20 x 10 viewBox: the disc
+    // turns into an ellipse when stretched, the corners stay blue.
+    Write("badge",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10" viewBox="0 0 20 10">)"
+          R"(<rect width="20" height="10" fill="#2060c0"/><circle cx="10" cy="5" r="3" fill="#ff0000"/></svg>)");
+    // Half-transparent red: the edge case for premultiplied alpha.
+    Write("glass",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8">)"
+          R"(<rect width="8" height="8" fill="#ff0000" fill-opacity="0.5"/></svg>)");
+    Write("broken", "<svg this is not xml");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / (name + ".svg")) << text;
+  }
+
+  static void Size(SDL_Texture* texture, int* w, int* h) {
+    SDL_QueryTexture(texture, nullptr, nullptr, w, h);
+  }
+
+  SoftwareCanvas canvas_{256, 256};
+  std::filesystem::path dir_;
+};
+
+TEST_F(SvgCacheTest, RasterisesToTheAskedSizeWithItsColours) {
+  SvgCache svg(canvas_.renderer(), dir_.string());
+  SDL_Texture* texture = svg.Get("badge", 64, 48);
+  ASSERT_NE(texture, nullptr);
+  int w = 0, h = 0;
+  Size(texture, &w, &h);
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(h, 48);
+  canvas_.Draw(texture, {0, 0, 0, 255});
+  const Rgba centre = canvas_.At(32, 24);
+  EXPECT_EQ(centre.r, 255);
+  EXPECT_EQ(centre.g, 0);
+  EXPECT_EQ(centre.b, 0);
+  const Rgba corner = canvas_.At(2, 2);
+  EXPECT_EQ(corner.r, 0x20);
+  EXPECT_EQ(corner.g, 0x60);
+  EXPECT_EQ(corner.b, 0xc0);
+  // Stretched over the whole rect, not letterboxed: the far corner is blue too.
+  EXPECT_EQ(canvas_.At(61, 45).b, 0xc0);
+}
+
+TEST_F(SvgCacheTest, HalfTransparentArtBlendsAsStraightAlpha) {
+  SvgCache svg(canvas_.renderer(), dir_.string());
+  SDL_Texture* texture = svg.Get("glass", 16, 16);
+  ASSERT_NE(texture, nullptr);
+  canvas_.Draw(texture, {255, 255, 255, 255});
+  // 50% red over white; left premultiplied it would come out darker (about 191).
+  const Rgba p = canvas_.At(8, 8);
+  EXPECT_NEAR(p.r, 255, 2);
+  EXPECT_NEAR(p.g, 128, 3);
+  EXPECT_NEAR(p.b, 128, 3);
+}
+
+TEST_F(SvgCacheTest, NearbySizesShareOneRasterisation) {
+  SvgCache svg(canvas_.renderer(), dir_.string());
+  SDL_Texture* a = svg.Get("badge", 100, 50);
+  ASSERT_NE(a, nullptr);
+  int w = 0, h = 0;
+  Size(a, &w, &h);
+  EXPECT_GE(w, 100);
+  EXPECT_LE(w, 113);
+  EXPECT_GE(h, 50);
+  EXPECT_LE(h, 57);
+  EXPECT_EQ(svg.Get("badge", 101, 51), a);
+  EXPECT_EQ(svg.Get("badge", 100, 50), a);
+  EXPECT_NE(svg.Get("badge", 200, 100), a);
+  EXPECT_EQ(svg.CacheSize(), 2u);
+  SDL_Texture* tiny = svg.Get("badge", 5, 3);
+  ASSERT_NE(tiny, nullptr);
+  Size(tiny, &w, &h);
+  EXPECT_EQ(w, 5);
+  EXPECT_EQ(h, 3);
+}
+
+TEST_F(SvgCacheTest, TrimDropsWhatWasNotUsedSinceTheLastTrim) {
+  SvgCache svg(canvas_.renderer(), dir_.string());
+  SDL_Texture* kept = svg.Get("badge", 40, 20);
+  svg.Get("badge", 80, 40);
+  svg.Trim();
+  EXPECT_EQ(svg.CacheSize(), 2u);
+  EXPECT_EQ(svg.Get("badge", 40, 20), kept);
+  svg.Trim();
+  EXPECT_EQ(svg.CacheSize(), 1u);
+  EXPECT_EQ(svg.Get("badge", 40, 20), kept);
+  svg.Trim();
+  svg.Trim();
+  EXPECT_EQ(svg.CacheSize(), 0u);
+}
+
+TEST_F(SvgCacheTest, MissingOrBrokenFilesGiveNothingAndLogOnce) {
+  SvgCache svg(canvas_.renderer(), dir_.string());
+  for (const char* name : {"nosuchsprite", "broken"}) {
+    SCOPED_TRACE(name);
+    engine::LogCapture log;
+    EXPECT_EQ(svg.Get(name, 32, 32), nullptr);
+    EXPECT_EQ(svg.Get(name, 32, 32), nullptr);
+    EXPECT_EQ(svg.Get(name, 64, 64), nullptr);
+    EXPECT_EQ(log.Count(name), 1u);
+  }
+  EXPECT_EQ(svg.Get("badge", 0, 10), nullptr);
+}
+
+}  // namespace
