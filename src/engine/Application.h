@@ -16,6 +16,7 @@ class Application {
   // "ChineseSimplified", "SerboCroatian", ...), from the locale, unless overridden
   // (the --language option stands for the device language). "Unknown" when unmapped.
   static std::string SystemLanguage();
+  // An empty name removes the override.
   static void OverrideSystemLanguage(const std::string& name);
   // Maps a POSIX locale such as "pt_BR.UTF-8" or "zh_TW" to the game's name.
   static std::string LanguageFromLocale(const std::string& locale);
@@ -23,18 +24,21 @@ class Application {
   // The folder for lasting data ($XDG_DATA_HOME/kavo-puzzle, else ~/.local/share/kavo-puzzle,
   // unless set by --data-dir); created on first use.
   static const std::string& PersistentDataPath();
+  // An empty path goes back to the default, worked out again from the environment.
   static void SetPersistentDataPath(const std::string& path);
 
   // Opens an address in the browser or store. Only http, https and market addresses are
   // accepted; the opener is started directly (no shell). Returns false when refused or failed.
   static bool OpenURL(const std::string& url);
   static bool IsOpenableURL(const std::string& url);
-  // The opener program (default "xdg-open"); tests point it at a recorder.
+  // The opener program (default "xdg-open", also restored by an empty name); tests point it
+  // at a recorder.
   static void SetUrlOpener(const std::string& program);
 
   static std::string ClipboardText();
   static void SetClipboardText(const std::string& text);
-  // The front end installs the system clipboard; without one the clipboard is in memory.
+  // The front end installs the system clipboard; without one (or after empty functions) the
+  // clipboard is in memory.
   static void SetClipboardBackend(std::function<std::string()> get,
                                   std::function<void(const std::string&)> set);
 

@@ -14,6 +14,7 @@ struct Scheduler {
   std::vector<std::unique_ptr<RoutineState>> routines;
   std::uint64_t nextId = 1;
   bool inEndOfFrame = false;
+  int running = 0;  // nesting of RunWhere: states must stay put while it walks them
 };
 
 Scheduler& S() {
@@ -42,24 +43,24 @@ bool ResumeOne(RoutineState& st) {
 }
 
 void Sweep() {
+  if (S().running > 0) return;
   auto& v = S().routines;
   v.erase(std::remove_if(v.begin(), v.end(), [](const auto& st) { return !st->top; }), v.end());
 }
 
 template <class Pred>
 void RunWhere(Pred ready) {
-  // Routines started while this runs wait for their own first wait, so only those present now.
-  std::vector<std::uint64_t> ids;
+  // Routines started while this runs wait for their own first wait, so only those present
+  // now; finished ones are swept after the walk, so these pointers stay valid.
+  std::vector<RoutineState*> due;
   for (const auto& st : S().routines)
-    if (st->top && ready(*st)) ids.push_back(st->id);
-  for (auto id : ids) {
-    auto& v = S().routines;
-    auto it = std::find_if(v.begin(), v.end(), [id](const auto& st) { return st->id == id; });
-    if (it == v.end() || !(*it)->top || (*it)->cancelled) continue;
-    RoutineState* st = it->get();
-    if (!ready(*st)) continue;
+    if (st->top && ready(*st)) due.push_back(st.get());
+  ++S().running;
+  for (RoutineState* st : due) {
+    if (!st->top || st->cancelled || !ready(*st)) continue;
     ResumeOne(*st);
   }
+  --S().running;
   Sweep();
 }
 
@@ -138,11 +139,19 @@ void RoutineScheduler::Stop(Coroutine c) {
 }
 
 void RoutineScheduler::StopAll(Behaviour* owner) {
-  // Destroying a frame can run destructors that stop other routines, so collect first.
-  std::vector<std::uint64_t> ids;
-  for (auto& st : S().routines)
-    if (st->owner == owner && st->top) ids.push_back(st->id);
-  for (auto id : ids) Stop(Coroutine{id});
+  // Destroying a frame can run destructors that start or stop routines; hold the sweep.
+  ++S().running;
+  auto& v = S().routines;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    RoutineState& st = *v[i];
+    if (st.owner != owner || !st.top) continue;
+    if (st.running)
+      st.cancelled = true;
+    else
+      DestroyState(st);
+  }
+  --S().running;
+  Sweep();
 }
 
 bool RoutineScheduler::IsRunning(Coroutine c) {
