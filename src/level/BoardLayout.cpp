@@ -1,0 +1,77 @@
+#include "level/BoardLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kavo::level {
+
+BoardLayout ComputeBoardLayout(const LayoutInput& in) {
+  BoardLayout l;
+  const float w = static_cast<float>(std::max(in.screenWidthPx, 1));
+  const float hpx = static_cast<float>(std::max(in.screenHeightPx, 1));
+  l.canvasWidth = in.canvasWidth;
+  l.canvasHeight = in.canvasWidth * hpx / w;
+
+  // The camera shows the same world height on every device.
+  l.screenHeight = 2.0f * 5.0f * kGoldNumb;
+  l.screenWidth = l.screenHeight * (w / hpx);
+  l.adHeight = in.bannerLoaded ? kBannerCanvasHeight / l.canvasHeight * l.screenHeight : in.authoredAdHeight;
+  const float u = l.screenHeight - l.adHeight;
+  l.usableHeight = u;
+  l.bottomMenuHeight = 0.075f * u + 0.35f * l.screenWidth / u;
+  l.topMenuHeight = 0.05f * u;
+
+  l.heightPanelAlv = 7;
+  l.panelShare = 0.2f;
+  if (l.screenHeight / l.screenWidth > 1.8f && in.blocksNumber > 10) {
+    l.heightPanelAlv = 8;
+    l.panelShare = 0.23f;
+  }
+  l.panelHeight = l.screenWidth / u + l.panelShare * u;
+  l.ratioAlv = in.ratioAlv;
+
+  l.alvSizeWidthTerm = l.screenWidth / (kGoldNumb * 10.0f);
+  l.alvSizeHeightTerm =
+      (l.screenHeight - l.topMenuHeight - l.panelHeight - l.bottomMenuHeight - l.adHeight) / 7.0f / l.ratioAlv;
+  l.alvSize = std::min(l.alvSizeWidthTerm, l.alvSizeHeightTerm);
+  l.gridHeight = l.ratioAlv * l.alvSize * 7.0f;
+  l.gridWidth = kGoldNumb * l.alvSize * 10.0f;
+
+  l.alvPanelSize = l.panelHeight / (static_cast<float>(l.heightPanelAlv) + 0.5f) / l.ratioAlv;
+  l.widthPanelAlv = static_cast<int>(std::floor(l.screenWidth / (l.alvPanelSize * kGoldNumb) - 1.0f));
+  l.marginWidthPanel = l.alvPanelSize * kGoldNumb * 0.5f +
+                       (l.screenWidth - l.alvPanelSize * static_cast<float>(l.widthPanelAlv) * kGoldNumb) * 0.5f;
+  l.ratioAlvGridVSPanel = l.alvSize / l.alvPanelSize;
+  l.panelPosition = l.adHeight + l.bottomMenuHeight + l.panelHeight * 0.5f - l.screenHeight * 0.5f;
+
+  const float banner = in.bannerLoaded ? kBannerCanvasHeight : 0.0f;
+  l.bottomMenuCanvas = l.bottomMenuHeight / l.screenHeight * l.canvasHeight;
+  l.topMenuCanvas = l.topMenuHeight / l.screenHeight * l.canvasHeight;
+  l.bottomMenuCanvasCapped =
+      std::min(l.bottomMenuCanvas - 12.0f * (l.canvasHeight - banner) / l.canvasWidth, 53.0f);
+  l.bottomMenuAnchorY = banner + l.bottomMenuCanvasCapped * 0.5f + 0.01125f * l.canvasHeight;
+  l.popUpScale = std::min(l.canvasHeight / 400.0f * 0.56f, 1.0f);
+  l.tutorialScale = in.bannerLoaded ? std::min(l.canvasHeight / 400.0f * 0.6f, 1.02f) : l.popUpScale;
+  l.heightMask = l.canvasHeight - banner - l.bottomMenuCanvasCapped - 2.0f * 0.01125f * l.canvasHeight;
+  return l;
+}
+
+Point2 BoardCellPosition(const BoardLayout& l, float gridWidthLag, float gridHeightLag, int x, int y) {
+  const float s = l.alvSize;
+  const float top = l.topMenuHeight + (l.screenHeight - l.topMenuHeight - l.panelHeight - l.bottomMenuHeight -
+                                       l.gridHeight - l.adHeight) * 0.5f;
+  const float odd = (x & 1) ? 0.5f : 0.0f;
+  return {(l.screenWidth - l.gridWidth) * 0.5f + s * kGoldNumb - l.screenWidth * 0.5f +
+              (gridWidthLag + static_cast<float>(x)) * s * kGoldNumb,
+          l.screenHeight * 0.5f - top - s * l.ratioAlv * 0.75f -
+              l.ratioAlv * s * (odd + static_cast<float>(y) + gridHeightLag)};
+}
+
+Point2 PanelPlacePosition(const BoardLayout& l, float panelLagX, float panelLagY, int x, int y) {
+  const float p = l.alvPanelSize;
+  const float odd = (x & 1) ? 0.5f : 0.0f;
+  return {l.marginWidthPanel - l.screenWidth * 0.5f + (panelLagX + static_cast<float>(x)) * p * kGoldNumb,
+          l.panelPosition + l.panelHeight * 0.5f - l.ratioAlv * p * (panelLagY + odd + static_cast<float>(y))};
+}
+
+}  // namespace kavo::level
