@@ -1,0 +1,396 @@
+#include "engine/PlayerPrefs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+struct Store {
+  std::string path;
+  std::map<std::string, PrefValue> values;
+  bool dirty = false;
+  // A damaged file that could not be moved aside at Open; it must be moved before a write
+  // may replace it.
+  bool damagedInPlace = false;
+};
+
+Store& S() {
+  static Store store;
+  return store;
+}
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+std::string Quoted(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Bit patterns decide equality so that -0 replacing 0 (or one NaN replacing another) still
+// counts as a change worth writing.
+bool SameValue(const PrefValue& a, const PrefValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* fa = std::get_if<float>(&a))
+    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  return a == b;
+}
+
+void Put(const std::string& key, PrefValue value) {
+  auto& s = S();
+  auto it = s.values.find(key);
+  if (it != s.values.end()) {
+    if (SameValue(it->second, value)) return;
+    it->second = std::move(value);
+  } else {
+    s.values.emplace(key, std::move(value));
+  }
+  s.dirty = true;
+}
+
+// Shortest text that reads back as the same float. Always written with a fraction or exponent
+// so the reader sees a floating-point number ("-0" would read back as the integer 0).
+// Non-finite values are not JSON numbers; they are written as strings, NaN with its bits.
+std::string FloatText(float value) {
+  if (std::isnan(value)) {
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    if (bits == std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN())) return "\"NaN\"";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "\"NaN:0x%08x\"", static_cast<unsigned>(bits));
+    return buf;
+  }
+  if (std::isinf(value)) return value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  std::string text(buf, ec == std::errc() ? end : buf);
+  if (text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
+}
+
+std::optional<float> FloatFromJson(const nlohmann::json& v) {
+  // A decimal read to double and then rounded to float is the float nearest the decimal
+  // (double has more than 2*24+2 bits), so the shortest text above comes back bit-exact.
+  if (v.is_number()) return static_cast<float>(v.get<double>());
+  if (!v.is_string()) return std::nullopt;
+  const auto& text = v.get_ref<const std::string&>();
+  if (text == "NaN") return std::numeric_limits<float>::quiet_NaN();
+  if (text == "Infinity") return std::numeric_limits<float>::infinity();
+  if (text == "-Infinity") return -std::numeric_limits<float>::infinity();
+  if (text.size() == 14 && text.rfind("NaN:0x", 0) == 0) {
+    std::uint32_t bits = 0;
+    auto [end, ec] = std::from_chars(text.data() + 6, text.data() + text.size(), bits, 16);
+    if (ec == std::errc() && end == text.data() + text.size()) {
+      float f = std::bit_cast<float>(bits);
+      if (std::isnan(f)) return f;
+    }
+  }
+  return std::nullopt;
+}
+
+// Reads a parsed document as a store; on failure names what was wrong.
+bool ReadStore(const nlohmann::json& doc, std::map<std::string, PrefValue>& out, std::string& why) {
+  if (!doc.is_object()) {
+    why = "the top level is not an object";
+    return false;
+  }
+  for (const auto& [key, member] : doc.items()) {
+    auto fail = [&](const char* what) {
+      why = "key " + Quoted(key) + ": " + what;
+      return false;
+    };
+    if (!member.is_object()) return fail("not an object");
+    auto type = member.find("type");
+    auto value = member.find("value");
+    if (type == member.end() || value == member.end()) return fail("needs \"type\" and \"value\"");
+    if (!type->is_string()) return fail("\"type\" is not a string");
+    const auto& name = type->get_ref<const std::string&>();
+    if (name == "int") {
+      if (!value->is_number_integer()) return fail("int value is not an integer");
+      bool fits = value->is_number_unsigned()
+                      ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                      : value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                            value->get<std::int64_t>() <= std::numeric_limits<int>::max();
+      if (!fits) return fail("int value out of range");
+      out[key] = static_cast<int>(value->get<std::int64_t>());
+    } else if (name == "float") {
+      auto f = FloatFromJson(*value);
+      if (!f) return fail("float value is not a number");
+      out[key] = *f;
+    } else if (name == "string") {
+      if (!value->is_string()) return fail("string value is not a string");
+      out[key] = value->get<std::string>();
+    } else {
+      return fail("unknown type");
+    }
+  }
+  return true;
+}
+
+// Moves a damaged file to the first free "<file>.damaged-<n>" without ever replacing one.
+bool MoveAside(const std::string& path, std::string& moved, int& err) {
+  for (int n = 1; n < 100000; ++n) {
+    moved = path + ".damaged-" + std::to_string(n);
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, moved.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) {
+      err = errno;
+      return false;
+    }
+    // The file system cannot refuse to replace; check first (one game process owns the folder).
+    struct stat st;
+    if (lstat(moved.c_str(), &st) == 0) continue;
+    if (std::rename(path.c_str(), moved.c_str()) == 0) return true;
+    err = errno;
+    return false;
+  }
+  err = EEXIST;
+  return false;
+}
+
+bool SetAside(const std::string& path, const std::string& why) {
+  std::string moved;
+  int err = 0;
+  if (MoveAside(path, moved, err)) {
+    Debug::LogError("PlayerPrefs: " + path + " could not be read as a preferences store (" + why +
+                    "); moved it to " + moved + " and started with empty preferences");
+    return true;
+  }
+  Debug::LogError("PlayerPrefs: " + path + " could not be read as a preferences store (" + why +
+                  ") and could not be moved aside (" + ErrnoText(err) +
+                  "); started with empty preferences, the file is kept until it can be moved");
+  return false;
+}
+
+bool ReadFile(const std::string& path, std::string& text, int& err) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      text.append(buf, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      err = errno;
+      ::close(fd);
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// JSON text of a key or string value; bytes that are not UTF-8 become U+FFFD (noted in badUtf8)
+// rather than failing the whole save.
+std::string JsonText(const std::string& text, const std::string& key, std::vector<std::string>& badUtf8) {
+  try {
+    return nlohmann::json(text).dump();
+  } catch (const nlohmann::json::exception&) {
+    if (badUtf8.empty() || badUtf8.back() != key) badUtf8.push_back(key);
+    return Quoted(text);
+  }
+}
+
+std::string Serialise(const std::map<std::string, PrefValue>& values, std::vector<std::string>& badUtf8) {
+  std::string out = "{";
+  bool first = true;
+  for (const auto& [key, value] : values) {
+    out += first ? "\n  " : ",\n  ";
+    first = false;
+    out += JsonText(key, key, badUtf8);
+    if (const int* i = std::get_if<int>(&value)) {
+      out += ": {\"type\": \"int\", \"value\": " + std::to_string(*i) + "}";
+    } else if (const float* f = std::get_if<float>(&value)) {
+      out += ": {\"type\": \"float\", \"value\": " + FloatText(*f) + "}";
+    } else {
+      out += ": {\"type\": \"string\", \"value\": ";
+      out += JsonText(std::get<std::string>(value), key, badUtf8);
+      out += '}';
+    }
+  }
+  out += first ? "}\n" : "\n}\n";
+  return out;
+}
+
+}  // namespace
+
+void PlayerPrefs::Open(const std::string& filePath) {
+  auto& s = S();
+  if (s.dirty && !s.path.empty())
+    Debug::LogWarning("PlayerPrefs: unsaved changes to " + s.path + " dropped by opening " + filePath);
+  s.path = filePath;
+  s.values.clear();
+  s.dirty = false;
+  s.damagedInPlace = false;
+
+  // A temp file is only ever half of an interrupted write; the real file is still whole.
+  std::string tmp = filePath + ".tmp";
+  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT)
+    Debug::LogWarning("PlayerPrefs: could not remove the leftover " + tmp + " (" + ErrnoText(errno) + ")");
+
+  std::string text;
+  int err = 0;
+  if (!ReadFile(filePath, text, err)) {
+    if (err == ENOENT) return;
+    if (!SetAside(filePath, ErrnoText(err))) s.damagedInPlace = true;
+    s.dirty = true;
+    return;
+  }
+  auto doc = nlohmann::json::parse(text, nullptr, false);
+  std::string why;
+  std::map<std::string, PrefValue> values;
+  if (doc.is_discarded()) {
+    why = "not valid JSON";
+  } else if (ReadStore(doc, values, why)) {
+    s.values = std::move(values);
+    return;
+  }
+  if (!SetAside(filePath, why)) s.damagedInPlace = true;
+  // The next Save writes a fresh file in its place.
+  s.dirty = true;
+}
+
+const std::string& PlayerPrefs::FilePath() { return S().path; }
+
+void PlayerPrefs::SetInt(const std::string& key, int value) { Put(key, value); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Put(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+  auto it = S().values.find(key);
+  if (it == S().values.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+  auto it = S().values.find(key);
+  if (it == S().values.end()) return defaultValue;
+  const float* v = std::get_if<float>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  auto it = S().values.find(key);
+  if (it == S().values.end()) return defaultValue;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) { return S().values.count(key) != 0; }
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+  if (S().values.erase(key) != 0) S().dirty = true;
+}
+
+void PlayerPrefs::DeleteAll() {
+  if (S().values.empty()) return;
+  S().values.clear();
+  S().dirty = true;
+}
+
+bool PlayerPrefs::Save() {
+  auto& s = S();
+  if (!s.dirty) return true;
+  if (s.path.empty()) {
+    Debug::LogError("PlayerPrefs: Save before Open; nothing written");
+    return false;
+  }
+  if (s.damagedInPlace) {
+    if (!SetAside(s.path, "damaged at open")) return false;
+    s.damagedInPlace = false;
+  }
+
+  std::vector<std::string> badUtf8;
+  const std::string text = Serialise(s.values, badUtf8);
+  for (const auto& key : badUtf8)
+    Debug::LogWarning("PlayerPrefs: key " + Quoted(key) +
+                      " holds text that is not UTF-8; invalid bytes written as U+FFFD");
+
+  const std::string tmp = s.path + ".tmp";
+  auto fail = [&](const std::string& step, int err) {
+    Debug::LogError("PlayerPrefs: could not save " + s.path + " (" + step + ": " + ErrnoText(err) +
+                    "); the previous file is kept");
+    return false;
+  };
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("create " + tmp, errno);
+  if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return fail("write " + tmp, err);
+  }
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return fail("close " + tmp, err);
+  }
+  if (std::rename(tmp.c_str(), s.path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return fail("rename " + tmp, err);
+  }
+  // The rename itself lives in the folder; without this a power cut could bring the old file back.
+  const std::string folder = FolderOf(s.path);
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int err = 0;
+  if (dfd < 0) {
+    err = errno;
+  } else {
+    if (::fsync(dfd) != 0) err = errno;
+    ::close(dfd);
+  }
+  if (err != 0) {
+    // Still dirty, so a later Save makes the write durable.
+    Debug::LogError("PlayerPrefs: wrote " + s.path + " but could not sync its folder " + folder + " (" +
+                    ErrnoText(err) + ")");
+    return false;
+  }
+  s.dirty = false;
+  return true;
+}
+
+bool PlayerPrefs::Dirty() { return S().dirty; }
+
+const std::map<std::string, PrefValue>& PlayerPrefs::All() { return S().values; }
+
+}  // namespace engine
