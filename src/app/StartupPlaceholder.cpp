@@ -1,5 +1,6 @@
 #include "app/StartupPlaceholder.h"
 
+
 #include "engine/Camera.h"
 #include "engine/Curve.h"
 #include "engine/GameObject.h"
@@ -38,6 +39,8 @@ RectTransform* Element(const std::string& name, GameObject* parent, Vector2 anch
 }
 
 }  // namespace
+
+void StartupPlaceholder::Inspect(Fields& f) const { f.Add("taps", taps); }
 
 void StartupPlaceholder::Start() {
   Debug::Log("Start-up placeholder ready");

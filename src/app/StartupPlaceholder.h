@@ -15,7 +15,7 @@ class StartupPlaceholder : public engine::BehaviourOf<StartupPlaceholder> {
 
   void Start() override;
   void OnTap();
-  void Inspect(nlohmann::json& f) const override { f["taps"] = taps; }
+  void Inspect(engine::Fields& f) const override;
   void RemapReferences(const RefMap& map) override {
     label = map.MapAs(label);
     button = map.Map(button);

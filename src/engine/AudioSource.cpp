@@ -1,5 +1,6 @@
 #include "engine/AudioSource.h"
 
+
 #include "engine/Time.h"
 
 namespace engine {
@@ -32,12 +33,12 @@ bool AudioSource::isPlaying() const {
   return Time::unscaledTimeAsDouble - startedAt_ < playingLength_;
 }
 
-void AudioSource::Inspect(nlohmann::json& f) const {
-  f["clip"] = clip ? clip->name : "";
-  f["volume"] = volume;
-  f["isPlaying"] = isPlaying();
-  f["playCount"] = playCount_;
-  f["lastPlayed"] = lastPlayed_;
+void AudioSource::Inspect(Fields& f) const {
+  f.Add("clip", clip ? clip->name : "");
+  f.Add("volume", volume);
+  f.Add("isPlaying", isPlaying());
+  f.Add("playCount", playCount_);
+  f.Add("lastPlayed", lastPlayed_);
 }
 
 }  // namespace engine

@@ -24,7 +24,7 @@ class AudioSource : public BehaviourOf<AudioSource> {
 
   void OnDisable() override { Stop(); }
   void OnDestroy() override { Stop(); }
-  void Inspect(nlohmann::json& f) const override;
+  void Inspect(Fields& f) const override;
 
  private:
   int voice_ = -1;

@@ -1,5 +1,7 @@
 #include "engine/Automation.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -53,6 +55,23 @@ void Bounds(const Vector2* pts, int n, float out[4]) {
   out[2] = x1 - x0;
   out[3] = y1 - y0;
 }
+
+// Collects a component's fields as a JSON object.
+class JsonFields final : public Fields {
+ public:
+  json out = json::object();
+  using Fields::Add;
+  void Add(std::string_view n, bool v) override { out[std::string(n)] = v; }
+  void Add(std::string_view n, std::int64_t v) override { out[std::string(n)] = v; }
+  void Add(std::string_view n, double v) override { out[std::string(n)] = v; }
+  void Add(std::string_view n, std::string_view v) override { out[std::string(n)] = std::string(v); }
+  void Add(std::string_view n, const std::vector<double>& v) override { out[std::string(n)] = v; }
+  void Add(std::string_view n, const std::vector<std::string>& v) override { out[std::string(n)] = v; }
+  void AddJson(std::string_view n, std::string_view text) override {
+    json v = json::parse(text, nullptr, false);
+    out[std::string(n)] = v.is_discarded() ? json(std::string(text)) : v;
+  }
+};
 
 json TreeOf(const GameObject* g, int depth) {
   json node = {{"name", g->name}, {"active", g->activeSelf()}};
@@ -160,11 +179,11 @@ json Automation::Get(GameObject* obj, const std::string& what) {
     const std::string type = what.substr(0, dot), field = what.substr(dot + 1);
     Component* c = obj->GetComponentByName(type);
     if (!c) throw std::runtime_error("no " + type + " on " + obj->name);
-    json fields = json::object();
+    JsonFields fields;
     c->Inspect(fields);
-    if (field == "*") return fields;
-    if (!fields.contains(field)) throw std::runtime_error(type + " has no field " + field);
-    return fields[field];
+    if (field == "*") return fields.out;
+    if (!fields.out.contains(field)) throw std::runtime_error(type + " has no field " + field);
+    return fields.out[field];
   }
   throw std::runtime_error("unknown property: " + what);
 }

@@ -1,5 +1,6 @@
 #include "engine/Camera.h"
 
+
 #include <algorithm>
 #include <vector>
 
@@ -53,9 +54,9 @@ Ray Camera::ScreenPointToRay(Vector2 s) const {
   return {o, {0, 0, 1}};
 }
 
-void Camera::Inspect(nlohmann::json& f) const {
-  f["orthographicSize"] = orthographicSize;
-  f["aspect"] = aspect();
+void Camera::Inspect(Fields& f) const {
+  f.Add("orthographicSize", orthographicSize);
+  f.Add("aspect", aspect());
 }
 
 }  // namespace engine

@@ -31,7 +31,7 @@ class Camera : public BehaviourOf<Camera> {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void Inspect(nlohmann::json& f) const override;
+  void Inspect(Fields& f) const override;
 };
 
 }  // namespace engine

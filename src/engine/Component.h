@@ -2,8 +2,9 @@
 // Base of everything that can be attached to a GameObject.
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include "engine/Fields.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ class Component {
   // A copy for Instantiate; the copy is attached to the cloned object afterwards.
   virtual std::unique_ptr<Component> Clone() const = 0;
   // Working state shown to the automation driver and the debug tools, field by field.
-  virtual void Inspect(nlohmann::json& /*fields*/) const {}
+  virtual void Inspect(Fields& /*fields*/) const {}
 
   template <class T> T* GetComponent() const;
 

@@ -15,7 +15,7 @@ class SphereCollider : public ComponentOf<SphereCollider> {
   // World centre and radius (scaled by the largest axis of the object's scale).
   Vector3 WorldCenter() const;
   float WorldRadius() const;
-  void Inspect(nlohmann::json& f) const override;
+  void Inspect(Fields& f) const override;
 };
 
 struct RaycastHit {

@@ -25,7 +25,7 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
   }
   // The drawn corners in world units: lower-left, upper-left, upper-right, lower-right.
   void GetWorldCorners(Vector2 out[4]) const;
-  void Inspect(nlohmann::json& f) const override;
+  void Inspect(Fields& f) const override;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/Transform.h"
 
+
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -52,12 +53,12 @@ Vector3 Transform::lossyScale() const {
   return s;
 }
 
-void Transform::Inspect(nlohmann::json& f) const {
-  f["localPosition"] = {localPosition.x, localPosition.y, localPosition.z};
-  f["localScale"] = {localScale.x, localScale.y, localScale.z};
-  f["localRotation"] = localRotation;
+void Transform::Inspect(Fields& f) const {
+  f.Add("localPosition", localPosition);
+  f.Add("localScale", localScale);
+  f.Add("localRotation", localRotation);
   const Vector3 p = position();
-  f["position"] = {p.x, p.y, p.z};
+  f.Add("position", p);
 }
 
 namespace {
@@ -101,15 +102,15 @@ bool RectTransform::ContainsWorldPoint(Vector2 canvasPoint) const {
   return rect().Contains(inv.Apply(canvasPoint));
 }
 
-void RectTransform::Inspect(nlohmann::json& f) const {
+void RectTransform::Inspect(Fields& f) const {
   Transform::Inspect(f);
-  f["anchorMin"] = {anchorMin.x, anchorMin.y};
-  f["anchorMax"] = {anchorMax.x, anchorMax.y};
-  f["pivot"] = {pivot.x, pivot.y};
-  f["anchoredPosition"] = {anchoredPosition.x, anchoredPosition.y};
-  f["sizeDelta"] = {sizeDelta.x, sizeDelta.y};
+  f.Add("anchorMin", anchorMin);
+  f.Add("anchorMax", anchorMax);
+  f.Add("pivot", pivot);
+  f.Add("anchoredPosition", anchoredPosition);
+  f.Add("sizeDelta", sizeDelta);
   const Rect r = rect();
-  f["rect"] = {r.x, r.y, r.width, r.height};
+  f.Add("rect", r);
 }
 
 }  // namespace engine

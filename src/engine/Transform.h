@@ -25,7 +25,7 @@ class Transform : public ComponentOf<Transform> {
 
   Transform* parent() const;
   virtual bool IsRect() const { return false; }
-  void Inspect(nlohmann::json& f) const override;
+  void Inspect(Fields& f) const override;
 };
 
 class RectTransform : public Transform {
@@ -50,7 +50,7 @@ class RectTransform : public Transform {
   bool ContainsWorldPoint(Vector2 canvasPoint) const;
 
   void SetSize(Vector2 size) { sizeDelta = size; }  // for equal anchors, the size itself
-  void Inspect(nlohmann::json& f) const override;
+  void Inspect(Fields& f) const override;
 };
 
 }  // namespace engine

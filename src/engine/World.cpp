@@ -1,5 +1,6 @@
 // The world parts: sprite bounds, sphere colliders and the ray cast.
 #include <cmath>
+
 #include <functional>
 
 #include "engine/GameObject.h"
@@ -18,10 +19,10 @@ void SpriteRenderer::GetWorldCorners(Vector2 out[4]) const {
   out[3] = m.Apply({s.x / 2, -s.y / 2});
 }
 
-void SpriteRenderer::Inspect(nlohmann::json& f) const {
-  f["sprite"] = sprite;
-  f["color"] = {color.r, color.g, color.b, color.a};
-  f["sortingOrder"] = sortingOrder;
+void SpriteRenderer::Inspect(Fields& f) const {
+  f.Add("sprite", sprite);
+  f.Add("color", color);
+  f.Add("sortingOrder", sortingOrder);
 }
 
 Vector3 SphereCollider::WorldCenter() const {
@@ -34,9 +35,9 @@ float SphereCollider::WorldRadius() const {
   return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
-void SphereCollider::Inspect(nlohmann::json& f) const {
-  f["radius"] = radius;
-  f["center"] = {center.x, center.y, center.z};
+void SphereCollider::Inspect(Fields& f) const {
+  f.Add("radius", radius);
+  f.Add("center", center);
 }
 
 GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }

@@ -18,9 +18,9 @@ struct Counter : BehaviourOf<Counter> {
   static constexpr const char* kTypeName = "Counter";
   int moves = 0;
   bool playerWon = false;
-  void Inspect(json& f) const override {
-    f["moves"] = moves;
-    f["playerWon"] = playerWon;
+  void Inspect(Fields& f) const override {
+    f.Add("moves", moves);
+    f.Add("playerWon", playerWon);
   }
 };
 

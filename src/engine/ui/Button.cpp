@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+
 #include "engine/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -37,10 +38,10 @@ void Button::LateUpdate() {
   g->tint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
 }
 
-void Button::Inspect(nlohmann::json& f) const {
-  f["interactable"] = interactable;
-  f["clicks"] = clicks_;
-  f["pressed"] = pressed_;
+void Button::Inspect(Fields& f) const {
+  f.Add("interactable", interactable);
+  f.Add("clicks", clicks_);
+  f.Add("pressed", pressed_);
 }
 
 }  // namespace engine

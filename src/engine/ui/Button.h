@@ -29,7 +29,7 @@ class Button : public BehaviourOf<Button>, public IPointerDownHandler, public IP
   void LateUpdate() override;
   void OnDisable() override;
   void RemapReferences(const RefMap& map) override { targetGraphic = map.MapAs(targetGraphic); }
-  void Inspect(nlohmann::json& f) const override;
+  void Inspect(Fields& f) const override;
 
  private:
   Graphic* Target() const;

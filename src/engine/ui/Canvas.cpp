@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/ui/CanvasGroup.h"
@@ -29,6 +30,12 @@ GameObject* Canvas::Create(const std::string& name, int sortingOrder) {
   return g;
 }
 
+void CanvasGroup::Inspect(Fields& f) const {
+  f.Add("alpha", alpha);
+  f.Add("interactable", interactable);
+  f.Add("blocksRaycasts", blocksRaycasts);
+}
+
 float CanvasGroup::AlphaOf(const GameObject* obj) {
   float a = 1;
   for (const GameObject* g = obj; g; g = g->parent()) {
@@ -50,11 +57,11 @@ bool CanvasGroup::GroupsAllowInteraction(const GameObject* obj) {
   return true;
 }
 
-void Image::Inspect(nlohmann::json& f) const {
-  f["sprite"] = sprite;
-  f["color"] = {color.r, color.g, color.b, color.a};
-  f["fillAmount"] = fillAmount;
-  f["raycastTarget"] = raycastTarget;
+void Image::Inspect(Fields& f) const {
+  f.Add("sprite", sprite);
+  f.Add("color", color);
+  f.Add("fillAmount", fillAmount);
+  f.Add("raycastTarget", raycastTarget);
 }
 
 std::string Text::StripRichText(const std::string& s) {
@@ -77,11 +84,11 @@ std::string Text::StripRichText(const std::string& s) {
   return out;
 }
 
-void Text::Inspect(nlohmann::json& f) const {
-  f["text"] = text;
-  f["font"] = font;
-  f["fontSize"] = fontSize;
-  f["color"] = {color.r, color.g, color.b, color.a};
+void Text::Inspect(Fields& f) const {
+  f.Add("text", text);
+  f.Add("font", font);
+  f.Add("fontSize", fontSize);
+  f.Add("color", color);
 }
 
 }  // namespace engine

@@ -12,11 +12,7 @@ class CanvasGroup : public ComponentOf<CanvasGroup> {
   bool interactable = true;
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
-  void Inspect(nlohmann::json& f) const override {
-    f["alpha"] = alpha;
-    f["interactable"] = interactable;
-    f["blocksRaycasts"] = blocksRaycasts;
-  }
+  void Inspect(Fields& f) const override;
   // Product of the group alphas from `obj` up to the root (or an ignoring group).
   static float AlphaOf(const GameObject* obj);
   // False when a group above says not interactable.

@@ -22,7 +22,7 @@ class Image : public ComponentOf<Image, Graphic> {
   bool fillClockwise = true;
   bool preserveAspect = false;
 
-  void Inspect(nlohmann::json& f) const override;
+  void Inspect(Fields& f) const override;
 };
 
 }  // namespace engine

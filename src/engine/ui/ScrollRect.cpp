@@ -1,5 +1,6 @@
 #include "engine/ui/ScrollRect.h"
 
+
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -150,13 +151,13 @@ void ScrollRect::LateUpdate() {
   prevPosition_ = content->anchoredPosition;
 }
 
-void ScrollRect::Inspect(nlohmann::json& f) const {
-  f["dragging"] = dragging_;
-  f["velocity"] = {velocity.x, velocity.y};
-  f["horizontal"] = horizontal;
-  f["vertical"] = vertical;
-  f["movementType"] = movementType == MovementType::Elastic ? "Elastic" : movementType == MovementType::Clamped ? "Clamped" : "Unrestricted";
-  if (content) f["contentPosition"] = {content->anchoredPosition.x, content->anchoredPosition.y};
+void ScrollRect::Inspect(Fields& f) const {
+  f.Add("dragging", dragging_);
+  f.Add("velocity", velocity);
+  f.Add("horizontal", horizontal);
+  f.Add("vertical", vertical);
+  f.Add("movementType", movementType == MovementType::Elastic ? "Elastic" : movementType == MovementType::Clamped ? "Clamped" : "Unrestricted");
+  if (content) f.Add("contentPosition", content->anchoredPosition);
 }
 
 }  // namespace engine

@@ -40,7 +40,7 @@ class ScrollRect : public BehaviourOf<ScrollRect>,
     content = map.MapAs(content);
     viewport = map.MapAs(viewport);
   }
-  void Inspect(nlohmann::json& f) const override;
+  void Inspect(Fields& f) const override;
 
   // How far the content lies outside the view (0 when inside), for the given extra offset.
   Vector2 CalculateOffset(Vector2 delta) const;

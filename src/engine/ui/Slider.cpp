@@ -1,5 +1,6 @@
 #include "engine/ui/Slider.h"
 
+
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -45,9 +46,9 @@ void Slider::SetFromPointer(const PointerEventData& e) {
 void Slider::OnPointerDown(PointerEventData& e) { SetFromPointer(e); }
 void Slider::OnDrag(PointerEventData& e) { SetFromPointer(e); }
 
-void Slider::Inspect(nlohmann::json& f) const {
-  f["value"] = value_;
-  f["interactable"] = interactable;
+void Slider::Inspect(Fields& f) const {
+  f.Add("value", value_);
+  f.Add("interactable", interactable);
 }
 
 }  // namespace engine

@@ -30,7 +30,7 @@ class Slider : public BehaviourOf<Slider>, public IPointerDownHandler, public II
     fillRect = map.MapAs(fillRect);
     handleRect = map.MapAs(handleRect);
   }
-  void Inspect(nlohmann::json& f) const override;
+  void Inspect(Fields& f) const override;
 
  private:
   void SetFromPointer(const PointerEventData& e);

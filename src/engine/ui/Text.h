@@ -23,7 +23,7 @@ class Text : public ComponentOf<Text, Graphic> {
 
   // The text without colour tags, as measured and as the driver reads it.
   static std::string StripRichText(const std::string& s);
-  void Inspect(nlohmann::json& f) const override;
+  void Inspect(Fields& f) const override;
 };
 
 }  // namespace engine
