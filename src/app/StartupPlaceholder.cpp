@@ -64,6 +64,12 @@ void BuildStartupPlaceholder() {
   bg->anchorMax = {1, 1};
   bg->gameObject()->AddComponent<Image>()->sprite = "placeholder_bg";
 
+  RectTransform* logo = Element("Logo", canvasObj, {0.5f, 0.68f}, {0, 100}, {150, 80});
+  auto* logoImage = logo->gameObject()->AddComponent<Image>();
+  logoImage->sprite = "placeholder_logo";
+  logoImage->preserveAspect = true;
+  logoImage->raycastTarget = false;
+
   RectTransform* title = Element("Title", canvasObj, {0.5f, 0.68f}, {}, {360, 90});
   auto* titleText = title->gameObject()->AddComponent<Text>();
   titleText->text = "Kavo Puzzle";
