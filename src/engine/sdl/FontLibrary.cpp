@@ -645,7 +645,7 @@ struct FontLibrary::Impl {
 
     TTF_Font* primary = Font(chain->faces[0], px);
     if (!primary) return result;
-    const int pitch = TTF_FontLineSkip(primary);
+    const int pitch = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(primary) * request.lineSpacing)));
     const int ascent = TTF_FontAscent(primary);
     const int nominal = ascent + pitch * static_cast<int>(lines.size() - 1) - TTF_FontDescent(primary);
 
@@ -797,6 +797,7 @@ RenderedText FontLibrary::Render(const TextRequest& request) {
   key.append(reinterpret_cast<const char*>(&sizeBits), sizeof sizeBits);
   key.append(reinterpret_cast<const char*>(&request.color), sizeof request.color);
   key.append(reinterpret_cast<const char*>(&request.wrapWidth), sizeof request.wrapWidth);
+  key.append(reinterpret_cast<const char*>(&request.lineSpacing), sizeof request.lineSpacing);
   key.push_back(static_cast<char>(request.richText));
   key.push_back(static_cast<char>(request.align));
   key += request.utf8;

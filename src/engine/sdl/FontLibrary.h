@@ -23,6 +23,7 @@ struct TextRequest {
   bool richText = true;
   int wrapWidth = 0;          // pixels; 0 means a single line, no wrapping
   HAlign align = HAlign::Left;
+  float lineSpacing = 1;      // multiple of the font's line distance
 };
 
 struct RenderedText {

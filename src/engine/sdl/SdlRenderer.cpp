@@ -309,6 +309,7 @@ void SdlRenderer::DrawText(const Text& text, float alpha) {
   req.richText = text.supportRichText;
   req.wrapWidth = text.horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(std::floor(r.width * scale_))) : 0;
   req.align = h;
+  req.lineSpacing = text.lineSpacing;
   const Affine2D m = rt->WorldMatrix();
   auto place = [&](const TextRequest& rq, Color c, Vector2 offset) {
     RenderedText out = fonts_.Render(rq);
