@@ -500,7 +500,8 @@ double AverageBlockSize(int total) {
   return 3.4;
 }
 
-std::optional<Attempt> TryLevel(const SetPlan& plan, double t, int total, int decoys, bool wantUnique, Random& rng) {
+std::optional<Attempt> TryLevel(const SetPlan& plan, const Drawing* drawing, double t, int total, int decoys,
+                                bool wantUnique, Random& rng) {
   const int mainBlocks = total - decoys;
   const int minSize = 3;
   const int maxSize = mainBlocks <= 4 ? 6 : 5;
@@ -511,8 +512,7 @@ std::optional<Attempt> TryLevel(const SetPlan& plan, double t, int total, int de
   const bool withStones = plan.stoneChance > 0 && t > 0.15 && rng.Chance(plan.stoneChance);
 
   if (plan.theme == Theme::Letters || plan.theme == Theme::Pictures) {
-    const auto& pool = plan.theme == Theme::Letters ? Glyphs() : Pictures();
-    const Drawing& d = pool[static_cast<std::size_t>(rng.Below(static_cast<int>(pool.size())))];
+    const Drawing& d = *drawing;
     const bool mirror = plan.theme == Theme::Pictures && rng.Chance(0.5);
     target = FromDrawing(d, mirror, &stones);
     theme = d.name;
@@ -534,8 +534,11 @@ std::optional<Attempt> TryLevel(const SetPlan& plan, double t, int total, int de
     // The drawing fixes the cells; the block count follows, within the pack's range.
     const int lo = std::max(plan.minBlocks - decoys, 2);
     const int hi = std::min(mainBlocks, plan.maxBlocks - decoys);
-    // Follow the pack's ramp as far as the drawing's cells allow 3 to 5 cells a block.
-    const int b = std::clamp(mainBlocks, std::max(lo, (cells + 4) / 5), std::max(lo, std::min(hi, cells / 3)));
+    // Follow the pack's ramp as far as the drawing's cells allow blocks of 3.5 to 5 cells on
+    // average (all-3 cuts of a thin drawing rarely come out); a large drawing on a slot that
+    // asks for few blocks still gets as many as it needs.
+    const int fewest = std::max(lo, (cells + 4) / 5);
+    const int b = std::clamp(mainBlocks, fewest, std::max(fewest, std::min(hi, cells * 2 / 7)));
     if (b < 2 || cells > b * 5 + 2 || cells < b * 3) return std::nullopt;
     pieces = CutIntoBlocks(target, b, minSize, cells > b * 5 ? 6 : 5, rng);
   } else if (plan.theme == Theme::Rainbow) {
@@ -630,6 +633,40 @@ std::optional<Attempt> TryLevel(const SetPlan& plan, double t, int total, int de
   return std::nullopt;
 }
 
+int DrawnCells(const Drawing& d) {
+  int n = 0;
+  for (const auto& row : d.rows) n += static_cast<int>(std::count(row.begin(), row.end(), 'X'));
+  return n;
+}
+
+// The drawings a themed pack deals out over its slots, smallest first so that the block counts
+// still ramp. Drawings that cannot give the pack's fewest blocks of three cells are left out.
+std::vector<const Drawing*> DealtDrawings(const SetPlan& plan) {
+  std::vector<const Drawing*> usable;
+  if (plan.theme != Theme::Letters && plan.theme != Theme::Pictures) return usable;
+  for (const Drawing& d : plan.theme == Theme::Letters ? Glyphs() : Pictures()) {
+    if (DrawnCells(d) >= 3 * plan.minBlocks && level::IsConnected(FromDrawing(d, false, nullptr))) usable.push_back(&d);
+  }
+  std::stable_sort(usable.begin(), usable.end(),
+                   [](const Drawing* l, const Drawing* r) { return DrawnCells(*l) < DrawnCells(*r); });
+  return usable;
+}
+
+}  // namespace
+
+const Drawing* DealtDrawing(const SetPlan& plan, int slot, std::size_t skip) {
+  // Slot k gets drawing (k * size + offset) / 80 of the deal, so that with half as many drawings
+  // as slots none comes up more than twice in a pack; neighbouring packs deal half a step apart,
+  // so that between them they leave out no drawing.
+  const auto deal = DealtDrawings(plan);
+  if (deal.empty()) return nullptr;
+  const std::size_t slots = static_cast<std::size_t>(level::kLevelsPerPack);
+  const std::size_t offset = static_cast<std::size_t>(plan.setIndex % 2) * slots / 2;
+  return deal[((static_cast<std::size_t>(slot) * deal.size() + offset) / slots + skip) % deal.size()];
+}
+
+namespace {
+
 GeneratedLevel GenerateLevel(const SetPlan& plan, int slot, std::uint64_t seed, int salt,
                              const std::set<std::string>& avoid) {
   const double t = slot / static_cast<double>(level::kLevelsPerPack - 1);
@@ -643,25 +680,31 @@ GeneratedLevel GenerateLevel(const SetPlan& plan, int slot, std::uint64_t seed, 
   if (plan.maxDecoys > 0 && t >= plan.decoyFrom) {
     const double into = plan.decoyFrom < 1 ? (t - plan.decoyFrom) / (1 - plan.decoyFrom) : 0;
     decoys = std::min(plan.maxDecoys, 1 + static_cast<int>(into * plan.maxDecoys));
-    decoys = std::min(decoys, total - 3);
+    // Three rainbow blocks only make the same small arc over and over: a rainbow keeps four.
+    decoys = std::min(decoys, total - (plan.theme == Theme::Rainbow ? 4 : 3));
     if (decoys < 0) decoys = 0;
   }
   const bool wantUnique = t >= plan.uniqueFrom;
+  // Only a drawing that gives no level at all hands the slot on to the next one.
+  const std::size_t drawings = DealtDrawings(plan).size();
   std::optional<GeneratedLevel> best;
-  int found = 0;
-  for (int attempt = 0; attempt < 4000 && found < plan.candidates; ++attempt) {
-    // Relax step by step so that a hard corner of the plan cannot stall the generator.
-    const bool unique = wantUnique && attempt < 1500;
-    const int useDecoys = attempt < 2500 ? decoys : std::max(0, decoys - 1);
-    auto a = TryLevel(plan, t, total, useDecoys, unique, rng);
-    if (!a) continue;
-    if (avoid.count(LevelKey(a->record))) continue;
-    GeneratedLevel out;
-    out.record = a->record;
-    out.theme = a->theme;
-    out.grade = GradeLevel(out.record);
-    ++found;
-    if (!best || out.grade.difficulty > best->grade.difficulty) best = std::move(out);
+  for (std::size_t shift = 0; !best && shift < std::max<std::size_t>(1, drawings); ++shift) {
+    const Drawing* drawing = DealtDrawing(plan, slot, shift);
+    int found = 0;
+    for (int attempt = 0; attempt < 4000 && found < plan.candidates; ++attempt) {
+      // Relax step by step so that a hard corner of the plan cannot stall the generator.
+      const bool unique = wantUnique && attempt < 1500;
+      const int useDecoys = attempt < 2500 ? decoys : std::max(0, decoys - 1);
+      auto a = TryLevel(plan, drawing, t, total, useDecoys, unique, rng);
+      if (!a) continue;
+      if (avoid.count(LevelKey(a->record))) continue;
+      GeneratedLevel out;
+      out.record = a->record;
+      out.theme = a->theme;
+      out.grade = GradeLevel(out.record);
+      ++found;
+      if (!best || out.grade.difficulty > best->grade.difficulty) best = std::move(out);
+    }
   }
   if (best) return *best;
   std::fprintf(stderr, "levelgen: no level for set %d slot %d\n", plan.setIndex, slot);

@@ -31,6 +31,11 @@ struct SetPlan {
 
 std::vector<SetPlan> AllSetPlans();  // sets 0..27, then the newer sets 0..13
 
+struct Drawing;
+// The drawing a slot of a themed pack draws its target from, or the one `skip` places further on
+// in the pack's deal; nullptr for packs without drawings.
+const Drawing* DealtDrawing(const SetPlan& plan, int slot, std::size_t skip = 0);
+
 struct Grade {
   int solutions = 0;  // capped at kSolutionCap
   std::uint64_t nodes = 0;
