@@ -239,7 +239,11 @@ std::string EncodeLevelSet(const LevelSet& set) {
   for (const auto& [number, record] : set) {
     if (!first) out += ",\n";
     first = false;
-    out += "\"" + std::to_string(number) + "\":" + EncodeLevelRecord(record);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about the chained temporaries.
+    out += '"';
+    out += std::to_string(number);
+    out += "\":";
+    out += EncodeLevelRecord(record);
   }
   out += "\n}\n";
   return out;
