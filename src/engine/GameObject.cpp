@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -185,6 +186,23 @@ std::unique_ptr<GameObject> GameObject::Detach() {
   sib.erase(it);
   parent_ = nullptr;
   return self;
+}
+
+void GameObject::SetParentKeepingWorld(GameObject* newParent, int index) {
+  const Affine2D world = transform_->WorldMatrix();
+  const float worldZ = transform_->position().z;
+  SetParent(newParent, index);
+  if (parent_ != newParent) return;  // refused
+  const Transform* p = transform_->parent();
+  const Affine2D local = p ? p->WorldMatrix().Inverse() * world : world;
+  // Split the local map back into turn and scale (no shear survives a parent change here).
+  const float sx = std::sqrt(local.a * local.a + local.b * local.b);
+  const float det = local.Determinant();
+  const float sy = sx > 0 ? det / sx : std::sqrt(local.c * local.c + local.d * local.d);
+  transform_->localRotation = std::atan2(local.b, local.a) * 180.f / 3.14159265358979f;
+  transform_->localScale.x = sx;
+  transform_->localScale.y = sy;
+  transform_->SetPosition({world.tx, world.ty, worldZ});
 }
 
 int GameObject::GetSiblingIndex() const {

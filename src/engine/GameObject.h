@@ -48,6 +48,8 @@ class GameObject {
   // Moves under a new parent (null: a root), at `index` among its children (-1: last). The
   // local placement is kept, as with worldPositionStays = false.
   void SetParent(GameObject* newParent, int index = -1);
+  // The same, but the object keeps its place, turn and size on screen (worldPositionStays).
+  void SetParentKeepingWorld(GameObject* newParent, int index = -1);
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsLastSibling() { SetSiblingIndex(-1); }

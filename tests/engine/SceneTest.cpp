@@ -178,3 +178,53 @@ TEST_F(SceneTest, DestroyedObjectsGoAtFrameEndAndRefsNoticeIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, ReparentingCanKeepThePlaceOnScreen) {
+  GameObject* a = GameObject::Create("A");
+  a->transform()->localPosition = {2, 1, 0};
+  a->transform()->localScale = {2, 2, 1};
+  GameObject* b = GameObject::Create("B");
+  b->transform()->localPosition = {-1, 3, 0};
+  b->transform()->localRotation = 90;
+  GameObject* child = GameObject::Create("Child", a);
+  child->transform()->localPosition = {1, 0, -1};
+  child->transform()->localRotation = 30;
+  const Vector3 before = child->transform()->position();
+  const Vector3 scaleBefore = child->transform()->lossyScale();
+  const float turnBefore = child->transform()->WorldMatrix().RotationDegrees();
+
+  child->SetParentKeepingWorld(b);
+  EXPECT_EQ(child->parent(), b);
+  const Vector3 after = child->transform()->position();
+  EXPECT_NEAR(after.x, before.x, 1e-4f);
+  EXPECT_NEAR(after.y, before.y, 1e-4f);
+  EXPECT_NEAR(after.z, before.z, 1e-4f);
+  EXPECT_NEAR(child->transform()->WorldMatrix().RotationDegrees(), turnBefore, 1e-3f);
+  EXPECT_NEAR(child->transform()->WorldMatrix().Scale().x, scaleBefore.x, 1e-4f);
+
+  // The plain form keeps the local placement instead.
+  child->SetParent(a);
+  EXPECT_NE(child->transform()->position().x, before.x);
+}
+
+TEST_F(SceneTest, ACanvasElementKeepsItsPlaceWhenMovedToAnotherParent) {
+  GameObject* canvas = GameObject::Create("Canvas", nullptr, true);
+  canvas->rectTransform()->sizeDelta = {400, 800};
+  canvas->rectTransform()->anchoredPosition = {200, 400};
+  GameObject* panel = GameObject::Create("Panel", canvas, true);
+  panel->rectTransform()->anchorMin = panel->rectTransform()->anchorMax = {0, 0};
+  panel->rectTransform()->anchoredPosition = {100, 100};
+  panel->rectTransform()->localScale = {0.5f, 0.5f, 1};
+  GameObject* spark = GameObject::Create("Spark", panel, true);
+  spark->rectTransform()->anchoredPosition = {40, 20};
+  const Vector3 before = spark->transform()->position();
+  spark->SetParentKeepingWorld(canvas, 0);
+  EXPECT_EQ(spark->GetSiblingIndex(), 0);
+  EXPECT_NEAR(spark->transform()->position().x, before.x, 1e-3f);
+  EXPECT_NEAR(spark->transform()->position().y, before.y, 1e-3f);
+  EXPECT_NEAR(spark->transform()->lossyScale().x, 0.5f, 1e-4f);
+}
+
+}  // namespace
