@@ -1,12 +1,14 @@
 #include "app/Scenes.h"
 
 #include "app/StartupPlaceholder.h"
+#include "board/BoardScene.h"
 #include "engine/Runtime.h"
 
 namespace app {
 
 void RegisterScenes() {
   engine::Runtime::Get().RegisterScene(kStartScene, BuildStartupPlaceholder);
+  engine::Runtime::Get().RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
 }
 
 }  // namespace app

@@ -14,6 +14,8 @@
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/sdl/SdlApp.h"
+#include "menus/StaticData.h"
+#include "presentation/StaticLanguage.h"
 
 int main(int argc, char** argv) {
   using namespace engine;
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
   if (!sdlApp.Init(options)) return 1;
 
   app::RegisterScenes();
+  kavo::StaticData::RegisterWithAutomation();
+  kavo::StaticLanguage::RegisterWithAutomation();
   const std::string first = cl.scene.empty() ? app::kStartScene : cl.scene;
   if (!Runtime::Get().LoadNow(first)) {
     std::fprintf(stderr, "kavo-puzzle: no scene named %s\n", first.c_str());

@@ -44,16 +44,26 @@ BoardLayout ComputeBoardLayout(const LayoutInput& in) {
   l.ratioAlvGridVSPanel = l.alvSize / l.alvPanelSize;
   l.panelPosition = l.adHeight + l.bottomMenuHeight + l.panelHeight * 0.5f - l.screenHeight * 0.5f;
 
-  const float banner = in.bannerLoaded ? kBannerCanvasHeight : 0.0f;
   l.bottomMenuCanvas = l.bottomMenuHeight / l.screenHeight * l.canvasHeight;
   l.topMenuCanvas = l.topMenuHeight / l.screenHeight * l.canvasHeight;
-  l.bottomMenuCanvasCapped =
-      std::min(l.bottomMenuCanvas - 12.0f * (l.canvasHeight - banner) / l.canvasWidth, 53.0f);
-  l.bottomMenuAnchorY = banner + l.bottomMenuCanvasCapped * 0.5f + 0.01125f * l.canvasHeight;
-  l.popUpScale = std::min(l.canvasHeight / 400.0f * 0.56f, 1.0f);
-  l.tutorialScale = in.bannerLoaded ? std::min(l.canvasHeight / 400.0f * 0.6f, 1.02f) : l.popUpScale;
-  l.heightMask = l.canvasHeight - banner - l.bottomMenuCanvasCapped - 2.0f * 0.01125f * l.canvasHeight;
+  const MenuLayout m = ComputeMenuLayout(l.bottomMenuCanvas, l.canvasWidth, l.canvasHeight, in.bannerLoaded);
+  l.bottomMenuCanvasCapped = m.bottomCapped;
+  l.bottomMenuAnchorY = m.anchorY;
+  l.popUpScale = m.popUpScale;
+  l.tutorialScale = m.tutorialScale;
+  l.heightMask = m.heightMask;
   return l;
+}
+
+MenuLayout ComputeMenuLayout(float bottom, float canvasWidth, float canvasHeight, bool bannerLoaded) {
+  MenuLayout m;
+  const float banner = bannerLoaded ? kBannerCanvasHeight : 0.0f;
+  m.bottomCapped = std::min(bottom - 12.0f * (canvasHeight - banner) / canvasWidth, 53.0f);
+  m.anchorY = banner + m.bottomCapped * 0.5f + 0.01125f * canvasHeight;
+  m.popUpScale = std::min(canvasHeight / 400.0f * 0.56f, 1.0f);
+  m.tutorialScale = bannerLoaded ? std::min(canvasHeight / 400.0f * 0.6f, 1.02f) : m.popUpScale;
+  m.heightMask = canvasHeight - banner - m.bottomCapped - 2.0f * 0.01125f * canvasHeight;
+  return m;
 }
 
 Point2 BoardCellPosition(const BoardLayout& l, float gridWidthLag, float gridHeightLag, int x, int y) {

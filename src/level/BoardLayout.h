@@ -53,6 +53,16 @@ struct BoardLayout {
 
 BoardLayout ComputeBoardLayout(const LayoutInput& in);
 
+// The board screen's menus on the canvas, from the bottom menu height in canvas units.
+struct MenuLayout {
+  float bottomCapped = 0;   // bottom', at most 53
+  float anchorY = 0;        // the bottom menu's anchored y
+  float popUpScale = 0;
+  float tutorialScale = 0;
+  float heightMask = 0;     // _height_mask
+};
+MenuLayout ComputeMenuLayout(float bottom, float canvasWidth, float canvasHeight, bool bannerLoaded);
+
 struct Point2 {
   float x = 0;
   float y = 0;

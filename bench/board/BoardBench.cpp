@@ -1,0 +1,76 @@
+// Opening a level: the board scene built and its level made (decode, layout, panel packing,
+// board cells and blocks), then its first drawn frame.
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include "board/BoardScene.h"
+#include "engine/Assets.h"
+#include "engine/Runtime.h"
+#include "engine/Screen.h"
+#include "engine/sdl/SdlApp.h"
+#include "menus/StaticData.h"
+
+using namespace engine;
+
+namespace {
+
+// The largest level of the catalogue: 13 blocks.
+void UseLargestLevel() {
+  const std::string text = Assets::ReadText("levels/levels_27.json").value_or("{}");
+  const nlohmann::json set = nlohmann::json::parse(text);
+  int best = 2161;
+  int most = 0;
+  for (auto it = set.begin(); it != set.end(); ++it) {
+    const int blocks = (*it)["b"].get<int>() + (*it)["e"].get<int>();
+    if (blocks > most) {
+      most = blocks;
+      best = std::stoi(it.key());
+    }
+  }
+  kavo::StaticData::GameJSON = "{\"version\":1}";
+  kavo::StaticData::GameJSON_levels[27] = text;
+  kavo::StaticData::chartNumber = 27;
+  kavo::StaticData::_chosen_level = best - 1;
+}
+
+void BM_BuildLevel(benchmark::State& state) {
+  Assets::SetRoot(KAVO_ASSET_DIR);
+  Screen::SetSize(1080, 2340);
+  if (state.range(0)) UseLargestLevel();
+  Runtime::Get().RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
+  for (auto _ : state) {
+    Runtime::Get().LoadNow(kavo::kBoardScene);
+    Runtime::Get().Frame(1.f / 60);  // Start builds the level
+    state.PauseTiming();
+    Runtime::Get().Shutdown();
+    state.ResumeTiming();
+  }
+  kavo::StaticData::ResetToInitial();
+}
+BENCHMARK(BM_BuildLevel)->Arg(0)->Arg(1)->ArgName("largest")->Unit(benchmark::kMicrosecond);
+
+void BM_FirstFrameDrawn(benchmark::State& state) {
+  Assets::SetRoot(KAVO_ASSET_DIR);
+  sdl::AppOptions options;
+  options.width = 1080;
+  options.height = 2340;
+  options.headless = true;
+  sdl::SdlApp app;
+  if (!app.Init(options)) {
+    state.SkipWithError("no headless renderer");
+    return;
+  }
+  Runtime::Get().RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
+  for (auto _ : state) {
+    Runtime::Get().LoadNow(kavo::kBoardScene);
+    app.StepFrame(1.f / 60);
+    state.PauseTiming();
+    Runtime::Get().Shutdown();
+    state.ResumeTiming();
+  }
+  app.Shutdown();
+}
+BENCHMARK(BM_FirstFrameDrawn)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,612 @@
+#include "board/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "board/BlockManager.h"
+#include "board/BoardManager.h"
+#include "board/BoardSoundManager.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Screen.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "level/LevelNumbering.h"
+#include "level/LevelRecord.h"
+#include "menus/StaticData.h"
+#include "presentation/Curves.h"
+#include "presentation/StaticMove.h"
+
+namespace kavo {
+using namespace engine;
+
+namespace {
+
+float PlaneDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+SpriteRenderer* Look(GameObject* g) { return g ? g->GetComponent<SpriteRenderer>() : nullptr; }
+
+float SpriteWidth(GameObject* g) {
+  SpriteRenderer* sr = Look(g);
+  return sr ? Sprites::Get(sr->sprite).width : 1.0f;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- build
+
+void GameManager::Start() {
+  widthGrid = 9;
+  heightGrid = 6;
+  heightPanelAlv = 7;
+  alvsNumber = 54;
+
+  if (StaticData::GameJSON == "{}") {
+    UseSampleLevel();
+  } else if (StaticData::comingSoon) {
+    SizePositionSet();
+    if (Panel) Panel->SetActive(false);
+    if (BlockParent) BlockParent->SetActive(false);
+    return;
+  } else {
+    LoadRecordFromCatalogue();
+  }
+  SizePositionSet();
+  LevelSet();
+  GridSet();
+  PanelSet();
+  BlockSet();
+  levelBuilt = true;
+}
+
+void GameManager::UseSampleLevel() {
+  stringGrid = kSampleGrid;
+  blocksNumber = kSampleBlocks;
+  extraBlocksNumber = kSampleExtraBlocks;
+  panelOrder = kSamplePanelOrder;
+  hintOrder = kSampleHintOrder;
+}
+
+bool GameManager::UseRecord(const std::string& g, const std::string& p, const std::string& h, int b, int e) {
+  // Letters name the blocks, so a record with more blocks than letters cannot be drawn.
+  if (b < 1 || e < 0 || b + e > static_cast<int>(alphabet.size())) {
+    Debug::LogError("Board: level record with " + std::to_string(b) + " main and " + std::to_string(e) +
+                    " extra blocks cannot be played; playing the sample level");
+    UseSampleLevel();
+    return false;
+  }
+  stringGrid = g;
+  panelOrder = p;
+  hintOrder = h;
+  blocksNumber = b;
+  extraBlocksNumber = e;
+  return true;
+}
+
+void GameManager::LoadRecordFromCatalogue() {
+  const nlohmann::json node = boardManager ? boardManager->LoadLevel() : nlohmann::json();
+  std::string error;
+  const auto record = level::ParseLevelRecord(node, &error);
+  if (!record) {
+    Debug::LogError("Board: no playable record for level " + std::to_string(StaticData::_chosen_level + 1) + " (" +
+                    error + "); playing the sample level");
+    UseSampleLevel();
+    return;
+  }
+  UseRecord(record->g, record->p, record->h, record->b, record->e);
+}
+
+void GameManager::SizePositionSet() {
+  if (mainCam) mainCam->orthographicSize = 5 * goldNumb;
+  if (!colorAlv.empty()) {
+    const SpriteInfo& first = Sprites::Get(colorAlv.front());
+    if (first.width > 0) ratioAlv = first.height / first.width;
+  }
+  level::LayoutInput in;
+  in.screenWidthPx = Screen::width;
+  in.screenHeightPx = Screen::height;
+  in.bannerLoaded = StaticData::bannerloaded;
+  in.ratioAlv = ratioAlv;
+  in.blocksNumber = blocksNumber;
+  in.authoredAdHeight = adHeight;
+  layout = level::ComputeBoardLayout(in);
+
+  screenHeight = layout.screenHeight;
+  screenWidth = layout.screenWidth;
+  adHeight = layout.adHeight;
+  bottomMenuHeight = layout.bottomMenuHeight;
+  topMenuHeight = layout.topMenuHeight;
+  heightPanelAlv = layout.heightPanelAlv;
+  panelHeight = layout.panelHeight;
+  alvSize = layout.alvSize;
+  gridWidth = layout.gridWidth;
+  gridHeight = layout.gridHeight;
+  alvPanelSize = layout.alvPanelSize;
+  widthPanelAlv = layout.widthPanelAlv;
+  marginWidthPanel = layout.marginWidthPanel;
+  ratioAlvGridVSPanel = layout.ratioAlvGridVSPanel;
+  panelPosition = layout.panelPosition;
+
+  // Both backgrounds are stretched by the size of BG, so they line up.
+  if (SpriteRenderer* bg = Look(BG)) {
+    const Vector2 size = bg->size();
+    const Vector3 scale{screenWidth / size.x, screenHeight / size.y, 1};
+    BG->transform()->localScale = scale;
+    if (BG_start) BG_start->transform()->localScale = scale;
+  }
+  const float templateWidth = SpriteWidth(alvTemplate);
+  alvScale = alvSize / templateWidth;
+  alvPanelScale = alvPanelSize / templateWidth;
+  if (SpriteRenderer* panel = Look(Panel)) {
+    const Vector2 size = panel->size();
+    Panel->transform()->localScale = {screenWidth / size.x, panelHeight / size.y, 1};
+    Panel->transform()->localPosition = {0, panelPosition, 1.5f};
+  }
+  if (boardManager) boardManager->SizePositionSet(layout.bottomMenuCanvas, layout.topMenuCanvas);
+}
+
+void GameManager::LevelSet() {
+  const int total = blocksNumber + extraBlocksNumber;
+  Block.assign(static_cast<std::size_t>(total), nullptr);
+  BlockScript.assign(static_cast<std::size_t>(total), nullptr);
+  AlvBlockPanel.assign(static_cast<std::size_t>(total), {});
+
+  const level::DecodedLevel d =
+      level::DecodeLevel({stringGrid, panelOrder, hintOrder, blocksNumber, extraBlocksNumber});
+  if (d.extraMalformed) Debug::Log("bug dans la longueur de l'extra string");
+  extraGridHeight = d.extraGridHeight;
+  alvCoordXY = d.alvCoordXY;
+  alvToFill = d.alvToFill;
+  heightLevel = d.heightLevel;
+  widthLevel = d.widthLevel;
+  gridHeightLag = d.gridHeightLag;
+  gridWidthLag = d.gridWidthLag;
+
+  const int rows = heightGrid + extraGridHeight;
+  std::string grid = stringGrid;
+  if (grid.size() < static_cast<std::size_t>(rows * widthGrid)) grid.resize(static_cast<std::size_t>(rows * widthGrid), '0');
+  GridAlv.assign(static_cast<std::size_t>(widthGrid), std::vector<std::string>(static_cast<std::size_t>(rows)));
+  lineIs.assign(static_cast<std::size_t>(rows), false);
+  columnIs.fill(false);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < widthGrid; ++x) {
+      const char ch = grid[static_cast<std::size_t>(y * widthGrid + x)];
+      GridAlv[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = std::string(1, ch);
+      if (y >= heightGrid || ch != '0') lineIs[static_cast<std::size_t>(y)] = true;
+      if (y < heightGrid && ch != '0') columnIs[static_cast<std::size_t>(x)] = true;
+    }
+  }
+  colorRand = level::ColorRotation(static_cast<int>(colorAlv.size()), StaticData::chartNumber,
+                                   StaticData::_chosen_level);
+}
+
+void GameManager::GridSet() {
+  std::map<int, std::vector<GameObject*>> cellsOfBlock;
+  for (int y = 0; y < heightGrid; ++y) {
+    for (int x = 0; x < widthGrid; ++x) {
+      GameObject* cell = GameObject::Instantiate(alvTemplate, Grid);
+      cell->name = "Alv" + std::to_string(x) + "_" + std::to_string(y);
+      cell->SetActive(true);
+      const level::Point2 p = level::BoardCellPosition(layout, gridWidthLag, gridHeightLag, x, y);
+      cell->transform()->localPosition = {p.x, p.y, 0};
+      cell->transform()->localRotation = 0;
+      cell->transform()->localScale = {alvScale, alvScale, alvScale};
+      if (GameObject* outline = cell->GetChild(0)) outline->SetActive(true);
+      Alveole[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = cell;
+
+      const std::string& ch = GridAlv[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+      if (ch == "0") {
+        cell->SetActive(false);
+        alvGridIsAvailable[cell] = false;
+      } else if (ch == "1") {
+        if (SpriteRenderer* sr = Look(cell)) sr->sprite = stoneAlv;
+        alvGridIsAvailable[cell] = false;
+      } else {
+        alvGridIsAvailable[cell] = true;
+        for (int i = 0; i < blocksNumber; ++i) {
+          if (ch[0] == alphabet[static_cast<std::size_t>(i)]) cellsOfBlock[i].push_back(cell);
+        }
+      }
+    }
+  }
+  AlvBlockGrid.clear();
+  for (int i = 0; i < blocksNumber; ++i) {
+    auto it = cellsOfBlock.find(i);
+    if (it == cellsOfBlock.end() || it->second.empty()) break;
+    AlvBlockGrid[i] = it->second;
+  }
+  AlvBlockGridHint.clear();
+  for (const auto& [i, cells] : AlvBlockGrid) {
+    for (GameObject* cell : cells) {
+      GameObject* overlay = GameObject::Instantiate(alvTemplate, cell);
+      overlay->name = "Hint";
+      overlay->transform()->localPosition = {0, 0, -5};
+      overlay->transform()->localScale = {1, 1, 1};
+      if (SpriteRenderer* sr = Look(overlay)) {
+        sr->sprite = colorAlv[static_cast<std::size_t>(colorRand[static_cast<std::size_t>(i)])];
+        sr->sortingOrder = 1;
+      }
+      overlay->SetActive(false);
+      AlvBlockGridHint[i].push_back(overlay);
+    }
+  }
+  if (SpriteRenderer* sr = Look(alvTemplate)) noColorAlv = sr->sprite;
+}
+
+void GameManager::PanelSet() {
+  const level::PanelPacking packing = level::PackPanel(alvCoordXY, panelOrder, widthPanelAlv, heightPanelAlv);
+  alvPanelCoordXY = packing.places;
+  xMin = packing.xMin;
+  xMax = packing.xMax;
+  panelLagX = packing.panelLagX;
+  panelLagY = packing.panelLagY;
+  panelFallback = packing.fallback;
+  alvPanelIsAvailable.assign(static_cast<std::size_t>(std::max(widthPanelAlv, 0)),
+                             std::vector<bool>(static_cast<std::size_t>(std::max(heightPanelAlv, 0)), true));
+  for (const auto& places : alvPanelCoordXY) {
+    for (const level::Cell& c : places) {
+      if (c.x >= 0 && c.x < widthPanelAlv && c.y >= 0 && c.y < heightPanelAlv)
+        alvPanelIsAvailable[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.y)] = false;
+    }
+  }
+  if (panelFallback == level::PanelFallback::Touching) {
+    Debug::LogWarning("Board: the panel is too small to keep blocks apart; they are packed touching");
+  } else if (panelFallback == level::PanelFallback::Overlapping) {
+    Debug::LogWarning("Board: the panel is too small for every block; some blocks share places");
+  }
+}
+
+bool GameManager::PlaceTheBlocksInDaPanel(int tryLag) {
+  const level::PanelAttempt attempt =
+      level::PlaceBlocksInPanel(alvCoordXY, panelOrder, widthPanelAlv, heightPanelAlv, tryLag);
+  alvPanelCoordXY = attempt.places;
+  return attempt.allPlaced;
+}
+
+void GameManager::BlockSet() {
+  const int total = blocksNumber + extraBlocksNumber;
+  level::PanelPacking packing;
+  packing.places = alvPanelCoordXY;
+  packing.xMin = xMin;
+  packing.xMax = xMax;
+  packing.panelLagX = panelLagX;
+  packing.panelLagY = panelLagY;
+  GameObject* markers = BlockParent ? BlockParent->GetChild(0) : nullptr;
+  for (int i = 0; i < total; ++i) {
+    const auto& places = alvPanelCoordXY[static_cast<std::size_t>(i)];
+    const level::Point2 home = places.empty() ? level::Point2{} : level::BlockHomePosition(layout, packing, i);
+    const Vector3 homePos{home.x, home.y, -1};
+    GameObject* block = GameObject::Instantiate(blockTemplate, BlockParent);
+    block->name = std::string("Block") + alphabet[static_cast<std::size_t>(i)];
+    block->SetActive(true);
+    block->transform()->SetPosition(homePos);
+    const std::string& colour = colorAlv[static_cast<std::size_t>(colorRand[static_cast<std::size_t>(i)])];
+
+    std::vector<GameObject*> cells;
+    for (const level::Cell& place : places) {
+      const level::Point2 p = level::PanelPlacePosition(layout, panelLagX, panelLagY, place.x, place.y);
+      GameObject* marker = GameObject::Instantiate(alvTemplate, markers);
+      marker->name = "Slot";
+      marker->SetActive(true);
+      marker->transform()->SetPosition({p.x, p.y, 1});
+      marker->transform()->localRotation = 0;
+      marker->transform()->localScale = {alvPanelScale, alvPanelScale, alvPanelScale};
+      if (SpriteRenderer* sr = Look(marker)) {
+        sr->sprite = blackAlv;
+        sr->color = {1, 1, 1, 0.7f};
+      }
+      GameObject* cell = GameObject::Instantiate(blockAlvTemplate, block);
+      cell->name = "Cell" + std::to_string(cells.size());
+      cell->SetActive(true);
+      cell->transform()->SetPosition({p.x, p.y, -1});
+      cell->transform()->localScale = {alvPanelScale, alvPanelScale, alvPanelScale};
+      if (SpriteRenderer* sr = Look(cell)) sr->sprite = colour;
+      cells.push_back(cell);
+    }
+    std::array<float, 2> delta{};
+    if (!cells.empty()) {
+      Vector3 mean{};
+      for (GameObject* c : cells) mean = mean + c->transform()->position();
+      const float n = static_cast<float>(cells.size());
+      const Vector3 first = cells.front()->transform()->position();
+      delta = {mean.x / n - first.x, mean.y / n - first.y};
+    } else {
+      // Nothing to drag: a block whose letter is drawn nowhere.
+      Debug::LogWarning(std::string("Board: block ") + alphabet[static_cast<std::size_t>(i)] +
+                        " has no cells and is left out");
+      block->SetActive(false);
+    }
+    AlvBlockPanel[static_cast<std::size_t>(i)] = cells;
+    Block[static_cast<std::size_t>(i)] = block;
+    BlockManager* bm = block->GetComponent<BlockManager>();
+    BlockScript[static_cast<std::size_t>(i)] = bm;
+    if (bm) bm->Initialize(homePos, cells, delta, false);
+  }
+}
+
+// ---------------------------------------------------------------- play
+
+void GameManager::Update() {
+  if (!levelBuilt) return;
+  if (Input::touchCount() > 0) {
+    const Touch t = Input::GetTouch(0);
+    if (t.phase == TouchPhase::Began) fingerIsDown = true;
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) fingerIsDown = false;
+  }
+  if (fingerIsDown) {
+    touchPos = Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition();
+    if (!blockIsTouched && !(boardManager && boardManager->gamePaused)) BlockTouch();
+  }
+}
+
+int GameManager::BlockOfCell(const GameObject* hit) const {
+  for (std::size_t i = 0; i < AlvBlockPanel.size(); ++i) {
+    for (const GameObject* cell : AlvBlockPanel[i]) {
+      if (cell == hit) return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+void GameManager::BlockTouch() {
+  if (!mainCam) return;
+  RaycastHit hit;
+  if (!Physics::Raycast(mainCam->ScreenPointToRay(touchPos), hit)) return;
+  const int a = BlockOfCell(hit.gameObject());
+  if (a < 0) return;
+  BlockManager* bm = BlockScript[static_cast<std::size_t>(a)];
+  if (!bm || bm->isMoving) return;
+  blockIsTouched = true;
+  PlaySound("sized");
+  StartCoroutine(BlockTouched(a));
+}
+
+Vector3 GameManager::FingerWorldPoint(float z) const {
+  Vector3 p = mainCam ? mainCam->ScreenToWorldPoint({touchPos.x, touchPos.y, 0}) : Vector3{};
+  p.z = z;
+  return p;
+}
+
+bool GameManager::Available(const GameObject* cell) const {
+  auto it = alvGridIsAvailable.find(cell);
+  return it != alvGridIsAvailable.end() && it->second;
+}
+
+void GameManager::ShowPlainLook(GameObject* cell, bool keepStone) {
+  SpriteRenderer* sr = Look(cell);
+  if (!sr) return;
+  sr->sprite = noColorAlv;
+  sr->color = {1, 1, 1, 1};
+  if (keepStone) {
+    for (int x = 0; x < widthGrid; ++x) {
+      for (int y = 0; y < heightGrid; ++y) {
+        if (Alveole[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] == cell &&
+            GridAlv[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] == "1")
+          sr->sprite = stoneAlv;
+      }
+    }
+  }
+}
+
+void GameManager::DropPreview() {
+  for (GameObject* cell : blockStoredPosition) ShowPlainLook(cell, false);
+  blockStoredPosition.clear();
+}
+
+Routine GameManager::BlockTouched(int a) {
+  GameObject* block = Block[static_cast<std::size_t>(a)];
+  BlockManager* bm = BlockScript[static_cast<std::size_t>(a)];
+
+  // Pick-up.
+  bool wasPlaced = false;
+  Vector3 p = block->transform()->position();
+  p.z = -2;
+  block->transform()->SetPosition(p);
+  StartCoroutine(StaticMove::MoveObjectFromAToB(block, FingerWorldPoint(-2), Curves::GoUpper(), 0.005f));
+  if (bm->placed) {
+    wasPlaced = true;
+    bm->placed = false;
+    alvUsed -= bm->alvNumber;
+    for (GameObject* cell : bm->alvInGridUsed) alvGridIsAvailable[cell] = true;
+  } else {
+    StartCoroutine(StaticMove::ChangeObjectScale(block, ratioAlvGridVSPanel, Curves::GoUpper(), 0.005f));
+  }
+  bm->BlockTouchedSet();
+  co_await Seconds(0.01f);
+
+  bool yesYouCan = false;
+  GameObject* markerObj = nullptr;
+  const std::string& colour = colorAlv[static_cast<std::size_t>(colorRand[static_cast<std::size_t>(a)])];
+  while (fingerIsDown) {
+    block->transform()->SetPosition(FingerWorldPoint(block->transform()->position().z));
+    const Vector3 anchor = bm->alvFromTheBlock.front()->transform()->position();
+    int candidates = 0;
+    for (int k = 0; k < alvsNumber; ++k) {
+      GameObject* cell = Alveole[static_cast<std::size_t>(k % 9)][static_cast<std::size_t>(k / 9)];
+      if (PlaneDistance(anchor, cell->transform()->position()) >= 0.5f * alvSize) continue;
+      if (cell == markerObj || !cell->activeSelf() || !Available(cell)) continue;
+      ++candidates;
+      yesYouCan = CheckIfBlockCanBePlaced(a, cell);
+      if (yesYouCan) {
+        markerObj = cell;
+        DropPreview();
+        blockStoredPosition = blockPossiblePosition;
+        for (GameObject* shown : blockStoredPosition) {
+          if (SpriteRenderer* sr = Look(shown)) {
+            sr->sprite = colour;
+            sr->color = {1, 1, 1, 0.5f};
+          }
+        }
+        blockPossiblePosition.clear();
+      } else if (markerObj) {
+        yesYouCan = true;
+        if (PlaneDistance(anchor, markerObj->transform()->position()) > 0.55f * alvSize) {
+          DropPreview();
+          markerObj = nullptr;
+          yesYouCan = false;
+        }
+      }
+    }
+    if (candidates == 0 && markerObj) {
+      yesYouCan = true;
+      if (PlaneDistance(anchor, markerObj->transform()->position()) > 0.55f * alvSize) {
+        DropPreview();
+        markerObj = nullptr;
+        yesYouCan = false;
+        blockPossiblePosition.clear();
+      }
+    }
+    co_await NextFrame();
+  }
+
+  // Release.
+  blockIsTouched = false;
+  bm->BlockUntouchedSet();
+  if (yesYouCan) {
+    PlaceTheFuckingBlock(a);
+  } else {
+    PlaySound("displaced");
+    bm->BlockGoBackToPanel(Curves::GoUpper());
+    if (wasPlaced) ++moves;
+  }
+  for (int k = 0; k < alvsNumber; ++k) {
+    ShowPlainLook(Alveole[static_cast<std::size_t>(k % 9)][static_cast<std::size_t>(k / 9)], true);
+  }
+}
+
+bool GameManager::CheckIfBlockCanBePlaced(int a, GameObject* firstObj) {
+  const auto& cells = AlvBlockPanel[static_cast<std::size_t>(a)];
+  const std::size_t n = cells.size();
+  blockPossiblePosition.clear();
+  blockPossiblePosition.push_back(firstObj);
+  const Vector3 first = firstObj->transform()->position();
+  float sumX = first.x, sumY = first.y;
+  for (std::size_t j = 1; j < n; ++j) {
+    const Vector3 cellPos = cells[j]->transform()->position();
+    for (int k = 0; k < alvsNumber; ++k) {
+      GameObject* cell = Alveole[static_cast<std::size_t>(k % 9)][static_cast<std::size_t>(k / 9)];
+      const Vector3 pos = cell->transform()->position();
+      if (PlaneDistance(cellPos, pos) >= 0.46f * alvSize) continue;
+      if (!cell->activeSelf() || !Available(cell)) continue;
+      if (std::find(blockPossiblePosition.begin(), blockPossiblePosition.end(), cell) != blockPossiblePosition.end())
+        continue;
+      blockPossiblePosition.push_back(cell);
+      sumX += pos.x;
+      sumY += pos.y;
+      break;
+    }
+  }
+  if (blockPossiblePosition.size() < n) {
+    blockPossiblePosition.clear();
+    return false;
+  }
+  const BlockManager* bm = BlockScript[static_cast<std::size_t>(a)];
+  const float count = static_cast<float>(n);
+  const bool sameShape =
+      std::fabs((sumX / count - first.x) / ratioAlvGridVSPanel - bm->delta[0]) < 0.0001f &&
+      std::fabs((sumY / count - first.y) / ratioAlvGridVSPanel - bm->delta[1]) < 0.0001f;
+  if (!sameShape) blockPossiblePosition.clear();
+  return sameShape;
+}
+
+void GameManager::PlaceTheFuckingBlock(int a) {
+  PlaySound("placed");
+  GameObject* block = Block[static_cast<std::size_t>(a)];
+  BlockManager* bm = BlockScript[static_cast<std::size_t>(a)];
+  const auto& cells = AlvBlockPanel[static_cast<std::size_t>(a)];
+
+  const Vector3 target = blockStoredPosition.front()->transform()->position();
+  const Vector3 cell0 = cells.front()->transform()->position();
+  Vector3 p = block->transform()->position();
+  block->transform()->SetPosition({p.x + target.x - cell0.x, p.y + target.y - cell0.y, -1});
+  for (std::size_t i = 0; i < cells.size() && i < blockStoredPosition.size(); ++i) {
+    const Vector3 to = blockStoredPosition[i]->transform()->position();
+    StartCoroutine(StaticMove::MoveObjectFromAToB(cells[i], {to.x, to.y, -1}, Curves::GoSlowlier(), 0.1f));
+    if (auto* col = cells[i]->GetComponent<SphereCollider>()) col->radius = BlockManager::kBoardRadius;
+    alvGridIsAvailable[blockStoredPosition[i]] = false;
+  }
+  bm->BlockIsPlaced(blockStoredPosition);
+  ++moves;
+  alvUsed += bm->alvNumber;
+  blockStoredPosition.clear();
+  if (alvUsed == alvToFill) {
+    playerWon = true;
+    Win(a);
+  }
+}
+
+void GameManager::Reset() {
+  if (alvUsed == 0) return;
+  bool sentHome = false;
+  for (BlockManager* bm : BlockScript) {
+    if (!bm || !bm->placed) continue;
+    bm->placed = false;
+    alvUsed = 0;
+    for (GameObject* cell : bm->alvInGridUsed) alvGridIsAvailable[cell] = true;
+    bm->BlockGoBackToPanel(Curves::GoUpper());
+    sentHome = true;
+  }
+  if (sentHome) PlaySound("reset");
+}
+
+void GameManager::Win(int lastblock) {
+  if (boardManager) boardManager->Win();
+  Debug::Log("Board: level complete in " + std::to_string(moves) + " moves (last block " +
+             std::string(1, alphabet[static_cast<std::size_t>(lastblock)]) + ")");
+}
+
+void GameManager::PlaySound(const std::string& name) {
+  if (soundManager) soundManager->PlaySound(name);
+}
+
+void GameManager::Inspect(Fields& f) const {
+  f.Add("stringGrid", stringGrid);
+  f.Add("panelOrder", panelOrder);
+  f.Add("hintOrder", hintOrder);
+  f.Add("blocksNumber", blocksNumber);
+  f.Add("extraBlocksNumber", extraBlocksNumber);
+  f.Add("extraGridHeight", extraGridHeight);
+  f.Add("heightLevel", heightLevel);
+  f.Add("widthLevel", widthLevel);
+  f.Add("gridHeightLag", gridHeightLag);
+  f.Add("gridWidthLag", gridWidthLag);
+  f.Add("lineIs", lineIs);
+  f.Add("columnIs", std::vector<bool>(columnIs.begin(), columnIs.end()));
+  f.Add("alvToFill", alvToFill);
+  f.Add("alvUsed", alvUsed);
+  f.Add("colorRand", colorRand);
+  f.Add("moves", moves);
+  f.Add("playerWon", playerWon);
+  f.Add("blockIsTouched", blockIsTouched);
+  f.Add("fingerIsDown", fingerIsDown);
+  f.Add("touchPos", touchPos);
+  f.Add("levelBuilt", levelBuilt);
+  f.Add("screenWidth", screenWidth);
+  f.Add("screenHeight", screenHeight);
+  f.Add("adHeight", adHeight);
+  f.Add("bottomMenuHeight", bottomMenuHeight);
+  f.Add("topMenuHeight", topMenuHeight);
+  f.Add("panelHeight", panelHeight);
+  f.Add("panelPosition", panelPosition);
+  f.Add("ratioAlv", ratioAlv);
+  f.Add("alvSize", alvSize);
+  f.Add("alvScale", alvScale);
+  f.Add("alvPanelSize", alvPanelSize);
+  f.Add("alvPanelScale", alvPanelScale);
+  f.Add("widthPanelAlv", widthPanelAlv);
+  f.Add("heightPanelAlv", heightPanelAlv);
+  f.Add("marginWidthPanel", marginWidthPanel);
+  f.Add("ratioAlvGridVSPanel", ratioAlvGridVSPanel);
+  f.Add("panelLagX", panelLagX);
+  f.Add("panelLagY", panelLagY);
+  f.Add("panelFallback", panelFallback == level::PanelFallback::None       ? "none"
+                         : panelFallback == level::PanelFallback::Touching ? "touching"
+                                                                           : "overlapping");
+  std::vector<std::string> stored;
+  for (const GameObject* cell : blockStoredPosition) stored.push_back(cell->name);
+  f.Add("blockStoredPosition", stored);
+}
+
+}  // namespace kavo

@@ -1,0 +1,143 @@
+#pragma once
+// The board's play controller: builds the level (model, layout, board cells, panel, blocks)
+// when the scene starts, then tracks the finger, drags blocks, previews and places them.
+#include <array>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "level/BoardLayout.h"
+#include "level/HexGrid.h"
+#include "level/PanelPacking.h"
+
+namespace kavo {
+
+class BlockManager;
+class BoardManager;
+class BoardSoundManager;
+
+class GameManager : public engine::BehaviourOf<GameManager> {
+ public:
+  static constexpr const char* kTypeName = "GameManager";
+
+  // The level played when the board opens without the catalogue.
+  static constexpr const char* kSampleGrid =
+      "000H000000GGHBE0000GHBBBEE00FFAAAEC000FFAADC00000000000000000000000II0000000I00000000I0000";
+  static constexpr int kSampleBlocks = 8;
+  static constexpr int kSampleExtraBlocks = 1;
+  static constexpr const char* kSamplePanelOrder = "CHIEABGFD";
+  static constexpr const char* kSampleHintOrder = "ABCDFHEG";
+
+  // ---- Authored (set by the scene builder) ----
+  engine::GameObject* Grid = nullptr;         // parent of the 54 board cells, at the origin
+  engine::GameObject* BlockParent = nullptr;  // parent of the blocks; child 0 holds the slot markers
+  engine::GameObject* BG = nullptr;
+  engine::GameObject* BG_start = nullptr;
+  engine::GameObject* Panel = nullptr;
+  engine::Camera* mainCam = nullptr;
+  engine::GameObject* alvTemplate = nullptr;       // cell: a sprite with its outline as child 0
+  engine::GameObject* blockTemplate = nullptr;     // carries a BlockManager
+  engine::GameObject* blockAlvTemplate = nullptr;  // block cell: sprite, outline child, collider
+  std::vector<std::string> colorAlv;               // block colour sprites
+  std::string stoneAlv;
+  std::string blackAlv;
+  BoardManager* boardManager = nullptr;
+  BoardSoundManager* soundManager = nullptr;
+
+  // ---- Level model ----
+  int widthGrid = 9;
+  int heightGrid = 6;
+  int alvsNumber = 54;
+  std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  float goldNumb = level::kGoldNumb;
+  std::string stringGrid, panelOrder, hintOrder;
+  int blocksNumber = 0;
+  int extraBlocksNumber = 0;
+  int extraGridHeight = 0;
+  std::vector<std::vector<std::string>> GridAlv;  // [column][row]
+  std::vector<bool> lineIs;
+  std::array<bool, 9> columnIs{};
+  int heightLevel = 0;
+  int widthLevel = 0;
+  float gridHeightLag = 0;
+  float gridWidthLag = 0;
+  std::vector<std::vector<level::Cell>> alvCoordXY;
+  int alvToFill = 0;
+  int alvUsed = 0;
+  std::vector<int> colorRand;
+  std::array<std::array<engine::GameObject*, 6>, 9> Alveole{};  // [column][row]
+  std::unordered_map<const engine::GameObject*, bool> alvGridIsAvailable;
+  std::map<int, std::vector<engine::GameObject*>> AlvBlockGrid;
+  std::map<int, std::vector<engine::GameObject*>> AlvBlockGridHint;
+  std::string noColorAlv;
+
+  // ---- Layout (world units) ----
+  float screenHeight = 0, screenWidth = 0, adHeight = 0;
+  float bottomMenuHeight = 0, topMenuHeight = 0, panelHeight = 0, panelPosition = 0;
+  float ratioAlv = 0.866f, alvSize = 0, alvScale = 0, gridWidth = 0, gridHeight = 0;
+  float alvPanelSize = 0, alvPanelScale = 0, marginWidthPanel = 0, ratioAlvGridVSPanel = 0;
+  int widthPanelAlv = 0;
+  int heightPanelAlv = 7;
+  level::BoardLayout layout;
+
+  // ---- Panel ----
+  std::vector<std::vector<bool>> alvPanelIsAvailable;  // [column][row]
+  std::vector<std::vector<level::Cell>> alvPanelCoordXY;
+  std::vector<int> xMin, xMax;
+  float panelLagX = 0, panelLagY = 0;
+  level::PanelFallback panelFallback = level::PanelFallback::None;
+  std::vector<engine::GameObject*> Block;
+  std::vector<BlockManager*> BlockScript;
+  std::vector<std::vector<engine::GameObject*>> AlvBlockPanel;
+
+  // ---- Play ----
+  bool fingerIsDown = false;
+  engine::Vector2 touchPos;
+  bool blockIsTouched = false;
+  std::vector<engine::GameObject*> blockPossiblePosition;
+  std::vector<engine::GameObject*> blockStoredPosition;
+  int moves = 0;
+  bool playerWon = false;
+  bool levelBuilt = false;
+
+  void Start() override;
+  void Update() override;
+
+  // Build steps, in the order Start runs them.
+  void SizePositionSet();
+  void LevelSet();
+  void GridSet();
+  void PanelSet();
+  bool PlaceTheBlocksInDaPanel(int tryLag);
+  void BlockSet();
+
+  // Play.
+  void BlockTouch();
+  bool CheckIfBlockCanBePlaced(int a, engine::GameObject* firstObj);
+  void PlaceTheFuckingBlock(int a);
+  void Reset();
+  void Win(int lastblock);
+
+  // Takes a record's members; false (and the sample level stays) when it cannot be played.
+  bool UseRecord(const std::string& g, const std::string& p, const std::string& h, int b, int e);
+
+  void Inspect(engine::Fields& f) const override;
+
+ private:
+  engine::Routine BlockTouched(int a);
+  void UseSampleLevel();
+  void LoadRecordFromCatalogue();
+  void PlaySound(const std::string& name);
+  void ShowPlainLook(engine::GameObject* cell, bool keepStone);
+  bool Available(const engine::GameObject* cell) const;
+  void DropPreview();
+  engine::Vector3 FingerWorldPoint(float z) const;
+  int BlockOfCell(const engine::GameObject* hit) const;
+};
+
+}  // namespace kavo

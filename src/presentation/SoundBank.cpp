@@ -1,0 +1,677 @@
+#include "presentation/SoundBank.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace kavo {
+namespace {
+
+constexpr int kEffectRate = 44100;
+// The tracks are long; half the rate halves their memory and their cost, and the music holds
+// nothing above 8 kHz that would miss it.
+constexpr int kMusicRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kEffectPeakDb = -6.f;
+constexpr float kMusicPeakDb = -12.f;
+
+double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+
+// Same noise on every run, so every clip is the same on every machine.
+struct Noise {
+  std::uint32_t state;
+  explicit Noise(std::uint32_t seed) : state(seed ? seed : 0x9e3779b9u) {}
+  std::uint32_t NextInt() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+  float Next() { return static_cast<float>(NextInt()) / 4294967295.f * 2.f - 1.f; }
+  int Below(int n) { return static_cast<int>(NextInt() % static_cast<std::uint32_t>(n)); }
+};
+
+// One cycle of a waveform made of harmonics, read with linear interpolation: far cheaper than
+// a sine per partial per sample, which matters for a minute of music.
+class Wave {
+ public:
+  Wave(std::initializer_list<float> harmonics) {
+    for (std::size_t i = 0; i < kSize; ++i) {
+      double v = 0;
+      int h = 1;
+      for (float a : harmonics) v += a * std::sin(2 * kPi * h++ * static_cast<double>(i) / kSize);
+      table_[i] = static_cast<float>(v);
+    }
+    float peak = 0;
+    for (float v : table_) peak = std::max(peak, std::abs(v));
+    for (float& v : table_) v /= peak;
+    table_[kSize] = table_[0];
+  }
+  // `phase` is a 32-bit fraction of one cycle.
+  float At(std::uint32_t phase) const {
+    const std::uint32_t i = phase >> kFracBits;
+    const float f = static_cast<float>(phase & ((1u << kFracBits) - 1)) * (1.f / (1u << kFracBits));
+    return table_[i] + (table_[i + 1] - table_[i]) * f;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 2048;
+  static constexpr int kFracBits = 32 - 11;  // 2^11 = kSize
+  std::array<float, kSize + 1> table_{};
+};
+
+const Wave& Sine() {
+  static const Wave w{1.f};
+  return w;
+}
+// Odd harmonics falling fast: a rounded triangle, warm without buzz.
+const Wave& Soft() {
+  static const Wave w{1.f, 0.f, 0.12f, 0.f, 0.035f};
+  return w;
+}
+// A mellow brass-like tone for fanfares.
+const Wave& Horn() {
+  static const Wave w{1.f, 0.45f, 0.28f, 0.14f, 0.07f, 0.03f};
+  return w;
+}
+// A round electric-piano-like tone for chords.
+const Wave& Keys() {
+  static const Wave w{1.f, 0.3f, 0.08f, 0.05f};
+  return w;
+}
+
+struct Buffer {
+  int rate;
+  std::vector<float> s;
+  Buffer(int r, double seconds) : rate(r), s(static_cast<std::size_t>(seconds * r) + 1, 0.f) {}
+  std::size_t Index(double t) const { return static_cast<std::size_t>(std::max(0.0, t) * rate); }
+};
+
+// Raised-cosine ramp from 0 to 1 over n samples: starts and ends with zero slope, so no click.
+// Read from a table: a cosine per sample of every fade made the music slow to build.
+float Ramp(std::size_t i, std::size_t n) {
+  if (n == 0 || i >= n) return 1.f;
+  static constexpr std::size_t kSteps = 4096;
+  static const auto table = [] {
+    std::array<float, kSteps + 1> t{};
+    for (std::size_t k = 0; k <= kSteps; ++k) t[k] = static_cast<float>(0.5 - 0.5 * std::cos(kPi * static_cast<double>(k) / kSteps));
+    return t;
+  }();
+  const double x = static_cast<double>(i) * kSteps / static_cast<double>(n);
+  const auto k = static_cast<std::size_t>(x);
+  return table[k] + (table[k + 1] - table[k]) * static_cast<float>(x - static_cast<double>(k));
+}
+
+struct Note {
+  const Wave* wave = &Sine();
+  double freq = 440;
+  double freqEnd = 0;    // glide target (0: steady pitch)
+  double glide = 0;      // seconds to reach freqEnd
+  double dur = 0.2;      // whole note, release included
+  double attack = 0.004;
+  double release = 0.02;
+  double decay = 0;      // exponential fall per second during the note
+  float amp = 1;
+  double vibrato = 0;    // depth in semitones, at 5 Hz
+};
+
+void Render(Buffer& b, double start, const Note& n) {
+  const std::size_t first = b.Index(start);
+  const std::size_t len = static_cast<std::size_t>(n.dur * b.rate);
+  if (first >= b.s.size()) return;
+  const std::size_t count = std::min(len, b.s.size() - first);
+  const auto attackN = static_cast<std::size_t>(n.attack * b.rate);
+  const auto releaseN = std::min(len, static_cast<std::size_t>(n.release * b.rate));
+  const std::size_t releaseAt = len - releaseN;
+  const auto fall = static_cast<float>(std::exp(-n.decay / b.rate));
+  const std::size_t glideN = static_cast<std::size_t>(n.glide * b.rate);
+  const double glideStep =
+      n.freqEnd > 0 && glideN > 0 ? std::pow(n.freqEnd / n.freq, 1.0 / static_cast<double>(glideN)) : 1.0;
+  // Phase as a 32-bit fraction of a cycle: wraps by itself and indexes the table by its top bits.
+  constexpr double kCycle = 4294967296.0;
+  double step = n.freq / b.rate * kCycle;
+  auto inc = static_cast<std::uint32_t>(step);
+  std::uint32_t phase = 0;
+  float level = n.amp;
+  // Vibrato from a rotating phasor; depth is small, so 2^x ~ 1 + x ln 2 is exact enough.
+  const double depth = n.vibrato / 12.0 * std::log(2.0);
+  const double turn = 2 * kPi * 5.0 / b.rate;
+  const double c = std::cos(turn), sn = std::sin(turn);
+  double lfoSin = 0, lfoCos = 1;
+  const bool steady = glideN == 0 && depth == 0;
+  const Wave& wave = *n.wave;
+  float* out = b.s.data() + first;
+  std::size_t i = 0;
+  // The middle of a steady note has no fades and no pitch changes: a tight loop, which is where
+  // nearly all of the music's samples are made.
+  const std::size_t plainFrom = steady ? std::min(attackN, count) : count;
+  const std::size_t plainTo = steady ? std::max(plainFrom, std::min(releaseAt, count)) : count;
+  for (;; ++i) {
+    if (i == plainFrom) {
+      for (; i < plainTo; ++i) {
+        out[i] += level * wave.At(phase);
+        phase += inc;
+        level *= fall;
+      }
+    }
+    if (i >= count) break;
+    float env = level;
+    if (i < attackN) env *= Ramp(i, attackN);
+    if (i >= releaseAt) env *= Ramp(len - i, releaseN);
+    out[i] += env * wave.At(phase);
+    phase += inc;
+    level *= fall;
+    if (steady) continue;
+    if (i < glideN) step *= glideStep;
+    if (depth > 0) {
+      inc = static_cast<std::uint32_t>(step * (1 + depth * lfoSin));
+      const double s2 = lfoSin * c + lfoCos * sn;
+      lfoCos = lfoCos * c - lfoSin * sn;
+      lfoSin = s2;
+    } else {
+      inc = static_cast<std::uint32_t>(step);
+    }
+  }
+}
+
+// A struck bar (marimba-like): the fundamental plus the bar's fourfold mode, which dies fast.
+void Mallet(Buffer& b, double t, double freq, float amp, double decay = 10, double dur = 0.5) {
+  Render(b, t, {.freq = freq, .dur = dur, .attack = 0.002, .release = 0.05, .decay = decay, .amp = amp});
+  Render(b, t, {.freq = freq * 3.93, .dur = dur * 0.5, .attack = 0.001, .release = 0.03, .decay = decay * 3, .amp = amp * 0.22f});
+}
+
+// A small bell: inharmonic partials, the higher ones shorter.
+void Bell(Buffer& b, double t, double freq, float amp, double dur = 1.0) {
+  static constexpr std::array<double, 4> ratio{1.0, 2.0, 2.76, 5.4};
+  static constexpr std::array<float, 4> level{1.f, 0.3f, 0.22f, 0.07f};
+  static constexpr std::array<double, 4> speed{3.5, 5.0, 7.0, 12.0};
+  for (std::size_t k = 0; k < ratio.size(); ++k)
+    Render(b, t, {.freq = freq * ratio[k], .dur = dur, .attack = 0.002, .release = 0.08,
+                  .decay = speed[k] / dur, .amp = amp * level[k]});
+}
+
+// Noise through a band-pass whose centre glides, shaped by a raised-cosine swell: air moving.
+void Swish(Buffer& b, double t, double dur, double f0, double f1, float amp, std::uint32_t seed,
+           double attackShare = 0.4) {
+  Noise noise(seed);
+  const std::size_t first = b.Index(t);
+  const auto len = static_cast<std::size_t>(dur * b.rate);
+  const auto attackN = static_cast<std::size_t>(dur * attackShare * b.rate);
+  double low = 0, band = 0, g = 0;
+  const double q = 0.9;  // gentle resonance: a breath, not a whistle
+  for (std::size_t i = 0; i < len && first + i < b.s.size(); ++i) {
+    if (i % 16 == 0) {  // the sweep is slow; the filter need not be retuned every sample
+      const double x = static_cast<double>(i) / static_cast<double>(len);
+      const double fc = f0 * std::pow(f1 / f0, x);
+      g = 2 * std::sin(kPi * std::min(fc, b.rate / 6.0) / b.rate);
+    }
+    const double high = noise.Next() - low - q * band;
+    band += g * high;
+    low += g * band;
+    const float env = i < attackN ? Ramp(i, attackN) : Ramp(len - i, len - attackN);
+    b.s[first + i] += static_cast<float>(band) * env * amp;
+  }
+}
+
+// A soft low thump for the music's kick and for a block landing.
+void Thump(Buffer& b, double t, float amp, double from = 120, double to = 48) {
+  Render(b, t, {.freq = from, .freqEnd = to, .glide = 0.07, .dur = 0.24, .attack = 0.003, .release = 0.06, .decay = 14, .amp = amp});
+}
+
+// A shaker: short high noise.
+void Shake(Buffer& b, double t, float amp, std::uint32_t seed) {
+  Noise noise(seed);
+  const std::size_t first = b.Index(t);
+  const auto len = static_cast<std::size_t>(0.05 * b.rate);
+  float prev = 0;
+  float level = 1;
+  const float fall = std::exp(-7.f / static_cast<float>(len));
+  for (std::size_t i = 0; i < len && first + i < b.s.size(); ++i) {
+    const float n = noise.Next();
+    const float high = n - prev;  // first difference: keeps the hiss, drops the rumble
+    prev = n;
+    b.s[first + i] += high * Ramp(i, len / 8) * level * amp;
+    level *= fall;
+  }
+}
+
+// A small room (four damped combs and two all-passes), mixed in lightly so tones do not sound
+// dry; the buffer is lengthened by `tail` seconds to let it ring out.
+void Room(Buffer& b, float wet, double tail, float feedback = 0.8f) {
+  b.s.resize(b.s.size() + static_cast<std::size_t>(tail * b.rate), 0.f);
+  const double scale = b.rate / 44100.0;
+  std::array<std::size_t, 4> combLen{1116, 1188, 1277, 1356};
+  std::array<std::size_t, 2> passLen{556, 441};
+  for (auto& l : combLen) l = static_cast<std::size_t>(static_cast<double>(l) * scale);
+  for (auto& l : passLen) l = static_cast<std::size_t>(static_cast<double>(l) * scale);
+  std::array<std::vector<float>, 4> comb;
+  std::array<float, 4> damp{};
+  std::array<std::size_t, 4> ci{};
+  for (std::size_t k = 0; k < 4; ++k) comb[k].assign(combLen[k], 0.f);
+  std::array<std::vector<float>, 2> pass;
+  std::array<std::size_t, 2> pi{};
+  for (std::size_t k = 0; k < 2; ++k) pass[k].assign(passLen[k], 0.f);
+  for (float& x : b.s) {
+    float sum = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      float& cell = comb[k][ci[k]];
+      const float out = cell;
+      damp[k] = out * 0.6f + damp[k] * 0.4f;
+      cell = x * 0.25f + damp[k] * feedback;
+      if (++ci[k] == combLen[k]) ci[k] = 0;
+      sum += out;
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+      float& cell = pass[k][pi[k]];
+      const float buffered = cell;
+      cell = sum + buffered * 0.5f;
+      sum = buffered - sum * 0.5f;
+      if (++pi[k] == passLen[k]) pi[k] = 0;
+    }
+    x += sum * wet;
+  }
+}
+
+// Trims the silent tail, scales to the wanted peak, fades both ends and makes the clip.
+engine::AudioClipPtr Finish(Buffer& b, std::string name, float peakDb) {
+  float peak = 0;
+  for (float v : b.s) peak = std::max(peak, std::abs(v));
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = std::move(name);
+  clip->sampleRate = b.rate;
+  clip->channels = 1;
+  if (peak <= 0) return clip;
+  std::size_t end = b.s.size();
+  const float floor = peak * 0.0005f;  // -66 dB under the peak
+  while (end > 0 && std::abs(b.s[end - 1]) < floor) --end;
+  end = std::min(b.s.size(), end + static_cast<std::size_t>(0.01 * b.rate));
+  b.s.resize(end);
+  const float gain = std::pow(10.f, peakDb / 20.f) / peak;
+  const auto fadeIn = static_cast<std::size_t>(0.002 * b.rate);
+  const auto fadeOut = std::min(end, static_cast<std::size_t>(0.02 * b.rate));
+  for (std::size_t i = 0; i < fadeIn && i < end; ++i) b.s[i] *= Ramp(i, fadeIn);
+  for (std::size_t i = end - fadeOut; i < end; ++i) b.s[i] *= Ramp(end - 1 - i, fadeOut);
+  clip->samples.resize(end);
+  for (std::size_t i = 0; i < end; ++i) {
+    const float v = std::clamp(b.s[i] * gain, -1.f, 1.f) * 32767.f;
+    clip->samples[i] = static_cast<int16_t>(v + (v >= 0 ? 0.5f : -0.5f));  // round half away from zero
+  }
+  return clip;
+}
+
+// ----- interface sounds -----
+
+engine::AudioClipPtr MakeWoosh() {
+  Buffer b(kEffectRate, 0.34);
+  Swish(b, 0, 0.32, 350, 2600, 1.f, 11, 0.45);
+  Render(b, 0.02, {.wave = &Soft(), .freq = 210, .freqEnd = 520, .glide = 0.26, .dur = 0.28, .attack = 0.08, .release = 0.14, .amp = 0.12f});
+  return Finish(b, "woosh", kEffectPeakDb - 2);
+}
+
+engine::AudioClipPtr MakePoop() {
+  Buffer b(kEffectRate, 0.2);
+  Render(b, 0, {.wave = &Soft(), .freq = 720, .freqEnd = 240, .glide = 0.11, .dur = 0.16, .attack = 0.003, .release = 0.05, .decay = 10, .amp = 1.f});
+  Swish(b, 0, 0.14, 1800, 500, 0.35f, 23, 0.3);
+  return Finish(b, "poop", kEffectPeakDb - 1);
+}
+
+engine::AudioClipPtr MakePop() {
+  Buffer b(kEffectRate, 0.25);
+  Render(b, 0, {.freq = 360, .freqEnd = 1050, .glide = 0.045, .dur = 0.1, .attack = 0.002, .release = 0.04, .decay = 22, .amp = 1.f});
+  Mallet(b, 0.03, MidiToHz(79), 0.55f, 14, 0.22);
+  return Finish(b, "pop", kEffectPeakDb);
+}
+
+engine::AudioClipPtr MakeChange() {
+  Buffer b(kEffectRate, 0.26);
+  Swish(b, 0, 0.16, 1200, 4200, 0.5f, 37, 0.35);
+  Mallet(b, 0.03, MidiToHz(81), 0.5f, 18, 0.22);
+  return Finish(b, "change", kEffectPeakDb - 2);
+}
+
+engine::AudioClipPtr MakeBack() {
+  Buffer b(kEffectRate, 0.4);
+  Mallet(b, 0, MidiToHz(79), 0.8f, 14, 0.25);
+  Mallet(b, 0.075, MidiToHz(74), 0.8f, 12, 0.3);
+  return Finish(b, "back", kEffectPeakDb - 1);
+}
+
+engine::AudioClipPtr MakeToggle() {
+  Buffer b(kEffectRate, 0.16);
+  Mallet(b, 0, MidiToHz(88), 0.8f, 30, 0.14);
+  Render(b, 0, {.freq = 2600, .dur = 0.015, .attack = 0.001, .release = 0.01, .amp = 0.1f});
+  return Finish(b, "toggle", kEffectPeakDb - 2);
+}
+
+engine::AudioClipPtr MakeCrown() {
+  Buffer b(kEffectRate, 1.3);
+  const std::array<int, 4> notes{72, 76, 79, 84};
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    const bool last = i + 1 == notes.size();
+    const double t = 0.11 * static_cast<double>(i);
+    Render(b, t, {.wave = &Horn(), .freq = MidiToHz(notes[i]), .dur = last ? 0.8 : 0.13, .attack = 0.012,
+                  .release = last ? 0.35 : 0.04, .decay = last ? 1.6 : 0, .amp = 0.6f, .vibrato = last ? 0.08 : 0});
+  }
+  Render(b, 0.33, {.wave = &Horn(), .freq = MidiToHz(76), .dur = 0.8, .attack = 0.02, .release = 0.35, .decay = 1.6, .amp = 0.3f});
+  Render(b, 0.33, {.wave = &Horn(), .freq = MidiToHz(67), .dur = 0.8, .attack = 0.02, .release = 0.35, .decay = 1.6, .amp = 0.3f});
+  Bell(b, 0.33, MidiToHz(96), 0.18f, 0.8);
+  Room(b, 0.25f, 0.6);
+  return Finish(b, "crown", kEffectPeakDb);
+}
+
+engine::AudioClipPtr MakeCrownMenu() {
+  Buffer b(kEffectRate, 1.4);
+  const std::array<int, 6> notes{84, 88, 91, 96, 100, 103};
+  for (std::size_t i = 0; i < notes.size(); ++i)
+    Bell(b, 0.055 * static_cast<double>(i), MidiToHz(notes[i]), 0.35f - 0.03f * static_cast<float>(i), 0.9);
+  for (int n : {60, 64, 67, 72})
+    Render(b, 0, {.wave = &Soft(), .freq = MidiToHz(n), .dur = 1.1, .attack = 0.25, .release = 0.5, .amp = 0.16f});
+  Room(b, 0.3f, 0.8);
+  return Finish(b, "crownmenu", kEffectPeakDb);
+}
+
+engine::AudioClipPtr MakeCrownDing() {
+  Buffer b(kEffectRate, 1.2);
+  Bell(b, 0, MidiToHz(91), 0.8f, 1.1);
+  Bell(b, 0, MidiToHz(79), 0.25f, 0.9);
+  Room(b, 0.25f, 0.6);
+  return Finish(b, "crownding", kEffectPeakDb);
+}
+
+engine::AudioClipPtr MakeStar(int k) {
+  Buffer b(kEffectRate, 0.7);
+  // Each star a step higher on the major chord, so three stars climb C, E, G.
+  static constexpr std::array<int, 3> root{84, 88, 91};
+  const double f = MidiToHz(root[static_cast<std::size_t>(k)]);
+  Render(b, 0, {.freq = f * 0.75, .freqEnd = f, .glide = 0.04, .dur = 0.06, .attack = 0.003, .release = 0.03, .amp = 0.25f});
+  Mallet(b, 0.03, f, 0.6f, 9, 0.45);
+  Bell(b, 0.03, f * 2, 0.22f, 0.5);
+  Room(b, 0.2f, 0.4);
+  return Finish(b, "star" + std::to_string(k), kEffectPeakDb);
+}
+
+// ----- board sounds -----
+
+engine::AudioClipPtr MakeSized() {
+  Buffer b(kEffectRate, 0.12);
+  Render(b, 0, {.wave = &Soft(), .freq = 500, .freqEnd = 820, .glide = 0.05, .dur = 0.09, .attack = 0.004, .release = 0.04, .decay = 16, .amp = 1.f});
+  return Finish(b, "sized", kEffectPeakDb - 3);
+}
+
+engine::AudioClipPtr MakePlaced() {
+  Buffer b(kEffectRate, 0.3);
+  Thump(b, 0, 0.7f, 200, 90);
+  Mallet(b, 0.004, MidiToHz(72), 0.7f, 22, 0.25);
+  return Finish(b, "placed", kEffectPeakDb - 1);
+}
+
+engine::AudioClipPtr MakeDisplaced() {
+  Buffer b(kEffectRate, 0.3);
+  Render(b, 0, {.wave = &Soft(), .freq = 660, .freqEnd = 300, .glide = 0.2, .dur = 0.24, .attack = 0.01, .release = 0.08, .decay = 5, .amp = 0.8f});
+  Swish(b, 0, 0.22, 2200, 600, 0.4f, 51, 0.3);
+  return Finish(b, "displaced", kEffectPeakDb - 2);
+}
+
+engine::AudioClipPtr MakeHinted() {
+  Buffer b(kEffectRate, 0.9);
+  const std::array<int, 5> notes{81, 85, 88, 93, 97};  // A major, climbing
+  for (std::size_t i = 0; i < notes.size(); ++i)
+    Bell(b, 0.05 * static_cast<double>(i), MidiToHz(notes[i]), 0.32f, 0.6);
+  Room(b, 0.28f, 0.5);
+  return Finish(b, "hinted", kEffectPeakDb - 1);
+}
+
+engine::AudioClipPtr MakeReset() {
+  Buffer b(kEffectRate, 0.5);
+  const std::array<int, 3> notes{79, 76, 72};
+  for (std::size_t i = 0; i < notes.size(); ++i)
+    Mallet(b, 0.06 * static_cast<double>(i), MidiToHz(notes[i]), 0.7f, 12, 0.3);
+  Swish(b, 0, 0.3, 2400, 400, 0.35f, 67, 0.3);
+  return Finish(b, "reset", kEffectPeakDb - 1);
+}
+
+engine::AudioClipPtr MakeWin() {
+  Buffer b(kEffectRate, 1.8);
+  struct Step { double t; int note; double dur; };
+  const std::array<Step, 6> tune{{{0.0, 72, 0.12}, {0.12, 76, 0.12}, {0.24, 79, 0.12},
+                                  {0.36, 84, 0.2}, {0.6, 79, 0.12}, {0.72, 84, 0.9}}};
+  for (const Step& s : tune) {
+    Mallet(b, s.t, MidiToHz(s.note), 0.55f, 6, s.dur + 0.25);
+    Render(b, s.t, {.wave = &Horn(), .freq = MidiToHz(s.note), .dur = s.dur + 0.05, .attack = 0.01, .release = 0.05, .decay = 2, .amp = 0.2f});
+  }
+  for (int n : {60, 64, 67, 72, 76})
+    Render(b, 0.72, {.wave = &Soft(), .freq = MidiToHz(n), .dur = 0.9, .attack = 0.03, .release = 0.45, .decay = 1.2, .amp = 0.16f});
+  Bell(b, 0.72, MidiToHz(96), 0.2f, 0.9);
+  Room(b, 0.25f, 0.7);
+  return Finish(b, "win", kEffectPeakDb);
+}
+
+// ----- music -----
+
+struct TrackRecipe {
+  const char* name;
+  int bpm;
+  int key;                           // MIDI note of the tonic, in the melody's octave
+  std::array<int, 4> verse;          // chords as major-scale degrees (0 = I), one per bar
+  std::array<int, 4> bridge;
+  std::uint32_t seed;
+  bool arpeggio;                     // broken chords in eighths instead of held pads
+  const Wave* lead;
+};
+
+constexpr std::array<int, 7> kMajor{0, 2, 4, 5, 7, 9, 11};
+
+int ScaleNote(int key, int degree) {
+  const int octave = degree >= 0 ? degree / 7 : -((6 - degree) / 7);
+  return key + 12 * octave + kMajor[static_cast<std::size_t>(degree - 7 * octave)];
+}
+
+// The triad on `degree`, each note folded into one octave above `low`: close voicing that moves
+// little from chord to chord.
+std::array<int, 3> Triad(int key, int degree, int low) {
+  std::array<int, 3> t{};
+  for (int k = 0; k < 3; ++k) {
+    int n = ScaleNote(key, degree + 2 * k);
+    while (n < low) n += 12;
+    while (n >= low + 12) n -= 12;
+    t[static_cast<std::size_t>(k)] = n;
+  }
+  std::sort(t.begin(), t.end());
+  return t;
+}
+
+struct MelodyNote { int step; int len; int pitch; };  // in eighths within a bar; pitch -1 rests
+
+// A four-bar phrase over the given chords: steps on the major pentatonic, strong beats on chord
+// tones, rhythms from a few singable patterns, the last bar landing long.
+std::vector<std::vector<MelodyNote>> Phrase(const TrackRecipe& r, const std::array<int, 4>& chords, Noise& rng) {
+  static const std::vector<std::vector<int>> rhythms{
+      {2, 2, 2, 2}, {3, 1, 2, 2}, {4, 2, 2}, {2, 2, 4}, {1, 1, 2, 4}, {2, 1, 1, 4}, {3, 3, 2}, {6, 2}};
+  static constexpr std::array<int, 5> penta{0, 2, 4, 7, 9};
+  std::vector<int> scale;
+  for (int o = 0; o < 2; ++o)
+    for (int p : penta) scale.push_back(r.key + 12 * o + p);
+  scale.push_back(r.key + 24);
+  std::vector<std::vector<MelodyNote>> bars;
+  int at = 2 + rng.Below(3);
+  for (std::size_t bar = 0; bar < 4; ++bar) {
+    const auto tones = Triad(r.key, chords[bar], r.key);
+    const bool last = bar == 3;
+    const std::vector<int>& rhythm = last ? rhythms[static_cast<std::size_t>(6 + rng.Below(2))]
+                                          : rhythms[static_cast<std::size_t>(rng.Below(6))];
+    std::vector<MelodyNote> notes;
+    int step = 0;
+    for (std::size_t i = 0; i < rhythm.size(); ++i) {
+      at = std::clamp(at + rng.Below(5) - 2, 0, static_cast<int>(scale.size()) - 1);
+      int pitch = scale[static_cast<std::size_t>(at)];
+      if (step % 4 == 0) {  // on the beat: the nearest chord tone
+        int best = pitch, dist = 99;
+        for (int t : tones)
+          for (int o : {0, 12, 24})
+            if (std::abs(t + o - pitch) < dist) dist = std::abs(t + o - pitch), best = t + o;
+        pitch = best;
+      }
+      const bool rest = !last && i == rhythm.size() - 1 && rng.Below(5) == 0;
+      notes.push_back({step, rhythm[i], rest ? -1 : pitch});
+      step += rhythm[i];
+    }
+    bars.push_back(std::move(notes));
+  }
+  return bars;
+}
+
+engine::AudioClipPtr MakeTrack(const TrackRecipe& r) {
+  const double beat = 60.0 / r.bpm;
+  const double bar = 4 * beat;
+  const double eighth = beat / 2;
+  constexpr int kIntro = 4, kSection = 8, kOutro = 2;
+  constexpr int kBars = kIntro + 3 * kSection + kOutro;
+  Buffer b(kMusicRate, kBars * bar + 2.5);
+  Noise rng(r.seed);
+  const auto verse = Phrase(r, r.verse, rng);
+  auto verseEnd = Phrase(r, r.verse, rng);  // the second half of a verse ends differently
+  const auto bridge = Phrase(r, r.bridge, rng);
+  std::uint32_t hits = r.seed * 7919u;
+
+  for (int i = 0; i < kBars; ++i) {
+    const double t0 = i * bar;
+    const int section = i < kIntro ? 0 : i < kIntro + kSection ? 1 : i < kIntro + 2 * kSection ? 2 : i < kIntro + 3 * kSection ? 3 : 4;
+    const auto inBar = static_cast<std::size_t>((i - kIntro + 400) % 4);
+    const bool outro = section == 4;
+    const int degree = outro ? 0 : section == 2 ? r.bridge[inBar] : r.verse[inBar];
+    const auto chord = Triad(r.key, degree, r.key - 8);
+    const float swell = section == 0 ? 0.6f + 0.1f * static_cast<float>(i) : 1.f;
+
+    // Harmony.
+    if (r.arpeggio && !outro) {
+      static constexpr std::array<std::size_t, 8> order{0, 1, 2, 1, 0, 1, 2, 1};
+      for (std::size_t e = 0; e < 8; ++e) {
+        const int n = chord[order[e]] + (e == 2 || e == 6 ? 12 : 0);
+        Render(b, t0 + static_cast<double>(e) * eighth,
+               {.wave = &Keys(), .freq = MidiToHz(n), .dur = eighth * 2.2, .attack = 0.006, .release = 0.08, .decay = 3.5, .amp = 0.16f * swell});
+      }
+    } else {
+      const double len = outro ? 2 * bar : bar + 0.15;
+      if (!outro || i == kBars - kOutro)
+        for (int n : chord)
+          Render(b, t0, {.wave = &Soft(), .freq = MidiToHz(n), .dur = len, .attack = 0.3, .release = outro ? 1.6 : 0.35,
+                         .decay = outro ? 0.4 : 0.05, .amp = 0.15f * swell});
+    }
+    if (!r.arpeggio && !outro && section != 0) {  // soft chord taps on the off-beats
+      for (int k : {1, 3})
+        for (int n : chord)
+          Render(b, t0 + k * beat + eighth, {.wave = &Keys(), .freq = MidiToHz(n + 12), .dur = eighth, .attack = 0.005, .release = 0.05, .decay = 6, .amp = 0.045f});
+    }
+
+    // Bass: root on one and three, a fifth as pick-up.
+    const int root = ScaleNote(r.key - 24, degree);
+    if (outro) {
+      if (i == kBars - kOutro)
+        Render(b, t0, {.wave = &Soft(), .freq = MidiToHz(root), .dur = 2 * bar, .attack = 0.01, .release = 1.6, .decay = 0.6, .amp = 0.32f});
+    } else {
+      Render(b, t0, {.wave = &Soft(), .freq = MidiToHz(root), .dur = 2 * beat, .attack = 0.008, .release = 0.12, .decay = 1.5, .amp = 0.32f * swell});
+      Render(b, t0 + 2 * beat, {.wave = &Soft(), .freq = MidiToHz(root), .dur = 1.5 * beat, .attack = 0.008, .release = 0.12, .decay = 1.5, .amp = 0.28f * swell});
+      Render(b, t0 + 3.5 * beat, {.wave = &Soft(), .freq = MidiToHz(root + 7), .dur = 0.5 * beat, .attack = 0.008, .release = 0.06, .decay = 2, .amp = 0.2f * swell});
+    }
+
+    // Soft percussion once the tune has begun.
+    if (section >= 1 && !outro) {
+      Thump(b, t0, section == 1 ? 0.3f : 0.4f);
+      Thump(b, t0 + 2 * beat, section == 1 ? 0.22f : 0.3f);
+      for (int e = 0; e < 8; ++e) Shake(b, t0 + e * eighth, e % 2 ? 0.045f : 0.025f, ++hits);
+    }
+
+    // Melody.
+    if (section >= 1 && !outro) {
+      const int k = i - kIntro - (section - 1) * kSection;  // bar within the section
+      const auto& phrase = section == 2 ? bridge : (k >= 4 && section == 3) ? verseEnd : verse;
+      for (const MelodyNote& n : phrase[static_cast<std::size_t>(k % 4)]) {
+        if (n.pitch < 0) continue;
+        const double start = t0 + n.step * eighth;
+        const double len = n.len * eighth;
+        if (r.lead == &Sine())
+          Mallet(b, start, MidiToHz(n.pitch), 0.36f, 3.5, len + 0.3);
+        else
+          Render(b, start, {.wave = r.lead, .freq = MidiToHz(n.pitch), .dur = len * 0.95, .attack = 0.02, .release = std::min(0.12, len * 0.4),
+                            .decay = 0.8, .amp = 0.26f, .vibrato = len > beat ? 0.1 : 0});
+      }
+    }
+  }
+  Room(b, 0.22f, 1.0, 0.82f);
+  return Finish(b, r.name, kMusicPeakDb);
+}
+
+using Recipe = std::function<engine::AudioClipPtr()>;
+
+struct Entry {
+  const char* sound;  // the name callers use
+  const char* clip;   // the clip's own name
+  Recipe make;
+};
+
+const std::vector<Entry>& Entries() {
+  static const std::vector<Entry> entries{
+      {"open", "woosh", MakeWoosh},
+      {"close", "poop", MakePoop},
+      {"start", "pop", MakePop},
+      {"switch", "change", MakeChange},
+      {"back", "back", MakeBack},
+      {"toggle", "toggle", MakeToggle},
+      {"crown", "crown", MakeCrown},
+      {"crownmenu", "crownmenu", MakeCrownMenu},
+      {"ding", "crownding", MakeCrownDing},
+      {"star0", "star0", [] { return MakeStar(0); }},
+      {"star1", "star1", [] { return MakeStar(1); }},
+      {"star2", "star2", [] { return MakeStar(2); }},
+      {"sized", "sized", MakeSized},
+      {"placed", "placed", MakePlaced},
+      {"displaced", "displaced", MakeDisplaced},
+      {"hint", "hinted", MakeHinted},
+      {"reset", "reset", MakeReset},
+      {"win", "win", MakeWin},
+  };
+  return entries;
+}
+
+std::mutex& BankMutex() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace
+
+engine::AudioClipPtr SoundBank::Get(std::string_view name) {
+  static std::map<std::string, engine::AudioClipPtr, std::less<>> made;
+  std::lock_guard lock(BankMutex());
+  if (auto it = made.find(name); it != made.end()) return it->second;
+  for (const Entry& e : Entries()) {
+    if (name != e.sound && name != e.clip) continue;
+    auto clip = e.make();
+    made[e.sound] = clip;
+    made[e.clip] = clip;
+    return clip;
+  }
+  return nullptr;
+}
+
+const std::vector<engine::AudioClipPtr>& SoundBank::MusicTracks() {
+  static const std::vector<engine::AudioClipPtr> tracks = [] {
+    const std::array<TrackRecipe, 3> recipes{{
+        {"meadow", 96, 72, {0, 4, 5, 3}, {5, 3, 0, 4}, 1201u, false, &Sine()},
+        {"lagoon", 108, 65 + 12, {0, 5, 3, 4}, {1, 4, 0, 5}, 3307u, true, &Soft()},
+        {"evening", 88, 67, {0, 2, 3, 4}, {3, 4, 2, 5}, 4409u, false, &Soft()},
+    }};
+    std::vector<engine::AudioClipPtr> out;
+    for (const TrackRecipe& r : recipes) out.push_back(MakeTrack(r));
+    return out;
+  }();
+  return tracks;
+}
+
+}  // namespace kavo

@@ -1,0 +1,99 @@
+#pragma once
+// The player's language, its font group and every fixed text of the game, process-wide. The
+// screens copy the slots into their labels when they lay themselves out.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Text;
+}
+
+namespace kavo {
+
+struct StaticLanguage {
+  // All selectable languages, in the order of the next-language step.
+  static inline const std::vector<std::string> languageList = {
+      "English",    "French",  "Spanish", "Portuguese",    "German",   "Russian",   "Korean",
+      "Japanese",   "Italian", "Chinese", "ChineseSimplified", "ChineseTraditional", "Turkish",
+      "Polish",     "Thai",    "Indonesian", "Hungarian",  "Bulgarian", "Romanian", "Czech",
+      "Greek",      "Vietnamese", "SerboCroatian", "Arabic", "Malay"};
+  // Font group 0 (titanFont).
+  static inline const std::vector<std::string> languageDefaultList = {
+      "English", "French",     "Spanish",   "Portuguese", "German",        "Italian",
+      "Polish",  "Indonesian", "Hungarian", "Czech",      "SerboCroatian", "Malay"};
+  // Font group 1 (notoFont).
+  static inline const std::vector<std::string> languageNotoList = {
+      "Korean", "Japanese", "Chinese",  "ChineseSimplified", "ChineseTraditional", "Turkish",
+      "Thai",   "Romanian", "Greek",    "Vietnamese",        "Arabic"};
+  // Font group 2 (moltoFont).
+  static inline const std::vector<std::string> languageMoltoList = {"Russian", "Bulgarian"};
+
+  // The engine font chains of the three groups, as the screens that choose a language hold them.
+  static inline const std::string titanFont = "titan";
+  static inline const std::string notoFont = "noto";
+  static inline const std::string moltoFont = "molto";
+
+  static inline std::string language;
+  static inline int styleLanguage = 0;
+  static inline std::string font;      // the engine font chain of the current group
+  static inline int titleFontSize = 0;  // fitted pack-menu title size; 0 until the pack menu knows it
+
+  static inline std::string tutorialTitle, tutorial, level, options, sound, music, privacy, move, hint,
+      winTitle, winSentence1, winSentence2, continueTitle, crownSentence, rewardSentence, skip, watch,
+      newStage, rateTitle, rateSentence, rateButton, rateThanks;
+  static inline std::vector<std::string> tutorialSentence = std::vector<std::string>(3);
+  static inline std::vector<std::string> stageTitle = std::vector<std::string>(2);
+  static inline std::vector<std::string> stageName = std::vector<std::string>(28);
+  static inline std::vector<std::string> stageDifficulty = std::vector<std::string>(28);
+
+  // Fills every text slot from the set of `language` ("Chinese" reads the simplified set).
+  // Arabic texts are shaped for display as they are stored. English names packs 3 to 8 in
+  // the older order while the preferences lack "new". An unknown name changes nothing.
+  static void SetTexts(const std::string& language);
+
+  // The display-language choice the main menu runs each time it opens: the stored
+  // "language", else the device language (stored at once); its font group and font from the
+  // three lists, "English" when it is in none; while `firstVisit` is set, "Arabic" is not
+  // taken (so a first visit shows English). Sets styleLanguage, font and language, fills the
+  // texts and stores the name under "language".
+  static void ChooseLanguage(bool firstVisit, const std::string& titan = titanFont,
+                             const std::string& noto = notoFont, const std::string& molto = moltoFont);
+
+  // Steps to the language after the current one in languageList (the first after the last,
+  // "French" when the current one is not listed), fills its texts, stores it under
+  // "language" and makes it current. Fonts are the caller's business. Returns the new name.
+  static std::string NextLanguage();
+
+  // Font group of a language name: 0, 1 or 2, or -1 when it is in none of the three lists.
+  // With `skipArabic` set, "Arabic" is in none.
+  static int GroupOf(const std::string& name, bool skipArabic = false);
+  // Sets styleLanguage and font for a group (0, 1 or 2) from the given font chains.
+  static void SetGroup(int group, const std::string& titan = titanFont, const std::string& noto = notoFont,
+                       const std::string& molto = moltoFont);
+
+  // The largest size, not above the label's current size, at which `message` fits the
+  // label's width over `lines` lines (a second and later line count 0.7 of a width, as
+  // wrapped text rarely fills them). "Fits" is strictly narrower than the room. Never goes
+  // below 1. A null label, or one without a font or a rectangle, logs an error and returns
+  // the label's size (0 for a null label).
+  static int SetFontSize(const std::string& message, engine::Text* text, int lines);
+
+  // Width of `message` drawn in the label's font at `size`: the sum of each character's
+  // advance in whole units, without kerning or line breaks.
+  static int CalculateLengthOfMessage(const std::string& message, engine::Text* text, int size);
+
+  // The text shaped for a left-to-right label: joined Arabic forms in display order, marks
+  // kept, Western digits.
+  static std::string ReturnRTLString(const std::string& text);
+
+  // The 83 slots with their names ("level", "stageName[8]", ...), in table order.
+  static std::vector<std::pair<std::string, std::string>> AllTexts();
+
+  // Back to the state of a fresh process (tests, and the driver's fresh start).
+  static void ResetToInitial();
+  // Makes the language state readable through the automation driver's "state" command.
+  static void RegisterWithAutomation();
+};
+
+}  // namespace kavo

@@ -1,0 +1,205 @@
+// Dragging, previewing, placing, sending home and winning, with a finger on the real scene.
+#include <cmath>
+
+#include "BoardFixture.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+
+using namespace engine;
+using namespace kavo;
+
+namespace {
+
+float Distance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace
+
+TEST_F(BoardTest, EveryBlockOnItsSolutionPlaceWinsInEightMoves) {
+  OpenBoard();
+  LogCapture log;
+  for (char letter : std::string(GameManager::kSampleHintOrder)) {
+    const int a = letter - 'A';
+    SCOPED_TRACE(letter);
+    ASSERT_FALSE(gm->playerWon);
+    DragBlockTo(a, SolutionAnchor(a));
+    BlockManager* bm = gm->BlockScript[static_cast<std::size_t>(a)];
+    EXPECT_TRUE(bm->placed);
+    EXPECT_EQ(sound->lastSound(), "placed");
+    // The cells sit exactly on the board cells they cover.
+    for (std::size_t i = 0; i < bm->alvInGridUsed.size(); ++i) {
+      EXPECT_LT(Distance(bm->alvFromTheBlock[i]->transform()->position(), bm->alvInGridUsed[i]->transform()->position()),
+                1e-4f);
+      EXPECT_FALSE(gm->alvGridIsAvailable.at(bm->alvInGridUsed[i]));
+    }
+    EXPECT_TRUE(NoPreviewLeft());
+  }
+  EXPECT_TRUE(gm->playerWon);
+  EXPECT_EQ(gm->moves, 8);
+  EXPECT_EQ(gm->alvUsed, 26);
+  EXPECT_TRUE(board->gamePaused);
+  EXPECT_TRUE(log.Contains("level complete in 8 moves"));
+  // The extra block was never needed and stays home.
+  EXPECT_FALSE(gm->BlockScript[8]->placed);
+}
+
+TEST_F(BoardTest, DroppedOutsideTheBoardFliesHomeWithoutAMove) {
+  OpenBoard();
+  BlockManager* bm = gm->BlockScript[2];
+  const Vector3 home = bm->originPos;
+  DragBlockToPoint(2, {0, gm->screenHeight * 0.45f, 0});  // the top menu band
+  EXPECT_FALSE(gm->blockIsTouched);
+  EXPECT_EQ(sound->lastSound(), "displaced");
+  EXPECT_TRUE(bm->isMoving);
+  // A block on its way home cannot be picked up.
+  Down(bm->alvFromTheBlock.front()->transform()->position());
+  EXPECT_FALSE(gm->blockIsTouched);
+  Up();
+  Frames(20);
+  EXPECT_FALSE(bm->isMoving);
+  EXPECT_EQ(gm->moves, 0);
+  EXPECT_LT(Distance(gm->Block[2]->transform()->position(), home), 1e-4f);
+  EXPECT_FLOAT_EQ(gm->Block[2]->transform()->localScale.x, 1);
+  EXPECT_FLOAT_EQ(gm->Block[2]->transform()->localScale.z, 0);
+  EXPECT_TRUE(NoPreviewLeft());
+}
+
+TEST_F(BoardTest, TakenOffTheBoardAndDroppedCountsAMove) {
+  OpenBoard();
+  DragBlockTo(0, SolutionAnchor(0));
+  ASSERT_TRUE(gm->BlockScript[0]->placed);
+  ASSERT_EQ(gm->moves, 1);
+  // A quick tap on a placed block sends it home and counts a move.
+  Down(gm->AlvBlockPanel[0][1]->transform()->position());
+  Up();
+  Frames(20);
+  EXPECT_FALSE(gm->BlockScript[0]->placed);
+  EXPECT_EQ(gm->moves, 2);
+  EXPECT_EQ(gm->alvUsed, 0);
+  for (GameObject* cell : gm->AlvBlockGrid.at(0)) EXPECT_TRUE(gm->alvGridIsAvailable.at(cell));
+  // Moved from one board place to another: one move, the landing.
+  DragBlockTo(0, SolutionAnchor(0));
+  ASSERT_EQ(gm->moves, 3);
+  DragBlockTo(0, gm->Alveole[1][1]);  // the shape would leave the board: home, one move
+  EXPECT_FALSE(gm->BlockScript[0]->placed);
+  EXPECT_EQ(gm->moves, 4);
+  EXPECT_TRUE(NoPreviewLeft());
+}
+
+TEST_F(BoardTest, PreviewSticksUntilTheAnchorWandersOff) {
+  OpenBoard();
+  const int a = 7;  // H, a vertical bar of three
+  GameObject* target = SolutionAnchor(a);
+  GameObject* cell0 = gm->AlvBlockPanel[a].front();
+  Down(cell0->transform()->position());
+  Frames(2);
+  const Vector3 offset = cell0->transform()->position() - gm->Block[a]->transform()->position();
+  const Vector3 t = target->transform()->position();
+  Move({t.x - offset.x, t.y - offset.y, 0});
+  Frames(1);
+  ASSERT_EQ(gm->blockStoredPosition.size(), 3u);
+  for (GameObject* c : gm->blockStoredPosition) {
+    const auto* sr = c->GetComponent<SpriteRenderer>();
+    EXPECT_FLOAT_EQ(sr->color.a, 0.5f);
+    EXPECT_EQ(sr->sprite, gm->colorAlv[static_cast<std::size_t>(gm->colorRand[a])]);
+  }
+  // Half a cell up is still within 0.55 of a cell: the preview stays and a release lands there.
+  Move({t.x - offset.x, t.y - offset.y + 0.5f * gm->alvSize, 0});
+  Frames(1);
+  EXPECT_EQ(gm->blockStoredPosition.size(), 3u);
+  Up();
+  Frames(20);
+  EXPECT_TRUE(gm->BlockScript[a]->placed);
+  EXPECT_EQ(gm->BlockScript[a]->alvInGridUsed.front(), target);
+
+  // Carried far away the preview goes, and the release sends the block home.
+  GameObject* other = gm->AlvBlockPanel[2].front();
+  Down(other->transform()->position());
+  Frames(2);
+  const Vector3 off2 = other->transform()->position() - gm->Block[2]->transform()->position();
+  const Vector3 t2 = SolutionAnchor(2)->transform()->position();
+  Move({t2.x - off2.x, t2.y - off2.y, 0});
+  Frames(1);
+  ASSERT_FALSE(gm->blockStoredPosition.empty());
+  Move({t2.x - off2.x + 2 * gm->alvSize, gm->screenHeight * 0.45f, 0});
+  Frames(1);
+  EXPECT_TRUE(gm->blockStoredPosition.empty());
+  Up();
+  Frames(20);
+  EXPECT_FALSE(gm->BlockScript[2]->placed);
+  EXPECT_TRUE(NoPreviewLeft());
+}
+
+TEST_F(BoardTest, CoveredCellsAndPlacesWithoutCellsAreNeverPreviewed) {
+  OpenBoard();
+  DragBlockTo(0, SolutionAnchor(0));  // A covers its cells
+  ASSERT_TRUE(gm->BlockScript[0]->placed);
+  // B aimed at A's anchor: no fit on covered cells.
+  DragBlockTo(1, SolutionAnchor(0));
+  EXPECT_FALSE(gm->BlockScript[1]->placed);
+  // H aimed at the empty column 0: no cells there.
+  DragBlockTo(7, gm->Alveole[0][2]);
+  EXPECT_FALSE(gm->BlockScript[7]->placed);
+  EXPECT_EQ(gm->moves, 1);
+  EXPECT_EQ(gm->alvUsed, static_cast<int>(gm->AlvBlockGrid.at(0).size()));
+}
+
+TEST_F(BoardTest, ResetSendsPlacedBlocksHomeWithoutMoves) {
+  OpenBoard();
+  GameObject* resetButton = board->ButtonReset;
+  // Nothing placed: nothing happens, not even a sound.
+  const int played = sound->playedCount();
+  resetButton->GetComponent<Button>()->onClick.Invoke();
+  EXPECT_EQ(sound->playedCount(), played);
+
+  DragBlockTo(0, SolutionAnchor(0));
+  DragBlockTo(3, SolutionAnchor(3));
+  ASSERT_EQ(gm->moves, 2);
+  resetButton->GetComponent<Button>()->onClick.Invoke();
+  EXPECT_EQ(sound->lastSound(), "reset");
+  EXPECT_EQ(gm->alvUsed, 0);
+  EXPECT_EQ(gm->moves, 2);
+  Frames(25);
+  for (int a : {0, 3}) {
+    EXPECT_FALSE(gm->BlockScript[static_cast<std::size_t>(a)]->placed);
+    EXPECT_LT(Distance(gm->Block[static_cast<std::size_t>(a)]->transform()->position(), gm->BlockScript[static_cast<std::size_t>(a)]->originPos), 1e-4f);
+    // Back home, the cells take the large panel touch radius.
+    EXPECT_FLOAT_EQ(gm->AlvBlockPanel[static_cast<std::size_t>(a)][0]->GetComponent<SphereCollider>()->radius, BlockManager::kPanelRadius);
+  }
+  for (const auto& [i, cells] : gm->AlvBlockGrid)
+    for (GameObject* c : cells) EXPECT_TRUE(gm->alvGridIsAvailable.at(c));
+}
+
+TEST_F(BoardTest, NothingIsPickedUpWhilePaused) {
+  OpenBoard(450, 975, false);
+  ASSERT_TRUE(board->gamePaused);
+  Down(gm->AlvBlockPanel[0].front()->transform()->position());
+  EXPECT_FALSE(gm->blockIsTouched);
+  Up();
+  // The reset button does nothing while paused either.
+  board->gamePaused = false;
+  DragBlockTo(0, SolutionAnchor(0));
+  board->gamePaused = true;
+  board->Reset();
+  EXPECT_TRUE(gm->BlockScript[0]->placed);
+}
+
+TEST_F(BoardTest, ExtraBlocksCanBePlacedToo) {
+  OpenBoard();
+  // The decoy I belongs to no solution, yet it lands wherever its shape fits.
+  const int i = 8;
+  for (int x = 0; x < 9; ++x) {
+    for (int y = 3; y < 6; ++y) {
+      GameObject* cell = gm->Alveole[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+      if (!cell->activeSelf()) continue;
+      DragBlockTo(i, cell);
+      if (gm->BlockScript[i]->placed) {
+        EXPECT_EQ(gm->alvUsed, 4);
+        EXPECT_FALSE(gm->playerWon);
+        return;
+      }
+    }
+  }
+  ADD_FAILURE() << "the extra block found no place on the board";
+}

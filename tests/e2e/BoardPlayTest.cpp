@@ -1,0 +1,177 @@
+// The sample level played on the real binary through the driver, as a player's finger would.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "GameProcess.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string kSampleGrid =
+    "000H000000GGHBE0000GHBBBEE00FFAAAEC000FFAADC00000000000000000000000II0000000I00000000I0000";
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+class Board {
+ public:
+  explicit Board(const std::string& size)
+      : game_({"--scene", "Board", "--size", size}) {
+    // The level is built in the first frame; the entry animation then pauses play for
+    // under a second.
+    Step(1);
+    for (int i = 0; i < 20 && Get("BoardManager", "BoardManager.gamePaused").get<bool>(); ++i) Step(5);
+  }
+
+  json Send(const json& c) { return game_.Send(c); }
+  json Step(int frames) { return Send({{"cmd", "step"}, {"frames", frames}}); }
+  json Get(const std::string& path, const std::string& what) {
+    json r = Send({{"cmd", "get"}, {"path", path}, {"what", what}});
+    EXPECT_TRUE(r.value("ok", false)) << path << " " << what << ": " << r;
+    return r["value"];
+  }
+  json Game(const std::string& field) { return Get("GameManager", "GameManager." + field); }
+
+  Point Centre(const std::string& path) {
+    json r = Send({{"cmd", "find"}, {"path", path}});
+    EXPECT_TRUE(r.value("found", false)) << path;
+    const json rect = r["rect"];
+    return {rect[0].get<double>() + rect[2].get<double>() / 2, rect[1].get<double>() + rect[3].get<double>() / 2};
+  }
+
+  // The board cell under block `letter`'s anchor (its last cell in reading order) in the solution.
+  static std::string SolutionAnchor(char letter) {
+    const auto k = kSampleGrid.substr(0, 54).rfind(letter);
+    return "Grid/Alv" + std::to_string(k % 9) + "_" + std::to_string(k / 9);
+  }
+  static std::string Cell(char letter, int i) {
+    return std::string("BlockParent/Block") + letter + "/Cell" + std::to_string(i);
+  }
+
+  // Picks the block up by its anchor cell and holds it with the anchor over `targetPath`.
+  Point Hold(char letter, const std::string& targetPath) {
+    const Point c0 = Centre(Cell(letter, 0));
+    Send({{"cmd", "drag"}, {"from", {c0.x, c0.y}}, {"to", {c0.x, c0.y - 30}}, {"frames", 3}, {"release", false}});
+    Point finger{c0.x, c0.y - 30};
+    const Point held = Centre(Cell(letter, 0));
+    const Point target = Centre(targetPath);
+    finger = {finger.x + target.x - held.x, finger.y + target.y - held.y};
+    Send({{"cmd", "touch"}, {"phase", "move"}, {"x", finger.x}, {"y", finger.y}});
+    Step(2);
+    return finger;
+  }
+  void Release(Point finger) {
+    Send({{"cmd", "touch"}, {"phase", "up"}, {"x", finger.x}, {"y", finger.y}});
+    Step(30);
+  }
+  void DragTo(char letter, const std::string& targetPath) { Release(Hold(letter, targetPath)); }
+
+  // No board cell shows a preview colour.
+  void ExpectPlainBoard() {
+    for (int k = 0; k < 54; ++k) {
+      const std::string path = "Grid/Alv" + std::to_string(k % 9) + "_" + std::to_string(k / 9);
+      const std::string sprite = Get(path, "sprite").get<std::string>();
+      EXPECT_TRUE(sprite == "board/cell" || sprite == "board/stone") << path << " shows " << sprite;
+      EXPECT_DOUBLE_EQ(Get(path, "alpha").get<double>(), 1.0) << path;
+    }
+  }
+
+  void Screenshot(const std::string& name) {
+    const char* keep = std::getenv("KAVO_SCREENSHOT_DIR");
+    const std::string dir = keep ? keep : game_.dataDir();
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/" + name + ".png";
+    json r = Send({{"cmd", "screenshot"}, {"file", file}});
+    ASSERT_TRUE(r.value("ok", false)) << r;
+    ASSERT_TRUE(std::filesystem::exists(file));
+  }
+
+ private:
+  GameProcess game_;
+};
+
+class BoardEndToEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BoardEndToEnd, EveryBlockDraggedOntoItsPlaceWinsInEightMoves) {
+  Board b(GetParam());
+  const std::string tag = std::string("board-") + GetParam();
+  b.Screenshot(tag + "-start");
+  bool drewDrag = false;
+  for (char letter : std::string("ABCDFHEG")) {
+    SCOPED_TRACE(letter);
+    const Point finger = b.Hold(letter, Board::SolutionAnchor(letter));
+    EXPECT_TRUE(b.Game("blockIsTouched").get<bool>());
+    EXPECT_FALSE(b.Game("blockStoredPosition").empty());  // the preview is on
+    if (!drewDrag) {
+      b.Screenshot(tag + "-drag");
+      drewDrag = true;
+    }
+    b.Release(finger);
+    EXPECT_TRUE(b.Get(std::string("BlockParent/Block") + letter, "BlockManager.placed").get<bool>());
+    b.ExpectPlainBoard();
+  }
+  EXPECT_TRUE(b.Game("playerWon").get<bool>());
+  EXPECT_EQ(b.Game("moves"), 8);
+  EXPECT_EQ(b.Game("alvUsed"), 26);
+  EXPECT_EQ(b.Game("alvToFill"), 26);
+  EXPECT_TRUE(b.Get("BoardManager", "BoardManager.gamePaused").get<bool>());
+  json log = b.Send({{"cmd", "log"}});
+  EXPECT_NE(log.dump().find("level complete in 8 moves"), std::string::npos);
+  b.Screenshot(tag + "-solved");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BoardEndToEnd, ::testing::Values("450x975", "1080x2340"),
+                         [](const auto& info) { return std::string(info.param).substr(0, info.param[0] == '4' ? 3 : 4); });
+
+TEST(BoardRules, DropsTapsAndResetThroughTheDriver) {
+  Board b("450x975");
+  // Dropped outside the board: home again, no move.
+  const Point home = b.Centre(Board::Cell('C', 0));
+  const Point top = b.Centre("Canvas/Level");
+  b.Send({{"cmd", "drag"}, {"from", {home.x, home.y}}, {"to", {top.x, top.y + 30}}, {"frames", 6}});
+  EXPECT_TRUE(b.Get("BlockParent/BlockC", "BlockManager.isMoving").get<bool>());
+  EXPECT_EQ(b.Get("BoardSoundManager", "BoardSoundManager.lastSound"), "displaced");
+  b.Step(30);
+  const Point back = b.Centre(Board::Cell('C', 0));
+  EXPECT_NEAR(back.x, home.x, 0.5);
+  EXPECT_NEAR(back.y, home.y, 0.5);
+  EXPECT_EQ(b.Game("moves"), 0);
+  b.ExpectPlainBoard();
+
+  // Reset with nothing placed does nothing, not even a sound.
+  const int played = b.Get("BoardSoundManager", "BoardSoundManager.played").get<int>();
+  b.Send({{"cmd", "tap"}, {"path", "Canvas/BottomMenu/ButtonReset"}});
+  EXPECT_EQ(b.Get("BoardSoundManager", "BoardSoundManager.played").get<int>(), played);
+
+  // A placed block tapped goes home with one move.
+  b.DragTo('A', Board::SolutionAnchor('A'));
+  ASSERT_TRUE(b.Get("BlockParent/BlockA", "BlockManager.placed").get<bool>());
+  EXPECT_EQ(b.Game("moves"), 1);
+  b.Send({{"cmd", "tap"}, {"path", Board::Cell('A', 2)}});
+  b.Step(30);
+  EXPECT_FALSE(b.Get("BlockParent/BlockA", "BlockManager.placed").get<bool>());
+  EXPECT_EQ(b.Game("moves"), 2);
+  EXPECT_EQ(b.Game("alvUsed"), 0);
+  b.ExpectPlainBoard();
+
+  // Reset sends placed blocks home and keeps the moves.
+  b.DragTo('A', Board::SolutionAnchor('A'));
+  b.DragTo('H', Board::SolutionAnchor('H'));
+  ASSERT_EQ(b.Game("moves"), 4);
+  b.Send({{"cmd", "tap"}, {"path", "Canvas/BottomMenu/ButtonReset"}});
+  EXPECT_EQ(b.Get("BoardSoundManager", "BoardSoundManager.lastSound"), "reset");
+  b.Step(30);
+  EXPECT_FALSE(b.Get("BlockParent/BlockA", "BlockManager.placed").get<bool>());
+  EXPECT_FALSE(b.Get("BlockParent/BlockH", "BlockManager.placed").get<bool>());
+  EXPECT_EQ(b.Game("alvUsed"), 0);
+  EXPECT_EQ(b.Game("moves"), 4);
+}
+
+}  // namespace

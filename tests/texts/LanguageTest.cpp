@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "TextsFixture.h"
+#include "engine/Log.h"
+#include "presentation/ArabicShaper.h"
+#include "presentation/TextSets.h"
+#include "presentation/Utf8.h"
+
+namespace {
+
+using kavo::StaticLanguage;
+
+const kavo::TextSet& Set(std::string_view name) {
+  for (const auto& set : kavo::TextSets())
+    if (set.name == name) return set;
+  throw std::runtime_error("no text set " + std::string(name));
+}
+
+std::optional<std::string> StoredLanguage() {
+  const auto& all = engine::PlayerPrefs::All();
+  const auto it = all.find("language");
+  if (it == all.end() || !std::holds_alternative<std::string>(it->second)) return std::nullopt;
+  return std::get<std::string>(it->second);
+}
+
+// Distinct font names show which of the three the choice picked.
+const char* const kTitan = "T";
+const char* const kNoto = "N";
+const char* const kMolto = "M";
+
+struct ChoiceCase {
+  const char* what;
+  std::optional<std::string> stored;  // "language" before the choice
+  const char* device;
+  bool firstVisit;
+  const char* language;  // chosen, also what ends up stored
+  int group;
+  const char* font;
+  const char* textSet;  // whose texts fill the slots
+};
+
+class LanguageChoiceTest : public TextsTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(LanguageChoiceTest, PicksNameGroupFontAndTexts) {
+  const ChoiceCase& c = GetParam();
+  if (c.stored) engine::PlayerPrefs::SetString("language", *c.stored);
+  engine::Application::OverrideSystemLanguage(c.device);
+
+  StaticLanguage::ChooseLanguage(c.firstVisit, kTitan, kNoto, kMolto);
+
+  EXPECT_EQ(StaticLanguage::language, c.language);
+  EXPECT_EQ(StaticLanguage::styleLanguage, c.group);
+  EXPECT_EQ(StaticLanguage::font, c.font);
+  EXPECT_EQ(StoredLanguage(), std::optional<std::string>(c.language));
+  const auto& set = Set(c.textSet);
+  const bool arabic = set.name == "Arabic";
+  auto expected = [arabic](std::string_view s) { return arabic ? kavo::ArabicShaper::Shape(s) : std::string(s); };
+  EXPECT_EQ(StaticLanguage::level, expected(set.level));
+  EXPECT_EQ(StaticLanguage::stageName[0], expected(set.stageName[0]));
+  EXPECT_EQ(StaticLanguage::tutorialSentence[2], expected(set.tutorialSentence[2]));
+}
+
+const ChoiceCase kChoices[] = {
+    {"stored name wins over the device", "German", "French", true, "German", 0, kTitan, "German"},
+    {"no stored name: the device's", std::nullopt, "Portuguese", true, "Portuguese", 0, kTitan, "Portuguese"},
+    {"second list", std::nullopt, "Korean", false, "Korean", 1, kNoto, "Korean"},
+    {"third list", std::nullopt, "Russian", true, "Russian", 2, kMolto, "Russian"},
+    {"Bulgarian is third list", "Bulgarian", "English", false, "Bulgarian", 2, kMolto, "Bulgarian"},
+    {"Malay is first list", "Malay", "English", false, "Malay", 0, kTitan, "Malay"},
+    {"Chinese reads the simplified set", "Chinese", "English", false, "Chinese", 1, kNoto, "ChineseSimplified"},
+    {"traditional Chinese", std::nullopt, "ChineseTraditional", true, "ChineseTraditional", 1, kNoto,
+     "ChineseTraditional"},
+    {"Arabic device, first visit", std::nullopt, "Arabic", true, "English", 0, kTitan, "English"},
+    {"Arabic stored, first visit", "Arabic", "Arabic", true, "English", 0, kTitan, "English"},
+    {"Arabic after the first visit", std::nullopt, "Arabic", false, "Arabic", 1, kNoto, "Arabic"},
+    {"Arabic stored, later visit", "Arabic", "English", false, "Arabic", 1, kNoto, "Arabic"},
+    {"unknown device language", std::nullopt, "Unknown", true, "English", 0, kTitan, "English"},
+    {"unmapped stored name", "Dutch", "French", false, "English", 0, kTitan, "English"},
+    {"names are case-sensitive", "french", "French", false, "English", 0, kTitan, "English"},
+    {"empty stored name", "", "French", false, "English", 0, kTitan, "English"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoiceTest, ::testing::ValuesIn(kChoices),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char ch : std::string(info.param.what))
+                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           return name;
+                         });
+
+class LanguageStateTest : public TextsTest {};
+
+// Only a stored text is a choice; anything else under the key is replaced by the device's.
+TEST_F(LanguageStateTest, AStoreOfAnotherTypeIsNoChoiceAndIsReplaced) {
+  engine::PlayerPrefs::SetInt("language", 7);
+  engine::Application::OverrideSystemLanguage("Greek");
+  StaticLanguage::ChooseLanguage(false);
+  EXPECT_EQ(StaticLanguage::language, "Greek");
+  EXPECT_EQ(StaticLanguage::font, StaticLanguage::notoFont);
+  EXPECT_EQ(StoredLanguage(), std::optional<std::string>("Greek"));
+}
+
+TEST_F(LanguageStateTest, StartsEmptyUntilTheFirstFill) {
+  EXPECT_EQ(StaticLanguage::language, "");
+  EXPECT_EQ(StaticLanguage::styleLanguage, 0);
+  EXPECT_EQ(StaticLanguage::titleFontSize, 0);
+  const auto texts = StaticLanguage::AllTexts();
+  EXPECT_EQ(texts.size(), 83u);
+  for (const auto& [name, text] : texts) EXPECT_EQ(text, "") << name;
+}
+
+struct NextCase {
+  const char* from;
+  const char* to;
+  const char* textSet;
+};
+
+TEST_F(LanguageStateTest, NextLanguageStepsWrapsAndFallsBackToFrench) {
+  const NextCase cases[] = {{"English", "French", "French"},
+                            {"Italian", "Chinese", "ChineseSimplified"},
+                            {"Chinese", "ChineseSimplified", "ChineseSimplified"},
+                            {"Vietnamese", "SerboCroatian", "SerboCroatian"},
+                            {"Arabic", "Malay", "Malay"},
+                            {"Malay", "English", "English"},
+                            {"Dutch", "French", "French"},
+                            {"", "French", "French"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    Reset();
+    StaticLanguage::language = c.from;
+    EXPECT_EQ(StaticLanguage::NextLanguage(), c.to);
+    EXPECT_EQ(StaticLanguage::language, c.to);
+    EXPECT_EQ(StoredLanguage(), std::optional<std::string>(c.to));
+    EXPECT_EQ(StaticLanguage::continueTitle, Set(c.textSet).continueTitle);
+  }
+}
+
+TEST_F(LanguageStateTest, StepsThroughAllTwentyFiveAndBack) {
+  StaticLanguage::language = "English";
+  std::vector<std::string> seen;
+  for (int i = 0; i < 25; ++i) seen.push_back(StaticLanguage::NextLanguage());
+  EXPECT_EQ(seen.back(), "English");
+  seen.insert(seen.begin(), seen.back());
+  seen.pop_back();
+  EXPECT_EQ(seen, StaticLanguage::languageList);
+}
+
+TEST_F(LanguageStateTest, GroupsFollowTheThreeLists) {
+  for (const auto& name : StaticLanguage::languageList) {
+    const int group = StaticLanguage::GroupOf(name);
+    EXPECT_GE(group, 0) << name << " is selectable but has no font group";
+    const int inLists = static_cast<int>(std::count(StaticLanguage::languageDefaultList.begin(),
+                                                    StaticLanguage::languageDefaultList.end(), name)) +
+                        static_cast<int>(std::count(StaticLanguage::languageNotoList.begin(),
+                                                    StaticLanguage::languageNotoList.end(), name)) +
+                        static_cast<int>(std::count(StaticLanguage::languageMoltoList.begin(),
+                                                    StaticLanguage::languageMoltoList.end(), name));
+    EXPECT_EQ(inLists, 1) << name;
+  }
+  EXPECT_EQ(StaticLanguage::GroupOf("Arabic"), 1);
+  EXPECT_EQ(StaticLanguage::GroupOf("Arabic", true), -1);
+  EXPECT_EQ(StaticLanguage::GroupOf("Unknown"), -1);
+}
+
+// The reference sets to the letter, checked through the slots the screens read.
+TEST_F(LanguageStateTest, EnglishAndFrenchReadAsWritten) {
+  engine::PlayerPrefs::SetInt("new", 1);
+  const struct {
+    const char* language;
+    const std::string* slot;
+    const char* text;
+  } cases[] = {
+      {"English", &StaticLanguage::winTitle, "Level completed!"},
+      {"English", &StaticLanguage::winSentence1, "% proceeded to"},
+      {"English", &StaticLanguage::rewardSentence, "Watch a video and get 3 hints for 3 minutes!"},
+      {"English", &StaticLanguage::rateSentence, "How much do you like Kavo Puzzle?"},
+      {"English", &StaticLanguage::tutorialSentence[1], "You may have extra blocks that you don't have to use."},
+      {"English", &StaticLanguage::stageName[9], "Letter & Co"},
+      {"English", &StaticLanguage::stageName[19], "Genious"},
+      {"English", &StaticLanguage::stageDifficulty[20], "block 10 to 11 levels"},
+      {"English", &StaticLanguage::stageTitle[1], "Premium"},
+      {"French", &StaticLanguage::winTitle, "Niveau terminé !"},
+      {"French", &StaticLanguage::privacy, "Légal"},
+      {"French", &StaticLanguage::rateThanks, "Merci beaucoup d'avoir noté notre app !"},
+      {"French", &StaticLanguage::tutorialSentence[0], "Déplacez les blocs pour remplir la grille."},
+      {"French", &StaticLanguage::stageName[15], "Érudit"},
+      {"French", &StaticLanguage::stageName[27], "Demi-dieu"},
+      {"French", &StaticLanguage::stageDifficulty[0], "niveaux de 3 à 5 blocs"},
+  };
+  for (const auto& c : cases) {
+    StaticLanguage::SetTexts(c.language);
+    EXPECT_EQ(*c.slot, c.text) << c.language;
+  }
+}
+
+struct PackCase {
+  const char* language;
+  bool hasNew;
+  int pack;
+  const char* name;
+  const char* subtitle;
+};
+
+TEST_F(LanguageStateTest, OlderPackOrderRenamesEnglishPacksThreeToEightOnly) {
+  const PackCase cases[] = {
+      {"English", false, 8, "Regular", "block 5 to 6 levels"},
+      {"English", true, 8, "Great Master", "block 9 to 10 levels"},
+      {"English", false, 3, "Advanced", "block 3 to 6 levels"},
+      {"English", true, 3, "Regular", "block 3 to 6 levels"},
+      {"English", false, 4, "Senior", "block 6 to 7 levels"},
+      {"English", false, 7, "Great Master", "block 9 to 10 levels"},
+      {"English", false, 2, "Junior", "block 3 to 6 levels"},
+      {"English", false, 9, "Letter & Co", "block 6 to 10 levels"},
+      {"French", false, 8, "Grand Maître", "niveaux de 9 à 10 blocs"},
+      {"French", true, 8, "Grand Maître", "niveaux de 9 à 10 blocs"},
+      {"French", false, 3, "Régulier", "niveaux de 3 à 6 blocs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + (c.hasNew ? " with" : " without") + " \"new\", pack " +
+                 std::to_string(c.pack));
+    engine::PlayerPrefs::DeleteAll();
+    if (c.hasNew) engine::PlayerPrefs::SetInt("new", 1);
+    StaticLanguage::SetTexts(c.language);
+    EXPECT_EQ(StaticLanguage::stageName[static_cast<std::size_t>(c.pack)], c.name);
+    EXPECT_EQ(StaticLanguage::stageDifficulty[static_cast<std::size_t>(c.pack)], c.subtitle);
+  }
+}
+
+// Going back to the main order must not leave older-order names behind.
+TEST_F(LanguageStateTest, RefillingAfterTheOlderOrderRestoresTheMainNames) {
+  StaticLanguage::SetTexts("English");
+  engine::PlayerPrefs::SetInt("new", 1);
+  StaticLanguage::SetTexts("English");
+  EXPECT_EQ(StaticLanguage::stageName[8], "Great Master");
+  EXPECT_EQ(StaticLanguage::stageName[3], "Regular");
+}
+
+TEST_F(LanguageStateTest, AnUnknownSetNameChangesNothing) {
+  StaticLanguage::SetTexts("French");
+  const auto before = StaticLanguage::AllTexts();
+  for (const char* name : {"Klingon", "french", "Unknown", "", "Chinese "}) {
+    engine::LogCapture log;
+    StaticLanguage::SetTexts(name);
+    EXPECT_EQ(StaticLanguage::AllTexts(), before) << name;
+  }
+  EXPECT_EQ(StaticLanguage::language, "");  // SetTexts never touches the current name
+}
+
+// Every selectable name fills all 83 slots, each from its own set, in order, and Arabic
+// arrives shaped.
+TEST_F(LanguageStateTest, EverySelectableLanguageFillsEverySlot) {
+  engine::PlayerPrefs::SetInt("new", 1);
+  for (const auto& name : StaticLanguage::languageList) {
+    SCOPED_TRACE(name);
+    StaticLanguage::SetTexts(name);
+    const auto& set = Set(name == "Chinese" ? "ChineseSimplified" : name);
+    const bool arabic = name == "Arabic";
+    std::vector<std::string> expected = {
+        std::string(set.tutorialTitle), std::string(set.tutorial),      std::string(set.level),
+        std::string(set.options),       std::string(set.sound),         std::string(set.music),
+        std::string(set.privacy),       std::string(set.move),          std::string(set.hint),
+        std::string(set.winTitle),      std::string(set.winSentence1),  std::string(set.winSentence2),
+        std::string(set.continueTitle), std::string(set.crownSentence), std::string(set.rewardSentence),
+        std::string(set.skip),          std::string(set.watch),         std::string(set.newStage),
+        std::string(set.rateTitle),     std::string(set.rateSentence),  std::string(set.rateButton),
+        std::string(set.rateThanks)};
+    for (auto s : set.tutorialSentence) expected.emplace_back(s);
+    for (auto s : set.stageTitle) expected.emplace_back(s);
+    for (std::size_t i = 0; i < 28; ++i) {
+      expected.emplace_back(set.stageName[i]);
+      expected.emplace_back(set.stageDifficulty[i]);
+    }
+    const auto texts = StaticLanguage::AllTexts();
+    ASSERT_EQ(texts.size(), expected.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_FALSE(texts[i].second.empty()) << texts[i].first;
+      EXPECT_EQ(texts[i].second, arabic ? kavo::ArabicShaper::Shape(expected[i]) : expected[i]) << texts[i].first;
+      if (arabic) {
+        // Hamza and the kashida join nothing and have no forms to take.
+        for (const char32_t c : kavo::utf8::Decode(texts[i].second))
+          EXPECT_FALSE(c > 0x0621 && c <= 0x064A && c != 0x0640) << texts[i].first << " holds an unshaped letter";
+      }
+    }
+  }
+}
+
+TEST_F(LanguageStateTest, EachTranslationIsItsOwn) {
+  engine::PlayerPrefs::SetInt("new", 1);
+  StaticLanguage::SetTexts("English");
+  const auto english = StaticLanguage::AllTexts();
+  for (const auto& set : kavo::TextSets()) {
+    if (set.name == "English") continue;
+    StaticLanguage::SetTexts(std::string(set.name));
+    const auto texts = StaticLanguage::AllTexts();
+    int same = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) same += texts[i].second == english[i].second;
+    // Names such as "Standard", "Premium", "Junior" or "Expert" may be borrowed; a set that is
+    // mostly English is a copy left untranslated.
+    EXPECT_LT(same, 20) << set.name;
+  }
+}
+
+}  // namespace

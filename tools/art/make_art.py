@@ -1,0 +1,355 @@
+#!/usr/bin/env python3
+"""Writes the board and bottom-menu SVG art into assets/art/.
+
+Every hexagon sprite is the same 100 x 86.6 px flat-topped hexagon, so cells,
+stones, slot markers and block tiles line up exactly. The visible tile is a
+little smaller than the bounds and its corners are rounded: neighbouring
+cells then show an even seam instead of touching edges.
+
+Usage: make_art.py            (writes the files next to the repo's assets)
+"""
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+BOARD = os.path.join(ROOT, "assets", "art", "board")
+UI = os.path.join(ROOT, "assets", "art", "ui")
+
+# Block colours, ordered so that neighbours differ most; check_colours.py
+# reads them back from the files.
+PALETTE = [
+    "#e8333c", "#ff8a1f", "#ffd21f", "#9be22d", "#21a95b", "#0f8f8a", "#3ec6f0",
+    "#2f6ee6", "#3a3bb0", "#8a3fd1", "#d43aa8", "#ff8fc0", "#8c3b1e", "#c9b8ff",
+]
+
+W, H = 100.0, 86.6
+CX, CY = W / 2.0, H / 2.0
+TILE_R = 47.5      # circumradius of the visible tile (bounds are 50)
+CORNER = 7.0       # corner rounding of the tile
+
+
+def f(v):
+    s = ("%.2f" % v).rstrip("0").rstrip(".")
+    return "0" if s == "-0" else s
+
+
+def hex_points(r, cx=CX, cy=CY, sy=1.0):
+    return [(cx + r * math.cos(math.radians(a)), cy + sy * r * math.sin(math.radians(a)))
+            for a in range(0, 360, 60)]
+
+
+def rounded_poly(pts, corner):
+    """Closed path through pts with each corner cut by a quadratic curve."""
+    n = len(pts)
+    out = []
+    for i in range(n):
+        p, v, q = pts[i - 1], pts[i], pts[(i + 1) % n]
+        lp = math.hypot(p[0] - v[0], p[1] - v[1])
+        lq = math.hypot(q[0] - v[0], q[1] - v[1])
+        t1, t2 = min(0.5, corner / lp), min(0.5, corner / lq)
+        a = (v[0] + (p[0] - v[0]) * t1, v[1] + (p[1] - v[1]) * t1)
+        b = (v[0] + (q[0] - v[0]) * t2, v[1] + (q[1] - v[1]) * t2)
+        out.append(("M" if i == 0 else "L") + f(a[0]) + " " + f(a[1]))
+        out.append("Q" + f(v[0]) + " " + f(v[1]) + " " + f(b[0]) + " " + f(b[1]))
+    return "".join(out) + "Z"
+
+
+def hex_path(r, corner=CORNER, cx=CX, cy=CY):
+    return rounded_poly(hex_points(r, cx, cy), corner * r / TILE_R)
+
+
+def svg(w, h, body, extra=""):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="0 0 %s %s"%s>\n'
+            % (f(w), f(h), f(w), f(h), extra) + body + "</svg>\n")
+
+
+def write(folder, name, text):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "w", encoding="utf-8") as fh:
+        fh.write(text)
+
+
+def lin_grad(gid, stops, x1=0, y1=0, x2=0, y2=1):
+    s = "".join('<stop offset="%s" stop-color="%s"%s/>'
+                % (f(o), c, "" if a == 1 else ' stop-opacity="%s"' % f(a)) for o, c, a in stops)
+    return ('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>'
+            % (gid, f(x1), f(y1), f(x2), f(y2), s))
+
+
+def rad_grad(gid, stops, cx=0.5, cy=0.5, r=0.5, extra=""):
+    s = "".join('<stop offset="%s" stop-color="%s"%s/>'
+                % (f(o), c, "" if a == 1 else ' stop-opacity="%s"' % f(a)) for o, c, a in stops)
+    return ('<radialGradient id="%s" cx="%s" cy="%s" r="%s"%s>%s</radialGradient>'
+            % (gid, f(cx), f(cy), f(r), extra, s))
+
+
+# ---------------------------------------------------------------- hexagons
+
+def cell():
+    # A recessed slot: darker at the top inner edge, lighter towards the
+    # bottom, translucent so the background still breathes through.
+    tile = hex_path(TILE_R)
+    inner = hex_path(TILE_R - 5)
+    body = ("<defs>"
+            + lin_grad("cf", [(0, "#1b1446", 0.42), (0.55, "#ffffff", 0.16), (1, "#ffffff", 0.3)])
+            + lin_grad("ci", [(0, "#ffffff", 0.05), (1, "#ffffff", 0.14)])
+            + "</defs>\n"
+            + '<path d="%s" fill="url(#cf)"/>\n' % tile
+            + '<path d="%s" fill="url(#ci)"/>\n' % inner)
+    return svg(W, H, body)
+
+
+def cell_outline():
+    r = TILE_R - 2.6
+    body = ('<path d="%s" fill="none" stroke="#ffffff" stroke-opacity="0.9" stroke-width="5" '
+            'stroke-linejoin="round"/>\n' % hex_path(r))
+    return svg(W, H, body)
+
+
+def black_alv():
+    body = ("<defs>"
+            + lin_grad("kf", [(0, "#06040f", 1), (1, "#1a1533", 1)])
+            + "</defs>\n"
+            + '<path d="%s" fill="url(#kf)"/>\n' % hex_path(TILE_R)
+            + '<path d="%s" fill="none" stroke="#000000" stroke-opacity="0.5" stroke-width="3"/>\n'
+            % hex_path(TILE_R - 4.5))
+    return svg(W, H, body)
+
+
+def stone():
+    # A rock set into the slot: a faceted dome, light from the top left.
+    outer = hex_points(TILE_R)
+    c = (CX - 4, CY - 5)           # the facets meet off centre: looks hewn
+    mids = [((outer[i][0] + outer[(i + 1) % 6][0]) / 2, (outer[i][1] + outer[(i + 1) % 6][1]) / 2)
+            for i in range(6)]
+    # inner ring pulled towards the centre so each facet slopes
+    ring = [(c[0] + (p[0] - c[0]) * 0.55, c[1] + (p[1] - c[1]) * 0.55) for p in outer]
+    shades = ["#7d8597", "#5f6677", "#4a5061", "#5a6072", "#8e96a8", "#a4abbb"]
+    body = ["<defs>",
+            lin_grad("sf", [(0, "#b2b8c6", 1), (1, "#4b5162", 1)], 0.2, 0, 0.8, 1),
+            '<clipPath id="sc"><path d="%s"/></clipPath>' % hex_path(TILE_R),
+            "</defs>\n",
+            '<path d="%s" fill="url(#sf)"/>\n' % hex_path(TILE_R),
+            '<g clip-path="url(#sc)">\n']
+    for i in range(6):
+        a, b = outer[i], outer[(i + 1) % 6]
+        ra, rb = ring[i], ring[(i + 1) % 6]
+        pts = " ".join(f(x) + "," + f(y) for x, y in (a, b, rb, ra))
+        body.append('<polygon points="%s" fill="%s"/>\n' % (pts, shades[i]))
+    top = " ".join(f(x) + "," + f(y) for x, y in ring)
+    body.append('<polygon points="%s" fill="#969eb0"/>\n' % top)
+    # a lit cap and a crack
+    body.append('<polygon points="%s" fill="#ffffff" fill-opacity="0.18"/>\n'
+                % " ".join(f(x) + "," + f(y) for x, y in ring[3:6] + [c]))
+    # a crack running in from the cap's lower right corner
+    p0 = ring[1]
+    crack = [p0, (p0[0] - 7, p0[1] - 6), (p0[0] - 9, p0[1] - 14), (p0[0] - 17, p0[1] - 19)]
+    d = "M" + "L".join(f(x) + " " + f(y) for x, y in crack)
+    body.append('<path d="%s" fill="none" stroke="#ffffff" stroke-opacity="0.3" stroke-width="1.6" '
+                'stroke-linecap="round" stroke-linejoin="round" transform="translate(1 1.2)"/>\n' % d)
+    body.append('<path d="%s" fill="none" stroke="#353a48" stroke-width="2" '
+                'stroke-linecap="round" stroke-linejoin="round"/>\n' % d)
+    body.append("</g>\n")
+    body.append('<path d="%s" fill="none" stroke="#2b2f3b" stroke-opacity="0.7" stroke-width="2.5"/>\n'
+                % hex_path(TILE_R - 1.2))
+    return svg(W, H, "".join(body))
+
+
+def block(colour):
+    tile = hex_path(TILE_R)
+    face = hex_path(TILE_R - 8.5)
+    # glossy highlight: a soft lens across the upper half of the face
+    hl = ("M%s %sQ%s %s %s %sQ%s %s %s %sZ"
+          % (f(CX - 27), f(CY - 8), f(CX - 22), f(CY - 31), f(CX + 16), f(CY - 30),
+             f(CX - 6), f(CY - 22), f(CX - 27), f(CY - 8)))
+    body = ("<defs>"
+            + lin_grad("bv", [(0, "#ffffff", 0.55), (0.3, "#ffffff", 0.12), (0.62, "#000000", 0.05),
+                              (1, "#000000", 0.42)])
+            + lin_grad("fc", [(0, "#ffffff", 0.2), (0.5, "#ffffff", 0), (1, "#000000", 0.12)])
+            + lin_grad("hl", [(0, "#ffffff", 0.75), (1, "#ffffff", 0.05)], 0, 0, 1, 1)
+            + "</defs>\n"
+            + '<path id="base" d="%s" fill="%s"/>\n' % (tile, colour)
+            + '<path d="%s" fill="url(#bv)"/>\n' % tile
+            + '<path d="%s" fill="%s"/>\n' % (face, colour)
+            + '<path d="%s" fill="url(#fc)"/>\n' % face
+            + '<path d="%s" fill="url(#hl)"/>\n' % hl)
+    return svg(W, H, body)
+
+
+# ---------------------------------------------------------------- backgrounds
+
+def hex_pattern(pid, size, opacity):
+    """Tileable honeycomb of thin hexagon outlines."""
+    r = size
+    w, h = 3 * r, math.sqrt(3) * r
+    pts1 = hex_points(r * 0.92, r, h / 2)
+    pts2 = hex_points(r * 0.92, 2.5 * r, 0)
+    pts3 = hex_points(r * 0.92, 2.5 * r, h)
+    d = "".join("M" + " L".join(f(x) + " " + f(y) for x, y in p) + "Z" for p in (pts1, pts2, pts3))
+    return ('<pattern id="%s" width="%s" height="%s" patternUnits="userSpaceOnUse">'
+            '<path d="%s" fill="none" stroke="#ffffff" stroke-opacity="%s" stroke-width="1.5"/>'
+            "</pattern>" % (pid, f(w), f(h), d, f(opacity)))
+
+
+def background(start=False):
+    w, h = 450, 975
+    if start:
+        sky = [(0, "#2c2f8f", 1), (0.5, "#3a2a86", 1), (1, "#14113f", 1)]
+    else:
+        sky = [(0, "#23206e", 1), (0.45, "#1f2f7a", 1), (1, "#0f3d5c", 1)]
+    parts = ["<defs>",
+             lin_grad("sky", sky),
+             rad_grad("g1", [(0, "#7b6cff", 0.45), (1, "#7b6cff", 0)], 0.5, 0.5, 0.5),
+             rad_grad("g2", [(0, "#2fd3c6", 0.35), (1, "#2fd3c6", 0)], 0.5, 0.5, 0.5),
+             rad_grad("g3", [(0, "#ff7ab6", 0.22), (1, "#ff7ab6", 0)], 0.5, 0.5, 0.5),
+             lin_grad("fade", [(0, "#ffffff", 0), (0.3, "#ffffff", 1), (0.7, "#ffffff", 1),
+                               (1, "#ffffff", 0)]),
+             hex_pattern("hx", 26, 0.07),
+             '<mask id="hm"><rect width="%d" height="%d" fill="url(#fade)"/></mask>' % (w, h),
+             "</defs>\n",
+             '<rect width="%d" height="%d" fill="url(#sky)"/>\n' % (w, h)]
+    if start:
+        parts += ['<ellipse cx="225" cy="330" rx="380" ry="360" fill="url(#g1)"/>\n',
+                  '<ellipse cx="60" cy="820" rx="260" ry="240" fill="url(#g2)"/>\n',
+                  '<ellipse cx="420" cy="80" rx="220" ry="200" fill="url(#g3)"/>\n']
+    else:
+        parts += ['<ellipse cx="120" cy="260" rx="330" ry="300" fill="url(#g1)"/>\n',
+                  '<ellipse cx="420" cy="760" rx="300" ry="280" fill="url(#g2)"/>\n',
+                  '<ellipse cx="430" cy="60" rx="200" ry="180" fill="url(#g3)"/>\n']
+    parts.append('<rect width="%d" height="%d" fill="url(#hx)" mask="url(#hm)"/>\n' % (w, h))
+    # a few large soft hexagons drifting in the light, like out-of-focus tiles
+    bokeh = [(70, 120, 60, 0.045), (395, 345, 44, 0.04), (40, 610, 36, 0.04), (380, 905, 70, 0.04)]
+    if start:
+        bokeh = [(380, 150, 64, 0.05), (60, 420, 42, 0.04), (410, 640, 36, 0.04), (90, 900, 72, 0.04)]
+    for x, y, r, o in bokeh:
+        parts.append('<path d="%s" fill="#ffffff" fill-opacity="%s"/>\n'
+                     % (rounded_poly(hex_points(r, x, y), r * 0.15), f(o)))
+    return svg(w, h, "".join(parts), ' preserveAspectRatio="none"')
+
+
+def panel():
+    w, h = 450, 220
+    body = ("<defs>"
+            + lin_grad("pf", [(0, "#0b0a2a", 0.42), (1, "#0b0a2a", 0.6)])
+            + lin_grad("ps", [(0, "#000000", 0), (1, "#000000", 0.25)])
+            + "</defs>\n"
+            + '<rect width="%d" height="%d" fill="url(#pf)"/>\n' % (w, h)
+            + '<rect width="%d" height="10" fill="#ffffff" fill-opacity="0.06"/>\n' % w
+            + '<rect width="%d" height="2.5" fill="#ffffff" fill-opacity="0.35"/>\n' % w)
+    return svg(w, h, body, ' preserveAspectRatio="none"')
+
+
+# ---------------------------------------------------------------- buttons
+
+ICON = "#3b3680"
+
+
+def round_button(icon, accent=None):
+    face = [(0, "#ffffff", 1), (1, "#dfe3f6", 1)]
+    body = ["<defs>",
+            lin_grad("bf", face),
+            lin_grad("bl", [(0, "#aeb4dc", 1), (1, "#8088c0", 1)]),
+            "</defs>\n",
+            '<circle cx="60" cy="64" r="55" fill="#0a0826" fill-opacity="0.25"/>\n',
+            '<circle cx="60" cy="62" r="54" fill="url(#bl)"/>\n',
+            '<circle cx="60" cy="57" r="52" fill="url(#bf)"/>\n',
+            '<path d="M22 46A40 34 0 0 1 98 46A46 40 0 0 0 22 46Z" fill="#ffffff" fill-opacity="0.8"/>\n',
+            icon]
+    return svg(120, 120, "".join(body))
+
+
+def icon_reset():
+    # clockwise circular arrow with a gap at the upper right, head at its end
+    r, cx, cy = 21, 60, 59
+    a_start, a_end = math.radians(25), math.radians(-45)
+    x0, y0 = cx + r * math.cos(a_start), cy + r * math.sin(a_start)
+    x1, y1 = cx + r * math.cos(a_end), cy + r * math.sin(a_end)
+    arc = ('<path d="M%s %sA%d %d 0 1 1 %s %s" fill="none" stroke="%s" stroke-width="9" '
+           'stroke-linecap="round"/>\n' % (f(x0), f(y0), r, r, f(x1), f(y1), ICON))
+    tx, ty = -math.sin(a_end), math.cos(a_end)   # clockwise tangent at the end
+    nx, ny = math.cos(a_end), math.sin(a_end)
+    tip = (x1 + tx * 12, y1 + ty * 12)
+    b1 = (x1 + nx * 12 - tx * 2, y1 + ny * 12 - ty * 2)
+    b2 = (x1 - nx * 12 - tx * 2, y1 - ny * 12 - ty * 2)
+    head = ('<path d="M%s %sL%s %sL%s %sZ" fill="%s" stroke="%s" stroke-width="3" stroke-linejoin="round"/>\n'
+            % (f(tip[0]), f(tip[1]), f(b1[0]), f(b1[1]), f(b2[0]), f(b2[1]), ICON, ICON))
+    return arc + head
+
+
+def icon_hint():
+    bulb = ('<path d="M60 30C47 30 39 40 39 50C39 58 43 62 47 67C49 69.5 50 72 50 75L70 75C70 72 71 69.5 73 67'
+            'C77 62 81 58 81 50C81 40 73 30 60 30Z" fill="#ffd23f" stroke="%s" stroke-width="5" '
+            'stroke-linejoin="round"/>\n' % ICON)
+    shine = '<path d="M49 49C49 43 53 39 58 38" fill="none" stroke="#ffffff" stroke-width="4" stroke-linecap="round"/>\n'
+    base = ('<path d="M51 81H69M53 88H67" fill="none" stroke="%s" stroke-width="5" stroke-linecap="round"/>\n'
+            % ICON)
+    return bulb + shine + base
+
+
+def icon_settings():
+    cx, cy, teeth = 60, 58, 8
+    pts = []
+    for k in range(teeth * 4):
+        a = math.radians(k * 360.0 / (teeth * 4) - 90 + 360.0 / (teeth * 8))
+        r = 30 if (k % 4) in (1, 2) else 23
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    gear = rounded_poly(pts, 1.4)
+    hole = ("M%s %sA10 10 0 1 0 %s %sA10 10 0 1 0 %s %sZ"
+            % (f(cx - 10), f(cy), f(cx + 10), f(cy), f(cx - 10), f(cy)))
+    return '<path d="%s%s" fill="%s" fill-rule="evenodd"/>\n' % (gear, hole, ICON)
+
+
+def icon_menu():
+    out = []
+    for row in range(3):
+        for col in range(3):
+            x = 37 + col * 17
+            y = 35 + row * 17
+            out.append('<rect x="%d" y="%d" width="13" height="13" rx="3.5"/>' % (x, y))
+    return '<g fill="%s">%s</g>\n' % (ICON, "".join(out))
+
+
+def level_label():
+    w, h = 350, 80
+    body = ("<defs>"
+            + lin_grad("lf", [(0, "#3d3794", 0.92), (1, "#221d63", 0.92)])
+            + "</defs>\n"
+            + '<rect x="4" y="8" width="342" height="70" rx="35" fill="#07051d" fill-opacity="0.3"/>\n'
+            + '<rect x="4" y="3" width="342" height="70" rx="35" fill="url(#lf)" stroke="#ffffff" '
+              'stroke-opacity="0.55" stroke-width="3"/>\n'
+            + '<rect x="30" y="9" width="290" height="20" rx="10" fill="#ffffff" fill-opacity="0.12"/>\n')
+    return svg(w, h, body)
+
+
+def bottom_bar():
+    w, h = 400, 90
+    body = ("<defs>"
+            + lin_grad("tf", [(0, "#ffffff", 0.16), (1, "#ffffff", 0.06)])
+            + "</defs>\n"
+            + '<rect x="2" y="2" width="396" height="86" rx="43" fill="#0a0826" fill-opacity="0.35"/>\n'
+            + '<rect x="2" y="2" width="396" height="86" rx="43" fill="url(#tf)" stroke="#ffffff" '
+              'stroke-opacity="0.22" stroke-width="2.5"/>\n')
+    return svg(w, h, body, ' preserveAspectRatio="none"')
+
+
+def main():
+    write(BOARD, "bg.svg", background(False))
+    write(BOARD, "bg_start.svg", background(True))
+    write(BOARD, "panel.svg", panel())
+    write(BOARD, "cell.svg", cell())
+    write(BOARD, "cell_outline.svg", cell_outline())
+    write(BOARD, "stone.svg", stone())
+    write(BOARD, "black_alv.svg", black_alv())
+    for i, c in enumerate(PALETTE):
+        write(BOARD, "block_%02d.svg" % i, block(c))
+    write(UI, "btn_reset.svg", round_button(icon_reset()))
+    write(UI, "btn_hint.svg", round_button(icon_hint()))
+    write(UI, "btn_settings.svg", round_button(icon_settings()))
+    write(UI, "btn_menu.svg", round_button(icon_menu()))
+    write(UI, "level_label.svg", level_label())
+    write(UI, "bottom_bar.svg", bottom_bar())
+
+
+if __name__ == "__main__":
+    main()
