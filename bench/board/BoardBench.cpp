@@ -6,9 +6,12 @@
 
 #include "board/BoardScene.h"
 #include "engine/Assets.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SvgCache.h"
+#include <SDL.h>
 #include "menus/StaticData.h"
 
 using namespace engine;
@@ -34,8 +37,12 @@ void UseLargestLevel() {
   kavo::StaticData::_chosen_level = best - 1;
 }
 
+// A throw-away preferences file: frames flush the store.
+void OpenScratchPrefs() { PlayerPrefs::Open("/tmp/kavo-board-bench-prefs.json"); }
+
 void BM_BuildLevel(benchmark::State& state) {
   Assets::SetRoot(KAVO_ASSET_DIR);
+  OpenScratchPrefs();
   Screen::SetSize(1080, 2340);
   if (state.range(0)) UseLargestLevel();
   Runtime::Get().RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
@@ -52,6 +59,7 @@ BENCHMARK(BM_BuildLevel)->Arg(0)->Arg(1)->ArgName("largest")->Unit(benchmark::kM
 
 void BM_FirstFrameDrawn(benchmark::State& state) {
   Assets::SetRoot(KAVO_ASSET_DIR);
+  OpenScratchPrefs();
   sdl::AppOptions options;
   options.width = 1080;
   options.height = 2340;
@@ -72,5 +80,29 @@ void BM_FirstFrameDrawn(benchmark::State& state) {
   app.Shutdown();
 }
 BENCHMARK(BM_FirstFrameDrawn)->Unit(benchmark::kMillisecond);
+
+// The board's large art rasterised at the size a 1080 x 2340 screen draws it.
+void BM_BoardArtRasterise(benchmark::State& state, const char* sprite, int w, int h) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  {
+    sdl::SvgCache svg(renderer, std::string(KAVO_ASSET_DIR) + "/art");
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(svg.Get(sprite, w, h));
+      state.PauseTiming();
+      svg.Trim();
+      svg.Trim();
+      state.ResumeTiming();
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK_CAPTURE(BM_BoardArtRasterise, bg, "board/bg", 1080, 2340)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BoardArtRasterise, panel, "board/panel", 1080, 650)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BoardArtRasterise, block, "board/block_00", 160, 139)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BoardArtRasterise, button, "ui/btn_hint", 130, 130)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/ui/Effects.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "presentation/AudioPlayers.h"
 
 namespace kavo {
 using namespace engine;
@@ -106,6 +107,9 @@ void BuildBoardScene() {
   blockOutline->SetActive(false);
   blockAlv->AddComponent<SphereCollider>()->radius = BlockManager::kPanelRadius;
 
+  // The interface sound and music players; they outlive the scene, and a copy brought by a
+  // later scene removes itself.
+  CreateAudioPlayers();
   GameObject* soundObj = GameObject::Create("BoardSoundManager");
   auto* sound = soundObj->AddComponent<BoardSoundManager>();
   sound->AS = soundObj->AddComponent<AudioSource>();

@@ -7,15 +7,6 @@
 namespace kavo {
 using namespace engine;
 
-void BoardSoundManager::Awake() {
-  sized = SoundBank::Get("sized");
-  placed = SoundBank::Get("placed");
-  displaced = SoundBank::Get("displaced");
-  hinted = SoundBank::Get("hint");
-  reset = SoundBank::Get("reset");
-  win = SoundBank::Get("win");
-}
-
 void BoardSoundManager::Start() {
   if (!AS) AS = gameObject()->GetComponent<AudioSource>();
 }
@@ -24,18 +15,23 @@ void BoardSoundManager::PlaySound(const std::string& sound) {
   if (!StaticData::hasSound) return;
   if (!AS) AS = gameObject()->GetComponent<AudioSource>();
   if (!AS) return;
+  // A clip not set on the object is made on its first use, so opening the board costs nothing.
+  auto pick = [this](AudioClipPtr& clip, const char* name) {
+    if (!clip) clip = SoundBank::Get(name);
+    AS->clip = clip;
+  };
   if (sound == "sized") {
-    AS->clip = sized;
+    pick(sized, "sized");
   } else if (sound == "placed") {
-    AS->clip = placed;
+    pick(placed, "placed");
   } else if (sound == "displaced") {
-    AS->clip = displaced;
+    pick(displaced, "displaced");
   } else if (sound == "hint") {
-    AS->clip = hinted;
+    pick(hinted, "hint");
   } else if (sound == "reset") {
-    AS->clip = reset;
+    pick(reset, "reset");
   } else if (sound == "win") {
-    AS->clip = win;
+    pick(win, "win");
   }
   AS->Play();
   lastSound_ = sound;

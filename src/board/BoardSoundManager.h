@@ -15,7 +15,6 @@ class BoardSoundManager : public engine::BehaviourOf<BoardSoundManager> {
   engine::AudioClipPtr sized, placed, displaced, hinted, reset, win;
   engine::AudioSource* AS = nullptr;
 
-  void Awake() override;
   void Start() override;
   // Nothing while sound effects are off; an unknown name plays the current clip again.
   void PlaySound(const std::string& sound);

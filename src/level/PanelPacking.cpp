@@ -9,46 +9,23 @@ namespace kavo::level {
 
 namespace {
 
-class PanelGrid {
- public:
-  PanelGrid(int w, int h) : w_(w), h_(h), taken_(static_cast<std::size_t>(std::max(w, 0) * std::max(h, 0)), 0) {}
 
-  bool Inside(Cell c) const { return c.x >= 0 && c.x < w_ && c.y >= 0 && c.y < h_; }
-  bool Free(Cell c) const { return !taken_[Index(c)]; }
-  // The place and its six neighbours are free; places outside the grid do not matter.
-  bool NeighbourhoodFree(Cell c) const {
-    if (Inside(c) && !Free(c)) return false;
-    for (const Cell& n : Neighbours(c)) {
-      if (Inside(n) && !Free(n)) return false;
-    }
-    return true;
-  }
-  void Take(Cell c) {
-    if (Inside(c)) ++taken_[Index(c)];
-  }
-  int TakenAt(Cell c) const { return Inside(c) ? taken_[Index(c)] : 0; }
-  int width() const { return w_; }
-  int height() const { return h_; }
-
- private:
-  std::size_t Index(Cell c) const { return static_cast<std::size_t>(c.y * w_ + c.x); }
-  int w_;
-  int h_;
-  std::vector<int> taken_;
-};
+// Row correction for an anchor at column X of a shape whose anchor lies in column ax: odd
+// columns are drawn half a row lower, so cells one column away need it to keep the shape.
+int ColumnCorrection(int X, int ax) {
+  if ((X & 1) == (ax & 1)) return 0;
+  return (X & 1) ? 1 : -1;
+}
 
 // The shape's cells moved so that its anchor (last cell in reading order) sits at (X, Y):
-// anchor first, then the other cells from the second-last to the first. Cells one column away
-// of another parity get the row correction that keeps the drawn shape.
-std::vector<Cell> ShapeAt(const std::vector<Cell>& shape, int X, int Y) {
+// anchor first, then the other cells from the second-last to the first.
+std::vector<Cell> ShapeAt(const std::vector<Cell>& shape, int X, int Y, int columnLag) {
   const Cell a = shape.back();
-  int correction = 0;
-  if ((X & 1) != (a.x & 1)) correction = (X & 1) ? 1 : -1;
   std::vector<Cell> out{{X, Y}};
   for (std::size_t k = shape.size() - 1; k-- > 0;) {
     const Cell c = shape[k];
     const int dx = c.x - a.x;
-    out.push_back({X + dx, Y + c.y - a.y + ((dx & 1) ? correction : 0)});
+    out.push_back({X + dx, Y + c.y - a.y + ((dx & 1) ? columnLag : 0)});
   }
   return out;
 }
@@ -64,19 +41,6 @@ std::vector<int> LayingOrder(std::string_view order, int total, int rotation) {
   out.reserve(static_cast<std::size_t>(total));
   for (int k = 0; k < total; ++k) out.push_back(BlockOfOrder(order, (rotation + k) % total));
   return out;
-}
-
-bool TryPlace(PanelGrid& grid, const std::vector<Cell>& shape, int X, int Y, bool keepFreeBorder,
-              std::vector<Cell>& placesOut) {
-  std::vector<Cell> places = ShapeAt(shape, X, Y);
-  for (std::size_t k = 1; k < places.size(); ++k) {
-    const Cell c = places[k];
-    if (!grid.Inside(c) || !grid.Free(c)) return false;
-    if (keepFreeBorder && !grid.NeighbourhoodFree(c)) return false;
-  }
-  for (const Cell& c : places) grid.Take(c);
-  placesOut = std::move(places);
-  return true;
 }
 
 PanelAttempt Attempt(const std::vector<std::vector<Cell>>& blocks, std::string_view order, int w, int h,
@@ -97,7 +61,8 @@ PanelAttempt Attempt(const std::vector<std::vector<Cell>>& blocks, std::string_v
         const Cell anchor{C, R};
         if (!grid.Free(anchor)) continue;
         if (keepFreeBorder && !grid.NeighbourhoodFree(anchor)) continue;
-        placed = TryPlace(grid, shape, C, R, keepFreeBorder, out.places[static_cast<std::size_t>(block)]);
+        placed = CheckNextAlvPanel(grid, shape, C, R, ColumnCorrection(C, shape.back().x), keepFreeBorder,
+                                   out.places[static_cast<std::size_t>(block)]);
       }
     }
     if (placed) {
@@ -141,6 +106,20 @@ void Finish(PanelPacking& p, int w, int h) {
 }
 
 }  // namespace
+
+bool CheckNextAlvPanel(PanelGrid& grid, const std::vector<Cell>& shape, int X, int Y, int columnLag,
+                       bool keepFreeBorder, std::vector<Cell>& placesOut) {
+  if (shape.empty()) return false;
+  std::vector<Cell> places = ShapeAt(shape, X, Y, columnLag);
+  for (std::size_t k = 1; k < places.size(); ++k) {
+    const Cell c = places[k];
+    if (!grid.Inside(c) || !grid.Free(c)) return false;
+    if (keepFreeBorder && !grid.NeighbourhoodFree(c)) return false;
+  }
+  for (const Cell& c : places) grid.Take(c);
+  placesOut = std::move(places);
+  return true;
+}
 
 PanelAttempt PlaceBlocksInPanel(const std::vector<std::vector<Cell>>& blockCells, std::string_view panelOrder,
                                 int widthPanelAlv, int heightPanelAlv, int rotation, bool keepFreeBorder) {
@@ -194,7 +173,7 @@ PanelPacking PackPanel(const std::vector<std::vector<Cell>>& blockCells, std::st
     std::vector<Cell> best;
     for (int R = std::max(h, 1) - 1; R >= 0; --R) {
       for (int C = std::max(w, 1) - 1; C >= 0; --C) {
-        std::vector<Cell> candidate = ShapeAt(shape, C, R);
+        std::vector<Cell> candidate = ShapeAt(shape, C, R, ColumnCorrection(C, shape.back().x));
         long outside = 0, overlap = 0;
         for (const Cell& c : candidate) {
           if (!grid.Inside(c)) ++outside;

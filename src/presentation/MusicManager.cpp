@@ -31,7 +31,15 @@ void MusicManager::PlayMusic() {
   if (!StaticData::hasMusic) return;
   if (co) StopCoroutine(co);
   co = {};
-  if (clips.empty()) clips = SoundBank::MusicTracks();
+  if (clips.empty()) {
+    // The playlist is still being made: start as soon as it is there.
+    SoundBank::PrepareMusic();
+    if (!SoundBank::MusicReady()) {
+      co = StartCoroutine(WaitForTracks());
+      return;
+    }
+    clips = SoundBank::MusicTracks();
+  }
   if (!AS || clips.empty()) return;
   if (currentClip < 0 || currentClip >= static_cast<int>(clips.size())) currentClip = 0;
   const engine::AudioClipPtr clip = clips[static_cast<std::size_t>(currentClip)];
@@ -46,6 +54,12 @@ void MusicManager::StopMusic() {
   if (AS) AS->Stop();
   if (co) StopCoroutine(co);
   co = {};
+}
+
+engine::Routine MusicManager::WaitForTracks() {
+  while (!SoundBank::MusicReady()) co_await engine::NextFrame();
+  co = {};
+  PlayMusic();
 }
 
 engine::Routine MusicManager::PlayNextSong(float delay) {

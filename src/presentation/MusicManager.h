@@ -33,6 +33,7 @@ class MusicManager : public engine::BehaviourOf<MusicManager> {
 
  private:
   engine::Routine PlayNextSong(float delay);
+  engine::Routine WaitForTracks();
 };
 
 }  // namespace kavo

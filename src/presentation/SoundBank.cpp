@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -660,18 +662,41 @@ engine::AudioClipPtr SoundBank::Get(std::string_view name) {
   return nullptr;
 }
 
+namespace {
+
+std::vector<engine::AudioClipPtr> MakeTracks() {
+  const std::array<TrackRecipe, 3> recipes{{
+      {"meadow", 96, 72, {0, 4, 5, 3}, {5, 3, 0, 4}, 1201u, false, &Sine()},
+      {"lagoon", 108, 65 + 12, {0, 5, 3, 4}, {1, 4, 0, 5}, 3307u, true, &Soft()},
+      {"evening", 88, 67, {0, 2, 3, 4}, {3, 4, 2, 5}, 4409u, false, &Soft()},
+  }};
+  std::vector<engine::AudioClipPtr> out;
+  for (const TrackRecipe& r : recipes) out.push_back(MakeTrack(r));
+  return out;
+}
+
+// The tracks take a few hundred milliseconds to make, so they are made on a worker thread
+// and the game never stalls a frame for them. The worker touches nothing but its own output.
+std::shared_future<std::vector<engine::AudioClipPtr>>& MusicFuture() {
+  static std::shared_future<std::vector<engine::AudioClipPtr>> future;
+  return future;
+}
+
+}  // namespace
+
+void SoundBank::PrepareMusic() {
+  auto& future = MusicFuture();
+  if (!future.valid()) future = std::async(std::launch::async, MakeTracks).share();
+}
+
+bool SoundBank::MusicReady() {
+  auto& future = MusicFuture();
+  return future.valid() && future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 const std::vector<engine::AudioClipPtr>& SoundBank::MusicTracks() {
-  static const std::vector<engine::AudioClipPtr> tracks = [] {
-    const std::array<TrackRecipe, 3> recipes{{
-        {"meadow", 96, 72, {0, 4, 5, 3}, {5, 3, 0, 4}, 1201u, false, &Sine()},
-        {"lagoon", 108, 65 + 12, {0, 5, 3, 4}, {1, 4, 0, 5}, 3307u, true, &Soft()},
-        {"evening", 88, 67, {0, 2, 3, 4}, {3, 4, 2, 5}, 4409u, false, &Soft()},
-    }};
-    std::vector<engine::AudioClipPtr> out;
-    for (const TrackRecipe& r : recipes) out.push_back(MakeTrack(r));
-    return out;
-  }();
-  return tracks;
+  PrepareMusic();
+  return MusicFuture().get();
 }
 
 }  // namespace kavo

@@ -13,7 +13,11 @@ struct SoundBank {
   static engine::AudioClipPtr Get(std::string_view name);
   // The background playlist, in play order. The tracks are long, so they are made only when
   // this is first called.
+  // Waits for them if they are still being made.
   static const std::vector<engine::AudioClipPtr>& MusicTracks();
+  // Starts making the tracks on a worker thread (once); MusicReady tells when they are done.
+  static void PrepareMusic();
+  static bool MusicReady();
 };
 
 }  // namespace kavo

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "menus/StaticData.h"
+#include "presentation/SoundBank.h"
 
 namespace kavo {
 
@@ -23,24 +24,31 @@ void SoundManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+engine::AudioClipPtr* SoundManager::Slot(const std::string& sound) {
+  if (sound == "open") return &woosh;
+  if (sound == "close") return &poop;
+  if (sound == "start") return &pop;
+  if (sound == "switch") return &change;
+  if (sound == "back") return &back;
+  if (sound == "toggle") return &toggle;
+  if (sound == "crown") return &crown;
+  if (sound == "crownmenu") return &crownmenu;
+  if (sound == "ding") return &crownding;
+  if (sound.size() == 5 && sound.starts_with("star") && sound[4] >= '0' && sound[4] <= '2') {
+    const auto k = static_cast<std::size_t>(sound[4] - '0');
+    if (star.size() <= k) star.resize(k + 1);
+    return &star[k];
+  }
+  return nullptr;
+}
+
 void SoundManager::PlaySound(const std::string& sound, float volume) {
   if (!StaticData::hasSound || !AS) return;
-  engine::AudioClipPtr clip;
-  if (sound == "open") clip = woosh;
-  else if (sound == "close") clip = poop;
-  else if (sound == "start") clip = pop;
-  else if (sound == "switch") clip = change;
-  else if (sound == "back") clip = back;
-  else if (sound == "toggle") clip = toggle;
-  else if (sound == "crown") clip = crown;
-  else if (sound == "crownmenu") clip = crownmenu;
-  else if (sound == "ding") clip = crownding;
-  else if (sound.size() == 5 && sound.starts_with("star") && sound[4] >= '0' && sound[4] <= '2') {
-    const auto k = static_cast<std::size_t>(sound[4] - '0');
-    if (k < star.size()) clip = star[k];
-  }
-  if (!clip) return;
-  AS->clip = clip;
+  engine::AudioClipPtr* slot = Slot(sound);
+  if (!slot) return;
+  if (!*slot) *slot = SoundBank::Get(sound);
+  if (!*slot) return;
+  AS->clip = *slot;
   AS->volume = volume;
   AS->Play();
 }

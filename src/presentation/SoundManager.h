@@ -15,8 +15,10 @@ class SoundManager : public engine::BehaviourOf<SoundManager> {
   static inline SoundManager* instance = nullptr;
 
   engine::AudioSource* AS = nullptr;
+  // A clip left empty is taken from the sound bank the first time it plays, so a scene that
+  // plays nothing makes nothing.
   engine::AudioClipPtr pop, poop, woosh, change, back, toggle, crown, crownmenu, crownding;
-  std::vector<engine::AudioClipPtr> star;  // one per star of the win screen
+  std::vector<engine::AudioClipPtr> star = std::vector<engine::AudioClipPtr>(3);  // one per star of the win screen
 
   void Awake() override;
   void Start() override;
@@ -27,6 +29,10 @@ class SoundManager : public engine::BehaviourOf<SoundManager> {
 
   void Inspect(engine::Fields& f) const override;
   void RemapReferences(const RefMap& map) override { AS = map.MapAs(AS); }
+
+ private:
+  // The field that holds the clip of a sound name, or null for a name no caller uses.
+  engine::AudioClipPtr* Slot(const std::string& sound);
 };
 
 }  // namespace kavo

@@ -6,6 +6,8 @@
 #include "engine/Physics.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "menus/StaticData.h"
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 using namespace kavo;
@@ -202,4 +204,25 @@ TEST_F(BoardTest, ExtraBlocksCanBePlacedToo) {
     }
   }
   ADD_FAILURE() << "the extra block found no place on the board";
+}
+
+TEST_F(BoardTest, PanelTooSmallForFreeBordersStillPlaysToTheEnd) {
+  // Nine bars of six cells fill the board: kept a place apart they need 17 panel columns.
+  std::string grid;
+  for (int y = 0; y < 6; ++y) grid += "ABCDEFGHI";
+  nlohmann::json set = nlohmann::json::object();
+  set["1"] = {{"g", grid}, {"p", "ABCDEFGHI"}, {"h", "ABCDEFGHI"}, {"b", 9}, {"e", 0}};
+  StaticData::GameJSON = "{\"version\":1}";
+  StaticData::GameJSON_levels[0] = set.dump();
+  LogCapture log;
+  OpenBoard();
+  EXPECT_EQ(gm->panelFallback, level::PanelFallback::Touching);
+  EXPECT_TRUE(log.Contains("packed touching"));
+  for (int a = 0; a < 9; ++a) {
+    ASSERT_EQ(gm->AlvBlockPanel[static_cast<std::size_t>(a)].size(), 6u);
+    DragBlockTo(a, SolutionAnchor(a));
+    EXPECT_TRUE(gm->BlockScript[static_cast<std::size_t>(a)]->placed) << a;
+  }
+  EXPECT_TRUE(gm->playerWon);
+  EXPECT_EQ(gm->moves, 9);
 }

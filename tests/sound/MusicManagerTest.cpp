@@ -1,9 +1,12 @@
 #include "presentation/MusicManager.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "SoundFixture.h"
 #include "presentation/AudioPlayers.h"
+#include "presentation/SoundBank.h"
 
 namespace kavo {
 namespace {
@@ -125,6 +128,20 @@ TEST_F(MusicManagerTest, ALaterSceneLeavesTheRunningMusicAlone) {
   Until(3.5f);  // and the playlist goes on on time
   ASSERT_EQ(Songs().size(), 2u);
   EXPECT_NEAR(Songs()[1].second - Songs()[0].second, 3, kFrame);
+}
+
+TEST_F(MusicManagerTest, TheShippedPlaylistStartsOnceItHasBeenMade) {
+  Start({});  // no clips set: the player takes the game's own tracks
+  // The tracks are made on a worker thread; frames go on meanwhile.
+  for (int i = 0; i < 4000 && !SoundBank::MusicReady(); ++i) {
+    Frames(1, kFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(SoundBank::MusicReady());
+  Frames(1, kFrame);
+  ASSERT_FALSE(device.Plays().empty());
+  EXPECT_EQ(device.Plays().back().clip, SoundBank::MusicTracks().front()->name);
+  EXPECT_EQ(Music().currentClip, 1);
 }
 
 }  // namespace

@@ -44,6 +44,14 @@ TEST_F(SoundManagerTest, EachNamePlaysItsClipAtTheGivenVolume) {
   }
 }
 
+TEST_F(SoundManagerTest, AClipSetOnThePlayerIsPlayedInsteadOfTheBanksOwn) {
+  SoundManager::instance->woosh = Clip("authoredWoosh", 0.3f);
+  SoundManager::instance->star[1] = Clip("authoredStar", 0.3f);
+  Play("open");
+  Play("star1", 0.2f);
+  EXPECT_EQ(device.PlayedClips(), (std::vector<std::string>{"authoredWoosh", "authoredStar"}));
+}
+
 TEST_F(SoundManagerTest, NothingPlaysWhileSoundIsOff) {
   StaticData::hasSound = false;
   for (const char* name : {"open", "close", "start", "switch", "back", "toggle", "crown", "crownmenu", "ding",

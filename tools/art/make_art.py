@@ -16,11 +16,11 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 BOARD = os.path.join(ROOT, "assets", "art", "board")
 UI = os.path.join(ROOT, "assets", "art", "ui")
 
-# Block colours, ordered so that neighbours differ most; check_colours.py
-# reads them back from the files.
+# Block colours found with pick_colours.py and ordered so that neighbours
+# differ most; check_colours.py reads them back from the files.
 PALETTE = [
-    "#e8333c", "#ff8a1f", "#ffd21f", "#9be22d", "#21a95b", "#0f8f8a", "#3ec6f0",
-    "#2f6ee6", "#3a3bb0", "#8a3fd1", "#d43aa8", "#ff8fc0", "#8c3b1e", "#c9b8ff",
+    "#6a248e", "#fd5c8b", "#990c08", "#f4e610", "#1d9377", "#1001f0", "#ffa97e",
+    "#5e9bff", "#91194d", "#6ba20d", "#2afae3", "#3e6ae4", "#cb2c50", "#2fcadd",
 ]
 
 W, H = 100.0, 86.6
@@ -64,6 +64,17 @@ def svg(w, h, body, extra=""):
             % (f(w), f(h), f(w), f(h), extra) + body + "</svg>\n")
 
 
+# Hexagon sprites are drawn in the 100 x 86.6 box but shown 2.35463 units wide: the game's
+# touch radii for cells (2.1 in the panel, 1.177315 on the board) are in these units.
+HEX_SHOWN_W = 235.463
+HEX_SHOWN_H = 203.911
+
+
+def svg_hex(body):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="0 0 %s %s">\n'
+            % (f(HEX_SHOWN_W), f(HEX_SHOWN_H), f(W), f(H)) + body + "</svg>\n")
+
+
 def write(folder, name, text):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "w", encoding="utf-8") as fh:
@@ -97,14 +108,14 @@ def cell():
             + "</defs>\n"
             + '<path d="%s" fill="url(#cf)"/>\n' % tile
             + '<path d="%s" fill="url(#ci)"/>\n' % inner)
-    return svg(W, H, body)
+    return svg_hex(body)
 
 
 def cell_outline():
     r = TILE_R - 2.6
     body = ('<path d="%s" fill="none" stroke="#ffffff" stroke-opacity="0.9" stroke-width="5" '
             'stroke-linejoin="round"/>\n' % hex_path(r))
-    return svg(W, H, body)
+    return svg_hex(body)
 
 
 def black_alv():
@@ -114,7 +125,7 @@ def black_alv():
             + '<path d="%s" fill="url(#kf)"/>\n' % hex_path(TILE_R)
             + '<path d="%s" fill="none" stroke="#000000" stroke-opacity="0.5" stroke-width="3"/>\n'
             % hex_path(TILE_R - 4.5))
-    return svg(W, H, body)
+    return svg_hex(body)
 
 
 def stone():
@@ -153,7 +164,7 @@ def stone():
     body.append("</g>\n")
     body.append('<path d="%s" fill="none" stroke="#2b2f3b" stroke-opacity="0.7" stroke-width="2.5"/>\n'
                 % hex_path(TILE_R - 1.2))
-    return svg(W, H, "".join(body))
+    return svg_hex("".join(body))
 
 
 def block(colour):
@@ -174,22 +185,36 @@ def block(colour):
             + '<path d="%s" fill="%s"/>\n' % (face, colour)
             + '<path d="%s" fill="url(#fc)"/>\n' % face
             + '<path d="%s" fill="url(#hl)"/>\n' % hl)
-    return svg(W, H, body)
+    return svg_hex(body)
 
 
 # ---------------------------------------------------------------- backgrounds
 
-def hex_pattern(pid, size, opacity):
-    """Tileable honeycomb of thin hexagon outlines."""
+def honeycomb(size, opacity, w, h):
+    """Thin hexagon outlines over the whole background, fading out at the top and bottom.
+
+    Drawn as plain paths, one per row, rather than an SVG pattern with a mask: the rasteriser
+    redraws a pattern tile by tile, which costs over a second at phone resolution."""
     r = size
-    w, h = 3 * r, math.sqrt(3) * r
-    pts1 = hex_points(r * 0.92, r, h / 2)
-    pts2 = hex_points(r * 0.92, 2.5 * r, 0)
-    pts3 = hex_points(r * 0.92, 2.5 * r, h)
-    d = "".join("M" + " L".join(f(x) + " " + f(y) for x, y in p) + "Z" for p in (pts1, pts2, pts3))
-    return ('<pattern id="%s" width="%s" height="%s" patternUnits="userSpaceOnUse">'
-            '<path d="%s" fill="none" stroke="#ffffff" stroke-opacity="%s" stroke-width="1.5"/>'
-            "</pattern>" % (pid, f(w), f(h), d, f(opacity)))
+    dx, dy = 1.5 * r, math.sqrt(3) * r
+    rows = []
+    y0 = -dy
+    while y0 < h + dy:
+        d = []
+        x, col = 0.0, 0
+        while x < w + 2 * r:
+            cy = y0 + (dy / 2 if col % 2 else 0)
+            d.append("M" + " L".join(f(px) + " " + f(py) for px, py in hex_points(r * 0.92, x, cy)) + "Z")
+            x += dx
+            col += 1
+        # the fade of the old mask: clear at the edges, full from 30 % to 70 % of the height
+        t = min(max((y0 + dy / 2) / h, 0), 1)
+        fade = min(t / 0.3, 1, (1 - t) / 0.3)
+        if fade > 0.02:
+            rows.append('<path d="%s" fill="none" stroke="#ffffff" stroke-opacity="%s" stroke-width="1.5"/>\n'
+                        % ("".join(d), f(opacity * fade)))
+        y0 += dy
+    return "".join(rows)
 
 
 def background(start=False):
@@ -203,10 +228,6 @@ def background(start=False):
              rad_grad("g1", [(0, "#7b6cff", 0.45), (1, "#7b6cff", 0)], 0.5, 0.5, 0.5),
              rad_grad("g2", [(0, "#2fd3c6", 0.35), (1, "#2fd3c6", 0)], 0.5, 0.5, 0.5),
              rad_grad("g3", [(0, "#ff7ab6", 0.22), (1, "#ff7ab6", 0)], 0.5, 0.5, 0.5),
-             lin_grad("fade", [(0, "#ffffff", 0), (0.3, "#ffffff", 1), (0.7, "#ffffff", 1),
-                               (1, "#ffffff", 0)]),
-             hex_pattern("hx", 26, 0.07),
-             '<mask id="hm"><rect width="%d" height="%d" fill="url(#fade)"/></mask>' % (w, h),
              "</defs>\n",
              '<rect width="%d" height="%d" fill="url(#sky)"/>\n' % (w, h)]
     if start:
@@ -217,7 +238,7 @@ def background(start=False):
         parts += ['<ellipse cx="120" cy="260" rx="330" ry="300" fill="url(#g1)"/>\n',
                   '<ellipse cx="420" cy="760" rx="300" ry="280" fill="url(#g2)"/>\n',
                   '<ellipse cx="430" cy="60" rx="200" ry="180" fill="url(#g3)"/>\n']
-    parts.append('<rect width="%d" height="%d" fill="url(#hx)" mask="url(#hm)"/>\n' % (w, h))
+    parts.append(honeycomb(26, 0.07, w, h))
     # a few large soft hexagons drifting in the light, like out-of-focus tiles
     bokeh = [(70, 120, 60, 0.045), (395, 345, 44, 0.04), (40, 610, 36, 0.04), (380, 905, 70, 0.04)]
     if start:

@@ -4,6 +4,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <unordered_map>
@@ -115,7 +116,14 @@ struct SvgCache::Impl {
       cairo_surface_destroy(surface);
       return nullptr;
     }
-    // Cairo stores premultiplied native-endian ARGB words; SDL blends straight alpha.
+    // Cairo stores premultiplied native-endian ARGB words; SDL blends straight alpha. Opaque
+    // and clear pixels (most of a large sprite) need no arithmetic; the rest divide through a
+    // reciprocal table, since a division per channel costs more than the drawing itself.
+    static const auto reciprocal = [] {
+      std::array<std::uint32_t, 256> t{};
+      for (std::uint32_t a = 1; a < 256; ++a) t[a] = ((255u << 16) + a / 2) / a;
+      return t;
+    }();
     const unsigned char* src = cairo_image_surface_get_data(surface);
     const int srcPitch = cairo_image_surface_get_stride(surface);
     auto* dst = static_cast<unsigned char*>(straight->pixels);
@@ -125,11 +133,12 @@ struct SvgCache::Impl {
       for (int x = 0; x < width; ++x) {
         const std::uint32_t p = in[x];
         const std::uint32_t a = p >> 24;
-        if (a == 0) {
-          out[x] = 0;
+        if (a == 255 || a == 0) {
+          out[x] = a ? p : 0;
           continue;
         }
-        auto unpremultiply = [a](std::uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
+        const std::uint32_t k = reciprocal[a];
+        auto unpremultiply = [k](std::uint32_t c) { return std::min(255u, (c * k + (1u << 15)) >> 16); };
         const std::uint32_t r = unpremultiply((p >> 16) & 0xFF);
         const std::uint32_t g = unpremultiply((p >> 8) & 0xFF);
         const std::uint32_t b = unpremultiply(p & 0xFF);
