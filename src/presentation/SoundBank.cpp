@@ -493,7 +493,8 @@ struct MelodyNote { int step; int len; int pitch; };  // in eighths within a bar
 // A four-bar phrase over the given chords: steps on the major pentatonic, strong beats on chord
 // tones, rhythms from a few singable patterns, the last bar landing long.
 std::vector<std::vector<MelodyNote>> Phrase(const TrackRecipe& r, const std::array<int, 4>& chords, Noise& rng) {
-  static const std::vector<std::vector<int>> rhythms{
+  // Never destroyed: the music worker may still be reading it while the process exits.
+  static const auto& rhythms = *new const std::vector<std::vector<int>>{
       {2, 2, 2, 2}, {3, 1, 2, 2}, {4, 2, 2}, {2, 2, 4}, {1, 1, 2, 4}, {2, 1, 1, 4}, {3, 3, 2}, {6, 2}};
   static constexpr std::array<int, 5> penta{0, 2, 4, 7, 9};
   std::vector<int> scale;

@@ -109,11 +109,18 @@ TEST_P(BoardEndToEnd, EveryBlockDraggedOntoItsPlaceWinsInEightMoves) {
     const Point finger = b.Hold(letter, Board::SolutionAnchor(letter));
     EXPECT_TRUE(b.Game("blockIsTouched").get<bool>());
     EXPECT_FALSE(b.Game("blockStoredPosition").empty());  // the preview is on
+    Point at = finger;
     if (!drewDrag) {
+      // Lifted a little off its place the block shows the preview under it, and keeps it.
+      const json cell = b.Send({{"cmd", "find"}, {"path", Board::SolutionAnchor(letter)}})["rect"];
+      at.y -= 0.4 * cell[3].get<double>();
+      b.Send({{"cmd", "touch"}, {"phase", "move"}, {"x", at.x}, {"y", at.y}});
+      b.Step(1);
+      EXPECT_FALSE(b.Game("blockStoredPosition").empty());
       b.Screenshot(tag + "-drag");
       drewDrag = true;
     }
-    b.Release(finger);
+    b.Release(at);
     EXPECT_TRUE(b.Get(std::string("BlockParent/Block") + letter, "BlockManager.placed").get<bool>());
     b.ExpectPlainBoard();
   }
