@@ -8,10 +8,6 @@
 namespace kavo {
 namespace {
 
-void Show(engine::Image* img, const std::string& sprite) {
-  if (img) img->sprite = sprite;
-}
-
 void PlayToggle() {
   if (SoundManager::instance) SoundManager::instance->PlaySound("toggle");
 }
@@ -21,10 +17,10 @@ void PlayToggle() {
 void CorePauseMenu::ToggleSound() {
   if (StaticData::hasSound) {
     SoundSwitches::SetSound(false);
-    Show(soundImg, noSoundSprite);
+    ShowSound(false);
   } else {
     SoundSwitches::SetSound(true);
-    Show(soundImg, soundSprite);
+    ShowSound(true);
     PlayToggle();  // only now audible: the player hears that sound came back
   }
 }
@@ -32,15 +28,15 @@ void CorePauseMenu::ToggleSound() {
 void CorePauseMenu::ToggleMusic() {
   PlayToggle();
   const bool on = !StaticData::hasMusic;
-  Show(musicImg, on ? musicSprite : noMusicSprite);
+  ShowMusic(on);
   SoundSwitches::SetMusic(on);
 }
 
 void CorePauseMenu::BuildTargetPauseMenu() {
   if (targetBuilt) return;
   targetBuilt = true;
-  Show(musicImg, StaticData::hasMusic ? musicSprite : noMusicSprite);
-  Show(soundImg, StaticData::hasSound ? soundSprite : noSoundSprite);
+  ShowMusic(StaticData::hasMusic);
+  ShowSound(StaticData::hasSound);
 }
 
 void CorePauseMenu::OpenTutorials() {

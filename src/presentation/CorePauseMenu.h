@@ -6,19 +6,14 @@
 
 #include "engine/Behaviour.h"
 #include "engine/ui/Image.h"
+#include "presentation/SoundSwitches.h"
 
 namespace kavo {
 
-class CorePauseMenu : public engine::BehaviourOf<CorePauseMenu> {
+class CorePauseMenu : public engine::BehaviourOf<CorePauseMenu>, public SwitchPictures {
  public:
   static constexpr const char* kTypeName = "CorePauseMenu";
 
-  std::string musicSprite = "settings/music_on";
-  std::string noMusicSprite = "settings/music_off";
-  std::string soundSprite = "settings/sound_on";
-  std::string noSoundSprite = "settings/sound_off";
-  engine::Image* musicImg = nullptr;
-  engine::Image* soundImg = nullptr;
   bool targetBuilt = false;
   // Opens the tutorial pop-up of this screen; set by the screen that owns one.
   std::function<void()> openTutorial;
@@ -34,8 +29,7 @@ class CorePauseMenu : public engine::BehaviourOf<CorePauseMenu> {
 
   void Inspect(engine::Fields& f) const override;
   void RemapReferences(const RefMap& map) override {
-    musicImg = map.MapAs(musicImg);
-    soundImg = map.MapAs(soundImg);
+    RemapPictures(map);
   }
 };
 

@@ -8,10 +8,6 @@
 namespace kavo {
 namespace {
 
-void Show(engine::Image* img, const std::string& sprite) {
-  if (img) img->sprite = sprite;
-}
-
 void Label(engine::Text* label, const std::string& text) {
   if (label) label->text = text;
 }
@@ -22,8 +18,8 @@ void SettingsManager::LoadSettings() {
   StaticData::hasMusic = !engine::PlayerPrefs::HasKey("nomusic");
   StaticData::hasSound = !engine::PlayerPrefs::HasKey("nosound");
   StaticData::hasNotif = !engine::PlayerPrefs::HasKey("nonotification");
-  Show(musicImg, StaticData::hasMusic ? musicSprite : noMusicSprite);
-  Show(soundImg, StaticData::hasSound ? soundSprite : noSoundSprite);
+  ShowMusic(StaticData::hasMusic);
+  ShowSound(StaticData::hasSound);
   Label(musicText, StaticLanguage::music);
   Label(soundText, StaticLanguage::sound);
   Label(privacyText, StaticLanguage::privacy);
@@ -32,12 +28,12 @@ void SettingsManager::LoadSettings() {
 void SettingsManager::ToggleSound() {
   const bool on = !StaticData::hasSound;
   SoundSwitches::SetSound(on);
-  Show(soundImg, on ? soundSprite : noSoundSprite);
+  ShowSound(on);
 }
 
 void SettingsManager::ToggleMusic() {
   const bool on = !StaticData::hasMusic;
-  Show(musicImg, on ? musicSprite : noMusicSprite);
+  ShowMusic(on);
   SoundSwitches::SetMusic(on);
 }
 

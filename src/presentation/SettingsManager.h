@@ -5,20 +5,15 @@
 
 #include "engine/Behaviour.h"
 #include "engine/ui/Image.h"
+#include "presentation/SoundSwitches.h"
 #include "engine/ui/Text.h"
 
 namespace kavo {
 
-class SettingsManager : public engine::BehaviourOf<SettingsManager> {
+class SettingsManager : public engine::BehaviourOf<SettingsManager>, public SwitchPictures {
  public:
   static constexpr const char* kTypeName = "SettingsManager";
 
-  std::string musicSprite = "settings/music_on";
-  std::string noMusicSprite = "settings/music_off";
-  std::string soundSprite = "settings/sound_on";
-  std::string noSoundSprite = "settings/sound_off";
-  engine::Image* musicImg = nullptr;
-  engine::Image* soundImg = nullptr;
   engine::Text* musicText = nullptr;
   engine::Text* soundText = nullptr;
   engine::Text* privacyText = nullptr;
@@ -30,8 +25,7 @@ class SettingsManager : public engine::BehaviourOf<SettingsManager> {
   void ToggleMusic();
 
   void RemapReferences(const RefMap& map) override {
-    musicImg = map.MapAs(musicImg);
-    soundImg = map.MapAs(soundImg);
+    RemapPictures(map);
     musicText = map.MapAs(musicText);
     soundText = map.MapAs(soundText);
     privacyText = map.MapAs(privacyText);
