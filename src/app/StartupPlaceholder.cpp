@@ -1,7 +1,9 @@
 #include "app/StartupPlaceholder.h"
 
 
+#include "board/BoardScene.h"
 #include "engine/Camera.h"
+#include "engine/Runtime.h"
 #include "engine/Curve.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -50,6 +52,15 @@ void StartupPlaceholder::OnTap() {
   ++taps;
   if (label) label->text = "Tapped " + std::to_string(taps);
   if (button) StartCoroutine(Pop(button->transform()));
+  if (!opening_) {
+    opening_ = true;
+    StartCoroutine(OpenBoard());
+  }
+}
+
+Routine StartupPlaceholder::OpenBoard() {
+  co_await Seconds(0.35f);  // the press is seen first
+  SceneManager::LoadScene(kavo::kBoardScene);
 }
 
 void BuildStartupPlaceholder() {

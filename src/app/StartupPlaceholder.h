@@ -1,7 +1,8 @@
 #pragma once
-// Until the real start-up chain exists, the first scene shows the background, the title and a
-// button that reacts, so the whole pipeline shows on screen and in a screenshot.
+// Until the real start-up chain and menus exist, the first scene shows the background, the title
+// and a Play button that reacts and then opens the board.
 #include "engine/Behaviour.h"
+#include "engine/Routine.h"
 #include "engine/ui/Text.h"
 
 namespace app {
@@ -16,6 +17,10 @@ class StartupPlaceholder : public engine::BehaviourOf<StartupPlaceholder> {
   void Start() override;
   void OnTap();
   void Inspect(engine::Fields& f) const override;
+
+ private:
+  engine::Routine OpenBoard();
+  bool opening_ = false;
   void RemapReferences(const RefMap& map) override {
     label = map.MapAs(label);
     button = map.Map(button);

@@ -167,10 +167,12 @@ void BuildBoardScene() {
   blackImageRect->gameObject()->SetActive(false);
 
   // ---- Managers ----
-  GameObject* boardObj = GameObject::Create("BoardManager");
-  auto* board = boardObj->AddComponent<BoardManager>();
+  // The play controller first: its Start builds the level and lays out the menus, which the
+  // screen's Start then animates.
   GameObject* gmObj = GameObject::Create("GameManager");
   auto* gm = gmObj->AddComponent<GameManager>();
+  GameObject* boardObj = GameObject::Create("BoardManager");
+  auto* board = boardObj->AddComponent<BoardManager>();
 
   board->gm = gm;
   board->BottomMenu = bottom->gameObject();

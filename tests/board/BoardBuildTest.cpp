@@ -65,6 +65,9 @@ TEST_F(BoardTest, SampleLevelBuildsWithoutTheCatalogue) {
 
 TEST_F(BoardTest, LayoutOfTheWorkedExampleScreen) {
   OpenBoard(1080, 2340, false);
+  // Opened straight from nowhere (not from a menu): the black cover masks the play area only.
+  EXPECT_FALSE(board->start);
+  EXPECT_NEAR(board->BlackBG->GetChild(0)->rectTransform()->sizeDelta.y, 724.17f, 0.01f);
   EXPECT_NEAR(gm->screenWidth, 3.5227f, 1e-4);
   EXPECT_NEAR(gm->adHeight, 0.6165f, 1e-4);
   EXPECT_NEAR(gm->bottomMenuHeight, 0.7019f, 1e-4);
@@ -185,4 +188,21 @@ TEST_F(BoardTest, LevelNumberText) {
   EXPECT_EQ(BoardManager::LevelNumberText(8), "09");
   EXPECT_EQ(BoardManager::LevelNumberText(9), "10");
   EXPECT_EQ(BoardManager::LevelNumberText(79), "80");
+}
+
+TEST_F(BoardTest, FromAMenuTheBottomButtonsGrowIn) {
+  StaticData::isMenuScene = true;
+  OpenBoard(450, 975, false);
+  EXPECT_TRUE(board->start);
+  EXPECT_FALSE(StaticData::isMenuScene);
+  GameObject* resetImage = board->ButtonReset->GetChild(0);
+  EXPECT_FLOAT_EQ(resetImage->transform()->localScale.x, 0);
+  // The cover hides the whole screen while the buttons are away.
+  EXPECT_NEAR(board->BlackBG->GetChild(0)->rectTransform()->sizeDelta.y, board->canvasHeight, 0.01f);
+  for (int i = 0; i < 120 && board->gamePaused; ++i) Frames(1);
+  EXPECT_FALSE(board->gamePaused);
+  EXPECT_FLOAT_EQ(resetImage->transform()->localScale.x, board->buttonScale);
+  EXPECT_FLOAT_EQ(board->Level->GetChild(0)->transform()->localScale.x, board->buttonScale);
+  EXPECT_EQ(StaticData::previousScene, "Board");
+  EXPECT_FALSE(board->BlackBG->activeSelf());
 }

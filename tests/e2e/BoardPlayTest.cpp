@@ -152,6 +152,13 @@ TEST(BoardRules, DropsTapsAndResetThroughTheDriver) {
   EXPECT_EQ(b.Game("moves"), 0);
   b.ExpectPlainBoard();
 
+  // The shared game state is readable by the driver.
+  const json state = b.Send({{"cmd", "state"}, {"name", "StaticData"}});
+  ASSERT_TRUE(state.value("ok", false)) << state;
+  EXPECT_EQ(state["value"]["GameJSON"], "{}");
+  EXPECT_EQ(state["value"]["old_order"][8], 4);
+  EXPECT_GT(state["value"]["_height_mask"].get<double>(), 700);
+
   // Reset with nothing placed does nothing, not even a sound.
   const int played = b.Get("BoardSoundManager", "BoardSoundManager.played").get<int>();
   b.Send({{"cmd", "tap"}, {"path", "Canvas/BottomMenu/ButtonReset"}});

@@ -59,6 +59,9 @@ TEST(DriverEndToEnd, FindsTapsAndSeesTheButtonReactThenScreenshots) {
   EXPECT_EQ(h, 975);
   std::filesystem::remove_all(std::filesystem::path(shot).parent_path());
 
+  // Play then opens the board.
+  EXPECT_EQ(game.Send({{"cmd", "step"}, {"frames", 30}})["scene"], "Board");
+
   EXPECT_TRUE(game.Send({{"cmd", "quit"}})["ok"].get<bool>());
   EXPECT_EQ(game.Wait(), 0);
 }
