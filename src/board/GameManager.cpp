@@ -374,24 +374,15 @@ bool GameManager::Available(const GameObject* cell) const {
   return it != alvGridIsAvailable.end() && it->second;
 }
 
-void GameManager::ShowPlainLook(GameObject* cell, bool keepStone) {
+void GameManager::ShowPlainLook(GameObject* cell, const std::string& sprite) {
   SpriteRenderer* sr = Look(cell);
   if (!sr) return;
-  sr->sprite = noColorAlv;
+  sr->sprite = sprite;
   sr->color = {1, 1, 1, 1};
-  if (keepStone) {
-    for (int x = 0; x < widthGrid; ++x) {
-      for (int y = 0; y < heightGrid; ++y) {
-        if (Alveole[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] == cell &&
-            GridAlv[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] == "1")
-          sr->sprite = stoneAlv;
-      }
-    }
-  }
 }
 
 void GameManager::DropPreview() {
-  for (GameObject* cell : blockStoredPosition) ShowPlainLook(cell, false);
+  for (GameObject* cell : blockStoredPosition) ShowPlainLook(cell, noColorAlv);
   blockStoredPosition.clear();
 }
 
@@ -471,8 +462,11 @@ Routine GameManager::BlockTouched(int a) {
     bm->BlockGoBackToPanel(Curves::GoUpper());
     if (wasPlaced) ++moves;
   }
-  for (int k = 0; k < alvsNumber; ++k) {
-    ShowPlainLook(Alveole[static_cast<std::size_t>(k % 9)][static_cast<std::size_t>(k / 9)], true);
+  for (int x = 0; x < widthGrid; ++x) {
+    for (int y = 0; y < heightGrid; ++y) {
+      const bool stone = GridAlv[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] == "1";
+      ShowPlainLook(Alveole[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)], stone ? stoneAlv : noColorAlv);
+    }
   }
 }
 

@@ -133,7 +133,7 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   void UseSampleLevel();
   void LoadRecordFromCatalogue();
   void PlaySound(const std::string& name);
-  void ShowPlainLook(engine::GameObject* cell, bool keepStone);
+  void ShowPlainLook(engine::GameObject* cell, const std::string& sprite);
   bool Available(const engine::GameObject* cell) const;
   void DropPreview();
   engine::Vector3 FingerWorldPoint(float z) const;
