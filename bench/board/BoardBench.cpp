@@ -69,6 +69,8 @@ void BM_FirstFrameDrawn(benchmark::State& state) {
     state.SkipWithError("no headless renderer");
     return;
   }
+  // The music is made on a worker thread; leave it out of the board's own figure.
+  kavo::StaticData::hasMusic = false;
   Runtime::Get().RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
   for (auto _ : state) {
     Runtime::Get().LoadNow(kavo::kBoardScene);
@@ -78,6 +80,7 @@ void BM_FirstFrameDrawn(benchmark::State& state) {
     state.ResumeTiming();
   }
   app.Shutdown();
+  kavo::StaticData::ResetToInitial();
 }
 BENCHMARK(BM_FirstFrameDrawn)->Unit(benchmark::kMillisecond);
 
