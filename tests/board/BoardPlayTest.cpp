@@ -1,5 +1,7 @@
 // Dragging, previewing, placing, sending home and winning, with a finger on the real scene.
 #include <cmath>
+#include <map>
+#include <random>
 
 #include "BoardFixture.h"
 #include "engine/Log.h"
@@ -225,4 +227,52 @@ TEST_F(BoardTest, PanelTooSmallForFreeBordersStillPlaysToTheEnd) {
   }
   EXPECT_TRUE(gm->playerWon);
   EXPECT_EQ(gm->moves, 9);
+}
+
+TEST_F(BoardTest, RandomPlayKeepsTheBoardConsistent) {
+  OpenBoard();
+  std::mt19937 rng(20261223);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 120 && !gm->playerWon; ++round) {
+    const int a = pick(9);
+    switch (pick(6)) {
+      case 0:
+        board->Reset();
+        Frames(20);
+        break;
+      case 1:  // a quick tap
+        Down(gm->AlvBlockPanel[static_cast<std::size_t>(a)].front()->transform()->position());
+        Up();
+        Frames(20);
+        break;
+      default: {  // a drag onto some board cell, fitting or not
+        GameObject* target = gm->Alveole[static_cast<std::size_t>(pick(9))][static_cast<std::size_t>(pick(6))];
+        DragBlockTo(a, target);
+        break;
+      }
+    }
+    SCOPED_TRACE(round);
+    ASSERT_FALSE(gm->blockIsTouched);
+    ASSERT_TRUE(NoPreviewLeft());
+    // Every covered cell belongs to exactly one placed block; the count adds up.
+    std::map<const GameObject*, int> cover;
+    int cells = 0;
+    for (BlockManager* bm : gm->BlockScript) {
+      if (!bm->placed) continue;
+      cells += bm->alvNumber;
+      ASSERT_EQ(static_cast<int>(bm->alvInGridUsed.size()), bm->alvNumber);
+      for (GameObject* c : bm->alvInGridUsed) ++cover[c];
+    }
+    ASSERT_EQ(gm->alvUsed, cells);
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 9; ++x) {
+        GameObject* c = gm->Alveole[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+        const char ch = gm->GridAlv[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)][0];
+        const bool fillable = ch != '0' && ch != '1';
+        ASSERT_LE(cover[c], 1) << x << "," << y;
+        ASSERT_EQ(gm->alvGridIsAvailable.at(c), fillable && cover[c] == 0) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(gm->moves, 10);  // the rounds did land blocks, not only miss
 }
