@@ -150,6 +150,11 @@ void BuildBoardScene() {
   levelShadow->effectDistance = {0, -2};
 
   RectTransform* bottom = Element("BottomMenu", canvas, {0.5f, 0}, {0.5f, 0.5f}, {0, 100}, {400, 60});
+  // A soft bar behind the buttons, a little taller than they are.
+  RectTransform* bar = Element("BottomBar", bottom->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {384, 70});
+  auto* barImage = bar->gameObject()->AddComponent<Image>();
+  barImage->sprite = "ui/bottom_bar";
+  barImage->raycastTarget = false;
   GameObject* buttonMenu = MenuButton("ButtonMenu", bottom->gameObject(), -135, "ui/btn_menu");
   GameObject* buttonSettings = MenuButton("ButtonSettings", bottom->gameObject(), -45, "ui/btn_settings");
   GameObject* buttonHint = MenuButton("ButtonHint", bottom->gameObject(), 45, "ui/btn_hint");
