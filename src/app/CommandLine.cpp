@@ -33,7 +33,8 @@ const char* Usage() {
          "  --safe-area x,y,w,h   fake a notch: the safe area in pixels, origin top-left\n"
          "  --language NAME       stands for the device language (English, French, ...)\n"
          "  --scene NAME          start in this scene\n"
-         "  --assets DIR          the assets folder\n";
+         "  --assets DIR          the assets folder\n"
+         "  --level PACK,N        the level the board opens: pack position 0-27, level 1-80\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -88,6 +89,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (const std::string* v = need(i)) c.scene = *v;
     } else if (a == "--assets") {
       if (const std::string* v = need(i)) c.assets = *v;
+    } else if (a == "--level") {
+      if (const std::string* v = need(i)) {
+        const auto comma = v->find(',');
+        long pack = 0, number = 0;
+        if (comma == std::string::npos || !ParseInt(v->substr(0, comma), 0, 27, pack) ||
+            !ParseInt(v->substr(comma + 1), 1, 80, number)) {
+          c.error = "--level wants PACK,N with a pack position 0-27 and a level 1-80, for example 0,80";
+        } else {
+          c.level = std::make_pair(static_cast<int>(pack), static_cast<int>(number));
+        }
+      }
     } else {
       c.error = "unknown option " + a;
     }

@@ -2,6 +2,7 @@
 // The program's options.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -20,6 +21,7 @@ struct CommandLine {
   std::string language;
   std::string scene;
   std::string assets;
+  std::optional<std::pair<int, int>> level;  // pack position, level number 1-80
   bool help = false;
   std::string error;  // set when the options could not be read
 };

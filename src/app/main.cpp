@@ -14,6 +14,7 @@
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/sdl/SdlApp.h"
+#include "menus/SaveManager.h"
 #include "menus/StaticData.h"
 #include "presentation/StaticLanguage.h"
 
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
   PlayerPrefs::Open(data + "/prefs.json");
   if (!cl.language.empty()) Application::OverrideSystemLanguage(cl.language);
   if (cl.seed) Random::InitState(*cl.seed);
+  if (cl.level) {
+    kavo::StaticData::chartNumber = cl.level->first;
+    kavo::StaticData::_chosen_level = 80 * kavo::StaticData::LevelSetIndex(cl.level->first) + cl.level->second - 1;
+  }
   Screen::SetSize(cl.width, cl.height);
   if (cl.safeArea) {
     const Rect r = *cl.safeArea;  // given with the origin at the top-left
@@ -53,6 +58,7 @@ int main(int argc, char** argv) {
   app::RegisterScenes();
   kavo::StaticData::RegisterWithAutomation();
   kavo::StaticLanguage::RegisterWithAutomation();
+  kavo::SaveManager::RegisterWithAutomation();
   const std::string first = cl.scene.empty() ? app::kStartScene : cl.scene;
   if (!Runtime::Get().LoadNow(first)) {
     std::fprintf(stderr, "kavo-puzzle: no scene named %s\n", first.c_str());

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "level/BoardLayout.h"
+#include "menus/SaveManager.h"
 #include "menus/StaticData.h"
 #include "presentation/Curves.h"
 #include "presentation/StaticLanguage.h"
@@ -27,19 +28,76 @@ void BoardManager::Awake() {
   level = StaticData::_chosen_level - 80 * StaticData::LevelSetIndex(chart);
   gaLevel = LevelNumberText(level);
   if (BlackBG) blackBGMask_ = BlackBG->GetChild(0);
-  // Opened straight into the board (no main menu before): the texts were never chosen.
+  // Opened straight into the board (no main menu before): the progress was never loaded and
+  // the texts never chosen. Saving a win on top of unloaded totals would overwrite them.
+  if (!SaveManager::progress_loaded) SaveManager::Load();
   if (StaticLanguage::language.empty()) StaticLanguage::ChooseLanguage(false);
   TextSet();
 }
 
 void BoardManager::TextSet() {
-  if (!levelText) return;
-  levelText->font = StaticLanguage::font;
-  levelText->text = StaticLanguage::level + " " + gaLevel;
+  for (Text* label : {levelText, winTitle, winSentence1, winSentence2, continueText, unlockTitle, unlockText,
+                      winPercent, moveTitle, hintTitle, movesText, hintsText, minutesText, secondsText, pointsText}) {
+    if (label) label->font = StaticLanguage::font;
+  }
+  auto set = [](Text* label, const std::string& text) {
+    if (label) label->text = text;
+  };
+  set(levelText, StaticLanguage::level + " " + gaLevel);
+  set(moveTitle, StaticLanguage::move);
+  set(hintTitle, StaticLanguage::hint);
+  set(winTitle, StaticLanguage::winTitle);
+  set(winSentence1, StaticLanguage::winSentence1);
+  set(winSentence2, StaticLanguage::winSentence2);
+  set(continueText, StaticLanguage::continueTitle);
+  set(unlockTitle, StaticLanguage::newStage);
 }
 
 void BoardManager::FontSet() {
-  if (levelText) levelText->fontSize = StaticLanguage::SetFontSize(levelText->text, levelText, 1);
+  auto fit = [](Text* label, int lines) {
+    if (label) label->fontSize = StaticLanguage::SetFontSize(label->text, label, lines);
+  };
+  // One size for several labels: the fit of `text` in `measure`.
+  auto shared = [](const std::string& text, Text* measure, std::initializer_list<Text*> labels) {
+    if (!measure) return;
+    const int size = StaticLanguage::SetFontSize(text, measure, 1);
+    for (Text* label : labels) {
+      if (label) label->fontSize = size;
+    }
+  };
+  fit(levelText, 1);
+  fit(winTitle, 1);
+  fit(continueText, 1);
+  if (unlockTitle && unlockText) unlockTitle->fontSize = StaticLanguage::SetFontSize(unlockText->text, unlockTitle, 1);
+  if (secondsText) shared(secondsText->text, secondsText, {minutesText, secondsText, pointsText});
+  if (moveTitle && hintTitle) {
+    const std::string& longer = hintTitle->text.size() > moveTitle->text.size() ? hintTitle->text : moveTitle->text;
+    shared(longer, moveTitle, {moveTitle, hintTitle});
+  }
+
+  if (StaticLanguage::styleLanguage == 1) {
+    if (winPercent) winPercent->fontSize = 26;
+    const int sentenceSize = StaticLanguage::language == "Vietnamese" ? 15 : 18;
+    for (Text* label : {winSentence1, winSentence2}) {
+      if (label) label->fontSize = sentenceSize;
+    }
+  } else if (StaticLanguage::styleLanguage == 2) {
+    if (winPercent) winPercent->rectTransform()->anchoredPosition = {-55, 28};
+  }
+  if (StaticLanguage::language == "Arabic") SetArabicText();
+}
+
+void BoardManager::SetArabicText() {
+  if (winPercent) {
+    winPercent->rectTransform()->anchoredPosition = {45, 28};
+    winPercent->alignment = TextAnchor::MiddleRight;
+  }
+  if (winSentence1) winSentence1->rectTransform()->anchoredPosition = {20, -8};
+  if (winSentence2) winSentence2->rectTransform()->anchoredPosition = {-20, -30};
+  if (crown) crown->rectTransform()->anchoredPosition = {-85, 17};
+  for (Text* label : {continueText, unlockTitle, unlockText}) {
+    if (label) label->alignment = TextAnchor::UpperCenter;
+  }
 }
 
 void BoardManager::Start() {
@@ -128,10 +186,6 @@ void BoardManager::Reset() {
   gm->Reset();
 }
 
-void BoardManager::Win() {
-  gamePaused = true;
-}
-
 void BoardManager::Inspect(Fields& f) const {
   f.Add("canvasWidth", canvasWidth);
   f.Add("canvasHeight", canvasHeight);
@@ -141,6 +195,11 @@ void BoardManager::Inspect(Fields& f) const {
   f.Add("gamePaused", gamePaused);
   f.Add("start", start);
   f.Add("buttonScale", buttonScale);
+  f.Add("timer", timer);
+  f.Add("won", won);
+  f.Add("showUnlockPopUp", showUnlockPopUp);
+  f.Add("continued", continued);
+  f.Add("winStarsShown", winStarsShown);
 }
 
 }  // namespace kavo

@@ -1,7 +1,10 @@
 #pragma once
 // The board screen's interface layer: the bottom menu and level label, the pause flag that
-// blocks play while the screen animates, and the entry animation.
+// blocks play while the screen animates, the entry animation, the level time, and the win
+// screen with its rating, saving and celebration.
+#include <array>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -30,6 +33,32 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   engine::GameObject* AdBanner = nullptr;
   engine::Text* levelText = nullptr;
 
+  // Authored: the win screen.
+  engine::GameObject* winContainer = nullptr;
+  engine::GameObject* winBG = nullptr;
+  engine::GameObject* winBody = nullptr;
+  engine::GameObject* winTextContainer = nullptr;  // child 0 the title, child 1 the sentence group
+  engine::GameObject* crown = nullptr;
+  engine::GameObject* continueButton = nullptr;
+  std::vector<engine::GameObject*> winStars;  // the three star places
+  engine::GameObject* bigShinyStar = nullptr;  // template of a won star, carries ShinyStar
+  engine::GameObject* particleEmitter = nullptr;  // template, carries ParticleUI
+  engine::GameObject* UnlockContainer = nullptr;
+  engine::Text* unlockText = nullptr;
+  engine::Text* unlockTitle = nullptr;
+  engine::Text* winTitle = nullptr;
+  engine::Text* winSentence1 = nullptr;
+  engine::Text* winSentence2 = nullptr;
+  engine::Text* continueText = nullptr;
+  engine::Text* winPercent = nullptr;
+  engine::Text* moveTitle = nullptr;
+  engine::Text* hintTitle = nullptr;
+  engine::Text* movesText = nullptr;
+  engine::Text* hintsText = nullptr;
+  engine::Text* minutesText = nullptr;
+  engine::Text* secondsText = nullptr;
+  engine::Text* pointsText = nullptr;  // the colon between minutes and seconds
+
   // Working state.
   float canvasWidth = 0;
   float canvasHeight = 0;
@@ -39,9 +68,18 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   bool gamePaused = false;
   bool start = false;
   float buttonScale = 1;
+  float timer = 0;  // seconds of unpaused play
+  bool won = false;
+  bool showUnlockPopUp = false;
+  bool continued = false;
+  int winStarsShown = 0;  // stars of the win screen that have landed
+  // Star coefficients by total block count (main and extra) minus 3.
+  static constexpr std::array<float, 11> scoreCoeff = {3.0f, 2.2f, 1.6f, 1.1f, 0.8f, 0.6f,
+                                                       0.51f, 0.45f, 0.42f, 0.40f, 0.39f};
 
   void Awake() override;
   void Start() override;
+  void Update() override;
 
   // Sizes the bottom menu, its buttons, the level label and the black cover from the menu
   // heights in canvas units.
@@ -50,12 +88,27 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   void Reset();
   // The record of the chosen level from the catalogue; null when it is not there.
   nlohmann::json LoadLevel() const;
-  // The level is complete: play stops here.
-  void Win();
+  // The celebration is over: rate, save and show the win screen.
+  void Win(int hints, int moves, int blocks);
+  // 1 to 3 stars from the hints and moves against the level's block count.
+  static int CalculStars(int hints, int moves, int blocks);
+  // Moves, hints and the play time as minutes and seconds.
+  void PrepareWinScreen(int moves, int hints);
+  // The pack's share won, clamped to 0..100, with one decimal.
+  void PrepareWinPercent(float percent);
+  // Shows the notice when this win's stars crossed the threshold of a pack.
+  void CheckUnlockStage(int stars);
+
+  // "05.0", "62.5", "100.0": one decimal, halves away from zero, a leading "0" below 10.
+  static std::string PercentText(float value);
+  // "00".."09", then the number.
+  static std::string TwoDigits(int value);
 
   // Every label in the chosen language's font, and their sizes fitted to their boxes.
   void TextSet();
   void FontSet();
+  // Right-to-left placement of the win screen's texts.
+  void SetArabicText();
 
   // "01".."09", then "10".."80".
   static std::string LevelNumberText(int levelIndex);
@@ -64,6 +117,13 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
 
  private:
   engine::Routine AnimationStart();
+  engine::Routine WinScreen(int stars);
+  engine::Routine DisplayPercent(float amount);
+  engine::Routine DisplayStars(int stars);
+  engine::Routine FadeIn(float seconds, engine::GameObject* img);
+  engine::Routine StarAuraExpand(float seconds, engine::GameObject* img);
+  engine::Routine DisplayCrown();
+  void PlayInterfaceSound(const std::string& sound, float volume);
   engine::Routine FontSequence();
   engine::GameObject* Image(engine::GameObject* holder) const { return holder ? holder->GetChild(0) : nullptr; }
 

@@ -7,6 +7,7 @@
 #include "board/BoardManager.h"
 #include "board/BoardSoundManager.h"
 #include "board/GameManager.h"
+#include "board/WinScreenScene.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -114,6 +115,14 @@ void BuildBoardScene() {
   auto* sound = soundObj->AddComponent<BoardSoundManager>();
   sound->AS = soundObj->AddComponent<AudioSource>();
 
+  // ---- Managers ----
+  // The play controller first: its Start builds the level and lays out the menus, which the
+  // screen's Start then animates.
+  GameObject* gmObj = GameObject::Create("GameManager");
+  auto* gm = gmObj->AddComponent<GameManager>();
+  GameObject* boardObj = GameObject::Create("BoardManager");
+  auto* board = boardObj->AddComponent<BoardManager>();
+
   // ---- Interface ----
   GameObject* canvas = Canvas::Create("Canvas");
 
@@ -160,6 +169,8 @@ void BuildBoardScene() {
   GameObject* buttonHint = MenuButton("ButtonHint", bottom->gameObject(), 45, "ui/btn_hint");
   GameObject* buttonReset = MenuButton("ButtonReset", bottom->gameObject(), 135, "ui/btn_reset");
 
+  BuildWinScreen(canvas, board);
+
   RectTransform* blackBG = Stretch("BlackBG", canvas);
   blackBG->gameObject()->AddComponent<CanvasGroup>();
   RectTransform* mask = Element("blackBGMask", blackBG->gameObject(), {0.5f, 1}, {0.5f, 1}, {}, {400, 0});
@@ -171,13 +182,6 @@ void BuildBoardScene() {
   blackImageRect->gameObject()->AddComponent<Image>()->color = {0, 0, 0, 0.6f};
   blackImageRect->gameObject()->SetActive(false);
 
-  // ---- Managers ----
-  // The play controller first: its Start builds the level and lays out the menus, which the
-  // screen's Start then animates.
-  GameObject* gmObj = GameObject::Create("GameManager");
-  auto* gm = gmObj->AddComponent<GameManager>();
-  GameObject* boardObj = GameObject::Create("BoardManager");
-  auto* board = boardObj->AddComponent<BoardManager>();
 
   board->gm = gm;
   board->BottomMenu = bottom->gameObject();

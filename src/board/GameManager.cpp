@@ -10,9 +10,11 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
+#include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
 #include "level/LevelNumbering.h"
 #include "level/LevelRecord.h"
 #include "menus/StaticData.h"
@@ -546,9 +548,49 @@ void GameManager::Reset() {
 }
 
 void GameManager::Win(int lastblock) {
-  if (boardManager) boardManager->Win();
+  if (boardManager) boardManager->gamePaused = true;
   Debug::Log("Board: level complete in " + std::to_string(moves) + " moves (last block " +
              std::string(1, alphabet[static_cast<std::size_t>(lastblock)]) + ")");
+  StartCoroutine(WinAnimation(lastblock));
+}
+
+Routine GameManager::WinAnimation(int lastblock) {
+  PlaySound("win");
+  co_await Seconds(0.1f);
+  // The whole shape takes the colour of the block placed last, one cell at a time.
+  auto colourOf = [this](std::size_t block) -> std::string {
+    const auto& cells = AlvBlockPanel[block];
+    const SpriteRenderer* sr = cells.empty() ? nullptr : cells.front()->GetComponent<SpriteRenderer>();
+    return sr ? sr->sprite : std::string();
+  };
+  const std::string colour = colourOf(static_cast<std::size_t>(lastblock));
+  std::vector<Ref<GameObject>> cells;
+  for (std::size_t b = 0; b < BlockScript.size(); ++b) {
+    if (!BlockScript[b] || !BlockScript[b]->placed || colourOf(b) == colour) continue;
+    for (GameObject* cell : AlvBlockPanel[b]) cells.emplace_back(cell);
+  }
+  while (!cells.empty()) {
+    const auto pick = static_cast<std::size_t>(Random::Range(0, static_cast<int>(cells.size())));
+    if (GameObject* cell = cells[pick].get()) {
+      if (auto* sr = cell->GetComponent<SpriteRenderer>()) sr->sprite = colour;
+      StartCoroutine(BounceAlv(cell));
+    }
+    cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(pick));
+    co_await Seconds(0.035f);
+  }
+  if (boardManager) boardManager->Win(hintCount, moves, blocksNumber + extraBlocksNumber);
+}
+
+Routine GameManager::BounceAlv(GameObject* alv) {
+  Ref<GameObject> cell(alv);
+  const Vector3 start = alv->transform()->localScale;
+  for (float t = 0; t < 0.6f; t += Time::deltaTime) {
+    if (!cell) co_return;
+    const float bump = Curves::BounceUp().Evaluate(t / 0.6f);
+    alv->transform()->localScale = {start.x + bump, start.y + bump, start.z};
+    co_await NextFrame();
+  }
+  if (cell) alv->transform()->localScale = {start.x, start.y, 1};
 }
 
 void GameManager::PlaySound(const std::string& name) {
@@ -572,6 +614,7 @@ void GameManager::Inspect(Fields& f) const {
   f.Add("alvUsed", alvUsed);
   f.Add("colorRand", colorRand);
   f.Add("moves", moves);
+  f.Add("hintCount", hintCount);
   f.Add("playerWon", playerWon);
   f.Add("blockIsTouched", blockIsTouched);
   f.Add("fingerIsDown", fingerIsDown);

@@ -102,6 +102,7 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   std::vector<engine::GameObject*> blockPossiblePosition;
   std::vector<engine::GameObject*> blockStoredPosition;
   int moves = 0;
+  int hintCount = 0;  // hints used in this level
   bool playerWon = false;
   bool levelBuilt = false;
 
@@ -130,6 +131,8 @@ class GameManager : public engine::BehaviourOf<GameManager> {
 
  private:
   engine::Routine BlockTouched(int a);
+  engine::Routine WinAnimation(int lastblock);
+  engine::Routine BounceAlv(engine::GameObject* alv);
   void UseSampleLevel();
   void LoadRecordFromCatalogue();
   void PlaySound(const std::string& name);

@@ -47,7 +47,9 @@ const AnimationCurve& StarWinSmash() {
 }
 
 const AnimationCurve& BounceUp() {
-  static const AnimationCurve c{{0, 0, 0, 5}, {0.4f, 1.2f, 0, 0}, {0.7f, 0.95f, 0, 0}, {1, 1, 0, 0}};
+  // Added to a cell's own scale (about 0.1 to 0.2 on the board): a quick swell of about a
+  // quarter, a small dip below, and back to nothing.
+  static const AnimationCurve c{{0, 0, 0, 0.2f}, {0.3f, 0.035f, 0, 0}, {0.65f, -0.006f, 0, 0}, {1, 0, 0, 0}};
   return c;
 }
 

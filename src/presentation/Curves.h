@@ -13,6 +13,6 @@ const engine::AnimationCurve& MoveClassic();      // plain ease-in-out
 const engine::AnimationCurve& MoveWithDown();     // eases in, passes a little, comes back
 const engine::AnimationCurve& PanelMoving();      // swipe pages: fast start, long glide
 const engine::AnimationCurve& StarWinSmash();     // stars slamming onto the win screen
-const engine::AnimationCurve& BounceUp();         // a lively pop: big overshoot, quick settle
+const engine::AnimationCurve& BounceUp();         // a swell added to a scale: 0, up, a small dip, 0
 
 }  // namespace kavo::Curves

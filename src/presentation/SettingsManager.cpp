@@ -17,7 +17,7 @@ void Label(engine::Text* label, const std::string& text) {
 void SettingsManager::LoadSettings() {
   StaticData::hasMusic = !engine::PlayerPrefs::HasKey("nomusic");
   StaticData::hasSound = !engine::PlayerPrefs::HasKey("nosound");
-  StaticData::hasNotif = !engine::PlayerPrefs::HasKey("nonotification");
+  StaticData::hasNotif = !engine::PlayerPrefs::HasKey("nonotifications");
   ShowMusic(StaticData::hasMusic);
   ShowSound(StaticData::hasSound);
   Label(musicText, StaticLanguage::music);

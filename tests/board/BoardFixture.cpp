@@ -11,6 +11,7 @@
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
+#include "menus/SaveManager.h"
 #include "menus/StaticData.h"
 
 using namespace engine;
@@ -24,6 +25,7 @@ void BoardTest::SetUp() {
   PlayerPrefs::Open(prefsPath_);
   PlayerPrefs::DeleteAll();
   StaticData::ResetToInitial();
+  SaveManager::ResetToInitial();
 }
 
 void BoardTest::TearDown() {
@@ -31,7 +33,9 @@ void BoardTest::TearDown() {
   Input::Reset();
   EventSystem::Reset();
   StaticData::ResetToInitial();
+  SaveManager::ResetToInitial();
   PlayerPrefs::DeleteAll();
+  PlayerPrefs::Save();
   std::filesystem::remove(prefsPath_);
 }
 

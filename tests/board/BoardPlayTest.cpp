@@ -30,7 +30,7 @@ TEST_F(BoardTest, EveryBlockOnItsSolutionPlaceWinsInEightMoves) {
     DragBlockTo(a, SolutionAnchor(a));
     BlockManager* bm = gm->BlockScript[static_cast<std::size_t>(a)];
     EXPECT_TRUE(bm->placed);
-    EXPECT_EQ(sound->lastSound(), "placed");
+    EXPECT_EQ(sound->lastSound(), gm->playerWon ? "win" : "placed");
     // The cells sit exactly on the board cells they cover.
     for (std::size_t i = 0; i < bm->alvInGridUsed.size(); ++i) {
       EXPECT_LT(Distance(bm->alvFromTheBlock[i]->transform()->position(), bm->alvInGridUsed[i]->transform()->position()),

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GameProcess.h"
 
@@ -22,15 +24,43 @@ struct Point {
 
 class Board {
  public:
-  explicit Board(const std::string& size)
-      : game_({"--scene", "Board", "--size", size}) {
+  explicit Board(const std::string& size, std::vector<std::string> extra = {})
+      : game_(Args(size, std::move(extra))) {
     // The level is built in the first frame; the entry animation then pauses play for
     // under a second.
     Step(1);
     for (int i = 0; i < 20 && Get("BoardManager", "BoardManager.gamePaused").get<bool>(); ++i) Step(5);
   }
 
+  static std::vector<std::string> Args(const std::string& size, std::vector<std::string> extra) {
+    std::vector<std::string> args{"--scene", "Board", "--size", size};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+
   json Send(const json& c) { return game_.Send(c); }
+  json Board_(const std::string& field) { return Get("BoardManager", "BoardManager." + field); }
+  json State(const std::string& name) {
+    json r = Send({{"cmd", "state"}, {"name", name}});
+    EXPECT_TRUE(r.value("ok", false)) << r;
+    return r["value"];
+  }
+  json Pref(const std::string& key) {
+    json prefs = Send({{"cmd", "prefs"}})["prefs"];
+    return prefs.contains(key) ? prefs[key]["value"] : json();
+  }
+  // Steps until the board's field has the value, up to `frames` frames.
+  bool WaitFor(const std::string& field, const json& value, int frames) {
+    for (int i = 0; i < frames; i += 5) {
+      if (Board_(field) == value) return true;
+      Step(5);
+    }
+    return Board_(field) == value;
+  }
+  // Every main block onto its place.
+  void Solve() {
+    for (char letter : std::string("ABCDFHEG")) DragTo(letter, SolutionAnchor(letter));
+  }
   json Step(int frames) { return Send({{"cmd", "step"}, {"frames", frames}}); }
   json Get(const std::string& path, const std::string& what) {
     json r = Send({{"cmd", "get"}, {"path", path}, {"what", what}});
@@ -132,10 +162,49 @@ TEST_P(BoardEndToEnd, EveryBlockDraggedOntoItsPlaceWinsInEightMoves) {
   json log = b.Send({{"cmd", "log"}});
   EXPECT_NE(log.dump().find("level complete in 8 moves"), std::string::npos);
   b.Screenshot(tag + "-solved");
+
+  // The celebration, then the win screen: three stars, one level's share counted up, and the
+  // progress saved as the rules make it for a first win.
+  ASSERT_TRUE(b.WaitFor("winStarsShown", 3, 300));
+  EXPECT_TRUE(b.Board_("won").get<bool>());
+  b.Step(70);
+  EXPECT_EQ(b.Get("Canvas/WinContainer/WinBody/WinTexts/Sentences/WinPercent", "text"), "01.3");
+  for (int i = 0; i < 3; ++i) {
+    const std::string place = "Canvas/WinContainer/WinBody/Stars/Star" + std::to_string(i);
+    EXPECT_TRUE(b.Send({{"cmd", "find"}, {"path", place + "/BigShinyStar"}}).value("found", false)) << place;
+  }
+  EXPECT_EQ(b.Get("Canvas/WinContainer/WinBody/Moves/MovesText", "text"), "8");
+  EXPECT_EQ(b.Pref("json_save"), R"({"c":0,"l":{"b0":1},"s":3,"se":1,"dse":0})");
+  EXPECT_EQ(b.Pref("json_history"), R"({"b0":{"l0":3}})");
+  EXPECT_EQ(b.Pref("levels"), 1);
+  const json state = b.State("StaticData");
+  EXPECT_EQ(state["_stars_total"], 3);
+  EXPECT_EQ(state["chartProgress"][0], 1);
+  EXPECT_EQ(state["onTheRoadAgain"], true);
+  EXPECT_EQ(state["_session"], 1);
+  EXPECT_EQ(b.State("SaveManager")["progress_loaded"], true);
+  b.Screenshot(tag + "-win");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BoardEndToEnd, ::testing::Values("450x975", "1080x2340"),
                          [](const auto& info) { return std::string(info.param).substr(0, info.param[0] == '4' ? 3 : 4); });
+
+TEST(BoardWin, LastLevelOfAPackEndsWithTheCrown) {
+  Board b("450x975", {"--level", "0,80"});
+  EXPECT_EQ(b.Board_("gaLevel"), "80");
+  b.Solve();
+  ASSERT_TRUE(b.WaitFor("winStarsShown", 3, 300));
+  EXPECT_EQ(b.State("StaticData")["showCrownReward"], true);
+  EXPECT_EQ(b.State("StaticData")["onTheRoadAgain"], false);
+  const std::string crown = "Canvas/WinContainer/WinBody/WinTexts/Crown";
+  for (int i = 0; i < 60 && b.Get(crown, "scale")[0] != 2.5; ++i) b.Step(5);
+  EXPECT_EQ(b.Get(crown, "scale")[0], 2.5);
+  b.Step(60);
+  EXPECT_EQ(b.Get("Canvas/WinContainer/WinBody/WinTexts/WinTitle", "text"), "Crown Success!");
+  EXPECT_EQ(b.Get("Canvas/WinContainer/WinBody/ButtonContinue", "scale")[0], 1.0);
+  EXPECT_EQ(b.Pref("json_save"), R"({"c":0,"l":{"b0":80},"s":3,"se":1,"dse":0})");
+  b.Screenshot("board-crown");
+}
 
 TEST(BoardRules, DropsTapsAndResetThroughTheDriver) {
   Board b("450x975");

@@ -219,7 +219,6 @@ TEST(Curves, StartAtZeroEndAtOneAndBounceWhereTheyShould) {
       {"MoveWithDown", Curves::MoveWithDown(), true, false},
       {"PanelMoving", Curves::PanelMoving(), false, false},
       {"StarWinSmash", Curves::StarWinSmash(), true, false},
-      {"BounceUp", Curves::BounceUp(), true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,4 +234,14 @@ TEST(Curves, StartAtZeroEndAtOneAndBounceWhereTheyShould) {
     EXPECT_EQ(lo < -0.001f, c.windsUp);
     EXPECT_LT(hi, 1.25f);  // lively, not wild
   }
+}
+
+TEST(Curves, BounceUpIsASwellThatEndsWhereItStarted) {
+  const AnimationCurve& c = Curves::BounceUp();
+  EXPECT_FLOAT_EQ(c.Evaluate(0), 0);
+  EXPECT_FLOAT_EQ(c.Evaluate(1), 0);
+  float hi = 0;
+  for (int i = 0; i <= 200; ++i) hi = std::max(hi, c.Evaluate(static_cast<float>(i) / 200));
+  EXPECT_GT(hi, 0.02f);
+  EXPECT_LT(hi, 0.06f);
 }

@@ -149,7 +149,7 @@ TEST_F(SettingsTest, SettingsPanelReadsTheStoreAndLabelsTheSwitches) {
     PlayerPrefs::DeleteAll();
     if (c.nosound) PlayerPrefs::SetInt("nosound", 1);
     if (c.nomusic) PlayerPrefs::SetInt("nomusic", 1);
-    if (c.nonotification) PlayerPrefs::SetInt("nonotification", 1);
+    if (c.nonotification) PlayerPrefs::SetInt("nonotifications", 1);
     auto* panel = settings->gameObject();
     settings->musicText = engine::GameObject::Create("MusicLabel", panel, true)->AddComponent<engine::Text>();
     settings->soundText = engine::GameObject::Create("SoundLabel", panel, true)->AddComponent<engine::Text>();

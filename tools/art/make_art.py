@@ -354,6 +354,132 @@ def bottom_bar():
     return svg(w, h, body, ' preserveAspectRatio="none"')
 
 
+# ---------------------------------------------------------------- win screen
+
+WIN = os.path.join(ROOT, "assets", "art", "win")
+
+
+def star_path(cx, cy, r_out, r_in, corner):
+    pts = []
+    for k in range(10):
+        a = math.radians(-90 + k * 36)
+        r = r_out if k % 2 == 0 else r_in
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return rounded_poly(pts, corner)
+
+
+STAR = star_path(50, 53, 48, 24, 5)
+
+
+def win_body():
+    # A deep violet card with a bright rim; everything on it is white or gold.
+    w, h = 340, 480
+    body = ("<defs>"
+            + lin_grad("wf", [(0, "#6a5ee6", 1), (0.42, "#4b40c2", 1), (1, "#2a2480", 1)])
+            + rad_grad("wg", [(0, "#b9b2ff", 0.55), (1, "#b9b2ff", 0)], 0.5, 0.5, 0.5)
+            + '<clipPath id="wc"><rect x="6" y="4" width="328" height="466" rx="34"/></clipPath>'
+            + "</defs>\n"
+            + '<rect x="6" y="12" width="328" height="466" rx="34" fill="#07051d" fill-opacity="0.4"/>\n'
+            + '<rect x="6" y="4" width="328" height="466" rx="34" fill="url(#wf)"/>\n'
+            + '<g clip-path="url(#wc)">\n'
+            # a glow behind the stars
+            + '<ellipse cx="170" cy="70" rx="190" ry="110" fill="url(#wg)"/>\n'
+            + "</g>\n"
+            + '<rect x="6" y="4" width="328" height="466" rx="34" fill="none" stroke="#ffffff" '
+              'stroke-opacity="0.9" stroke-width="4"/>\n')
+    return svg(w, h, body)
+
+
+def star_slot():
+    body = ('<path d="%s" fill="#0d0a3a" fill-opacity="0.35" stroke="#ffffff" stroke-opacity="0.45" '
+            'stroke-width="3.5" stroke-linejoin="round"/>\n' % STAR)
+    return svg(100, 100, body)
+
+
+def star_gold():
+    lens = "M30 42Q36 27 49 20Q43 33 41 45Q35 48 30 42Z"
+    body = ("<defs>"
+            + lin_grad("sg", [(0, "#fff4a3", 1), (0.45, "#ffcd2e", 1), (1, "#f08a0c", 1)])
+            + "</defs>\n"
+            + '<path d="%s" fill="#b25a00" transform="translate(0 3)"/>\n' % STAR
+            + '<path d="%s" fill="url(#sg)" stroke="#e07800" stroke-width="3" stroke-linejoin="round"/>\n' % STAR
+            + '<path d="%s" fill="#ffffff" fill-opacity="0.7"/>\n' % lens)
+    return svg(100, 100, body)
+
+
+def star_white():
+    return svg(100, 100, '<path d="%s" fill="#ffffff"/>\n' % STAR)
+
+
+def crown():
+    w, h = 120, 100
+    outline = "M12 34L34 58L60 18L86 58L108 34L100 82H20Z"
+    body = ("<defs>"
+            + lin_grad("cg", [(0, "#fff3a0", 1), (0.5, "#ffc928", 1), (1, "#e8860a", 1)])
+            + lin_grad("cb", [(0, "#f7a818", 1), (1, "#c86a00", 1)])
+            + "</defs>\n"
+            + '<path d="%s" fill="#a55000" transform="translate(0 4)" stroke="#a55000" stroke-width="6" '
+              'stroke-linejoin="round"/>\n' % outline
+            + '<path d="%s" fill="url(#cg)" stroke="#d87400" stroke-width="5" stroke-linejoin="round"/>\n' % outline
+            + '<rect x="18" y="72" width="84" height="14" rx="5" fill="url(#cb)"/>\n'
+            + '<circle cx="12" cy="32" r="7" fill="#ffe27a" stroke="#d87400" stroke-width="3"/>\n'
+            + '<circle cx="60" cy="15" r="7.5" fill="#ffe27a" stroke="#d87400" stroke-width="3"/>\n'
+            + '<circle cx="108" cy="32" r="7" fill="#ffe27a" stroke="#d87400" stroke-width="3"/>\n'
+            + '<circle cx="60" cy="60" r="8" fill="#ff4f7a" stroke="#b0123f" stroke-width="2.5"/>\n'
+            + '<circle cx="36" cy="64" r="5.5" fill="#35c7ff" stroke="#1272a8" stroke-width="2"/>\n'
+            + '<circle cx="84" cy="64" r="5.5" fill="#35c7ff" stroke="#1272a8" stroke-width="2"/>\n'
+            + '<path d="M26 44L34 54" stroke="#ffffff" stroke-opacity="0.7" stroke-width="4" stroke-linecap="round"/>\n'
+            + '<circle cx="57.5" cy="57.5" r="2.2" fill="#ffffff" fill-opacity="0.8"/>\n')
+    return svg(w, h, body)
+
+
+def continue_button():
+    w, h = 240, 80
+    body = ("<defs>"
+            + lin_grad("gf", [(0, "#8ef06a", 1), (1, "#2fb24a", 1)])
+            + "</defs>\n"
+            + '<rect x="4" y="10" width="232" height="66" rx="33" fill="#13702a"/>\n'
+            + '<rect x="4" y="4" width="232" height="66" rx="33" fill="url(#gf)" stroke="#ffffff" '
+              'stroke-opacity="0.85" stroke-width="3"/>\n'
+            + '<rect x="26" y="10" width="188" height="20" rx="10" fill="#ffffff" fill-opacity="0.3"/>\n')
+    return svg(w, h, body)
+
+
+def stat_tile():
+    w, h = 100, 84
+    body = ('<rect x="2" y="2" width="96" height="80" rx="16" fill="#0d0a3a" fill-opacity="0.28" '
+            'stroke="#ffffff" stroke-opacity="0.3" stroke-width="2.5"/>\n'
+            '<rect x="12" y="6" width="76" height="10" rx="5" fill="#ffffff" fill-opacity="0.1"/>\n')
+    return svg(w, h, body, ' preserveAspectRatio="none"')
+
+
+def clock():
+    body = ('<circle cx="30" cy="31" r="23" fill="#ffffff" stroke="%s" stroke-width="5"/>\n'
+            '<path d="M30 18V31L39 37" fill="none" stroke="%s" stroke-width="5" stroke-linecap="round" '
+            'stroke-linejoin="round"/>\n'
+            '<path d="M22 5H38" stroke="%s" stroke-width="5" stroke-linecap="round"/>\n' % (ICON, ICON, ICON))
+    return svg(60, 60, body)
+
+
+def unlock_ribbon():
+    w, h = 320, 96
+    lock = ('<g transform="translate(18 14)">'
+            '<path d="M16 30V20A14 14 0 0 1 44 20" fill="none" stroke="#ffffff" stroke-width="7" '
+            'stroke-linecap="round"/>'
+            '<rect x="6" y="30" width="44" height="36" rx="9" fill="#ffffff"/>'
+            '<circle cx="28" cy="46" r="5" fill="#e2466f"/><rect x="25.5" y="46" width="5" height="11" rx="2.5" '
+            'fill="#e2466f"/></g>\n')
+    body = ("<defs>"
+            + lin_grad("uf", [(0, "#ff8a5c", 1), (1, "#e2466f", 1)], 0, 0, 1, 0)
+            + "</defs>\n"
+            + '<rect x="4" y="10" width="312" height="80" rx="24" fill="#07051d" fill-opacity="0.3"/>\n'
+            + '<rect x="4" y="4" width="312" height="80" rx="24" fill="url(#uf)" stroke="#ffffff" '
+              'stroke-opacity="0.9" stroke-width="3.5"/>\n'
+            + '<rect x="80" y="10" width="220" height="18" rx="9" fill="#ffffff" fill-opacity="0.18"/>\n'
+            + lock)
+    return svg(w, h, body)
+
+
 def main():
     write(BOARD, "bg.svg", background(False))
     write(BOARD, "bg_start.svg", background(True))
@@ -370,6 +496,15 @@ def main():
     write(UI, "btn_menu.svg", round_button(icon_menu()))
     write(UI, "level_label.svg", level_label())
     write(UI, "bottom_bar.svg", bottom_bar())
+    write(WIN, "body.svg", win_body())
+    write(WIN, "star_slot.svg", star_slot())
+    write(WIN, "star.svg", star_gold())
+    write(WIN, "star_white.svg", star_white())
+    write(WIN, "crown.svg", crown())
+    write(WIN, "btn_continue.svg", continue_button())
+    write(WIN, "tile.svg", stat_tile())
+    write(WIN, "clock.svg", clock())
+    write(WIN, "unlock.svg", unlock_ribbon())
 
 
 if __name__ == "__main__":

@@ -1,0 +1,32 @@
+#pragma once
+// The player's progress in the preferences store: "json_save" (totals and progress per pack),
+// "json_history" (best stars per level) and a few plain keys. Nothing is cached between calls;
+// the store is the truth and StaticData mirrors it.
+#include <string>
+
+namespace kavo {
+
+struct SaveManager {
+  // The record used while none is stored.
+  static inline std::string init_json_save = R"({"c":0,"l":{},"s":0,"se":0,"dse":0})";
+  // Set once Load has run, so the board can load progress itself when the game was opened
+  // straight onto it.
+  static inline bool progress_loaded = false;
+  static inline bool menu_loaded = false;
+
+  // Fills the progress fields of StaticData from the store. True when no "json_save" is
+  // stored (fresh install, or no level won yet); then "first_version" is written.
+  static bool Load();
+
+  // Records a win of level index `level` (0 to 79) of pack StaticData::chartNumber with
+  // `stars` stars, updates the totals and moves the chosen level on.
+  static void SaveLevel(int level, int stars);
+
+  // Back to the values of a fresh process (tests).
+  static void ResetToInitial();
+
+  // Makes the statics readable through the automation driver's "state" command.
+  static void RegisterWithAutomation();
+};
+
+}  // namespace kavo

@@ -1,0 +1,257 @@
+// Winning: the celebration, the star rating, the save, and the win screen's sequence.
+#include <cmath>
+#include <string>
+
+#include "BoardFixture.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "level/LevelNumbering.h"
+#include "menus/SaveManager.h"
+#include "menus/StaticData.h"
+#include "presentation/ParticleUI.h"
+#include "presentation/StaticLanguage.h"
+
+using namespace engine;
+using namespace kavo;
+
+namespace {
+
+class BoardWinTest : public BoardTest {
+ protected:
+  // Every main block onto its place, in the level's hint order.
+  void SolveSampleLevel() {
+    for (char letter : std::string(GameManager::kSampleHintOrder)) DragBlockTo(letter - 'A', SolutionAnchor(letter - 'A'));
+    ASSERT_TRUE(gm->playerWon);
+  }
+  // Frames until `done` holds, at most `seconds` of game time; false when it never did.
+  template <class F>
+  bool FramesUntil(F done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  static std::string Text(const engine::Text* t) { return t ? t->text : "<none>"; }
+  // Makes the board open level index `levelIndex` of pack 0 (the sample level is played).
+  static void ChooseLevel(int levelIndex) {
+    StaticData::chartNumber = 0;
+    StaticData::_chosen_level = 80 * StaticData::LevelSetIndex(0) + levelIndex;
+  }
+};
+
+}  // namespace
+
+TEST(BoardStars, RatingByHintsMovesAndBlocks) {
+  struct Case {
+    int hints, moves, blocks, stars;
+  } cases[] = {
+      {0, 8, 8, 3},   // one move a block scores 1000
+      {0, 24, 8, 2},  // 760
+      {0, 42, 8, 1},  // 490
+      {1, 8, 8, 3},   // a hint costs 84 there
+      {1, 3, 3, 2},   // 580
+      {2, 3, 3, 1},   // 160
+      {0, 8, 9, 3},   // the sample level: fewer moves than blocks, above 1000
+      {5, 34, 12, 2},  // exactly 500 is not below 500
+      {0, 22, 8, 2},   // 790
+      {0, 32, 12, 3},  // exactly 800 is not below 800
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hints) + " hints, " + std::to_string(c.moves) + " moves, " +
+                 std::to_string(c.blocks) + " blocks");
+    EXPECT_EQ(BoardManager::CalculStars(c.hints, c.moves, c.blocks), c.stars);
+  }
+}
+
+TEST(BoardStars, BlockCountsOutsideTheTableUseTheNearestCoefficient) {
+  LogCapture log;
+  // 2 blocks rate as 3 (c 3.0): one hint costs 420.
+  EXPECT_EQ(BoardManager::CalculStars(1, 2, 2), 2);
+  EXPECT_TRUE(log.Contains("no star coefficient for 2 blocks"));
+  // 20 blocks rate as 13 (c 0.39): 40 extra moves cost 390.
+  EXPECT_EQ(BoardManager::CalculStars(0, 60, 20), 2);
+  EXPECT_TRUE(log.Contains("no star coefficient for 20 blocks"));
+}
+
+TEST(BoardWinTexts, PercentagesAndTimes) {
+  struct Case {
+    float value;
+    const char* text;
+  } percents[] = {{0, "00.0"}, {5, "05.0"}, {6.25f, "06.3"}, {62.5f, "62.5"}, {98.75f, "98.8"},
+                  {9.96f, "10.0"}, {100, "100.0"}};
+  for (const Case& c : percents) EXPECT_EQ(BoardManager::PercentText(c.value), c.text) << c.value;
+  EXPECT_EQ(BoardManager::TwoDigits(0), "00");
+  EXPECT_EQ(BoardManager::TwoDigits(9), "09");
+  EXPECT_EQ(BoardManager::TwoDigits(15), "15");
+  EXPECT_EQ(BoardManager::TwoDigits(125), "125");
+}
+
+TEST_F(BoardWinTest, WinScreenTextsFromTheTimerAndTheClampedPercentage) {
+  OpenBoard();
+  board->timer = 75.9f;
+  board->PrepareWinScreen(12, 2);
+  EXPECT_EQ(Text(board->minutesText), "01");
+  EXPECT_EQ(Text(board->secondsText), "15");
+  EXPECT_EQ(Text(board->movesText), "12");
+  EXPECT_EQ(Text(board->hintsText), "2");
+  board->PrepareWinPercent(-4);
+  EXPECT_EQ(Text(board->winPercent), "00.0");
+  board->PrepareWinPercent(130);
+  EXPECT_EQ(Text(board->winPercent), "100.0");
+}
+
+TEST_F(BoardWinTest, TimerRunsOnlyWhilePlayIsOpen) {
+  OpenBoard();
+  const float before = board->timer;
+  Frames(60);
+  EXPECT_NEAR(board->timer - before, 1.0f, 0.02f);
+  board->gamePaused = true;
+  Frames(60);
+  EXPECT_NEAR(board->timer - before, 1.0f, 0.02f);
+}
+
+TEST_F(BoardWinTest, FirstWinCelebratesSavesAndShowsThreeStars) {
+  ChooseLevel(0);
+  OpenBoard();
+  SolveSampleLevel();
+  // The celebration: every placed cell takes the last block's colour, one after another.
+  const std::string last = gm->AlvBlockPanel[static_cast<std::size_t>(GameManager::kSampleHintOrder[7] - 'A')]
+                               .front()
+                               ->GetComponent<SpriteRenderer>()
+                               ->sprite;
+  EXPECT_EQ(sound->lastSound(), "win");
+  EXPECT_FALSE(board->won);
+  ASSERT_TRUE(FramesUntil([&] { return board->won; }, 2));
+  for (int b = 0; b < 8; ++b) {
+    for (GameObject* cell : gm->AlvBlockPanel[static_cast<std::size_t>(b)]) {
+      EXPECT_EQ(cell->GetComponent<SpriteRenderer>()->sprite, last) << "block " << b;
+    }
+  }
+  EXPECT_TRUE(board->gamePaused);
+  EXPECT_TRUE(StaticData::onTheRoadAgain);
+  EXPECT_FALSE(StaticData::showCrownReward);
+
+  // Saved once, before anything of the win screen shows.
+  EXPECT_EQ(PlayerPrefs::GetString("json_save"), R"({"c":0,"l":{"b0":1},"s":3,"se":1,"dse":0})");
+  EXPECT_EQ(PlayerPrefs::GetString("json_history"), R"({"b0":{"l0":3}})");
+  EXPECT_EQ(PlayerPrefs::GetInt("levels"), 1);
+  EXPECT_EQ(StaticData::_chosen_level, 80 * StaticData::LevelSetIndex(0) + 1);
+  EXPECT_FALSE(board->winContainer->activeSelf());
+
+  Frames(25);  // past the 0.3 s wait
+  EXPECT_TRUE(board->winContainer->activeSelf());
+  EXPECT_EQ(Text(board->movesText), "8");
+  EXPECT_EQ(Text(board->hintsText), "0");
+  EXPECT_EQ(Text(board->winTitle), StaticLanguage::winTitle);
+
+  // Three stars land one after another, each with its burst of sparks behind it.
+  ASSERT_TRUE(FramesUntil([&] { return board->winStarsShown == 3; }, 3));
+  for (GameObject* place : board->winStars) {
+    int stars = 0, emitters = 0;
+    for (int i = 0; i < place->childCount(); ++i) {
+      if (place->GetChild(i)->name.rfind("BigShinyStar", 0) == 0) ++stars;
+      if (place->GetChild(i)->GetComponent<ParticleUI>()) ++emitters;
+    }
+    EXPECT_EQ(stars, 1) << place->name;
+    EXPECT_EQ(emitters, 1) << place->name;
+  }
+  // A first win counts the pack's share up by one level's worth.
+  EXPECT_TRUE(FramesUntil([&] { return Text(board->winPercent) == "01.3"; }, 2));
+  EXPECT_FLOAT_EQ(board->continueButton->transform()->localScale.x, 1);
+  EXPECT_FALSE(board->UnlockContainer->activeSelf());
+  EXPECT_FALSE(board->showUnlockPopUp);
+}
+
+TEST_F(BoardWinTest, ReplayShowsThePercentageWithoutCountingAndSavesNothingNew) {
+  PlayerPrefs::SetString("json_save", R"({"c":0,"l":{"b0":40},"s":120,"se":3,"dse":0})");
+  PlayerPrefs::SetString("json_history", R"({"b0":{"l0":3}})");
+  PlayerPrefs::SetInt("levels", 40);
+  ChooseLevel(0);
+  StaticData::newLevel = false;
+  StaticData::stageUnlock = {{119, "Scholar"}};  // passed long ago
+  OpenBoard();
+  SolveSampleLevel();
+  ASSERT_TRUE(FramesUntil([&] { return board->winStarsShown == 3; }, 5));
+  Frames(90);
+  EXPECT_EQ(Text(board->winPercent), "50.0");
+  EXPECT_EQ(PlayerPrefs::GetString("json_save"), R"({"c":0,"l":{"b0":40},"s":120,"se":4,"dse":0})");
+  EXPECT_EQ(PlayerPrefs::GetInt("levels"), 40);
+  // The replay added no star, so no threshold was crossed.
+  EXPECT_FALSE(board->showUnlockPopUp);
+}
+
+TEST_F(BoardWinTest, UnlockNoticeOnlyWhenTheTotalCrossesAThreshold) {
+  struct Case {
+    int threshold;
+    bool shown;
+  } cases[] = {{1, true}, {3, true}, {4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.threshold);
+    PlayerPrefs::DeleteAll();
+    StaticData::ResetToInitial();
+    SaveManager::ResetToInitial();
+    ChooseLevel(0);
+    StaticData::stageUnlock = {{c.threshold, "Scientist"}, {c.threshold + 1, "Scholar"}};
+    OpenBoard();
+    SolveSampleLevel();
+    ASSERT_TRUE(FramesUntil([&] { return board->winStarsShown > 0; }, 3));
+    EXPECT_EQ(board->showUnlockPopUp, c.shown);
+    EXPECT_EQ(board->UnlockContainer->activeSelf(), c.shown);
+    if (c.shown) {
+      // The first threshold passed names the pack, and the notice slides down into view.
+      EXPECT_EQ(Text(board->unlockText), "Scientist");
+      Frames(60);
+      const Vector2 at = board->UnlockContainer->rectTransform()->anchoredPosition;
+      EXPECT_NEAR(at.y, -15, 0.01f);
+    }
+  }
+}
+
+TEST_F(BoardWinTest, LastLevelOfAPackEndsWithTheCrown) {
+  ChooseLevel(79);
+  OpenBoard();
+  SolveSampleLevel();
+  ASSERT_TRUE(FramesUntil([&] { return board->won; }, 2));
+  EXPECT_TRUE(StaticData::showCrownReward);
+  EXPECT_FALSE(StaticData::onTheRoadAgain);
+  EXPECT_EQ(StaticData::chartProgress[0], 80);
+  EXPECT_EQ(StaticData::_chosen_level, 80 * StaticData::LevelSetIndex(0) + 79);
+
+  // No continue button until the crown has taken the middle.
+  ASSERT_TRUE(FramesUntil([&] { return board->winStarsShown == 3; }, 3));
+  EXPECT_FLOAT_EQ(board->continueButton->transform()->localScale.x, 0);
+  ASSERT_TRUE(FramesUntil([&] { return board->crown->transform()->localScale.x == 2.5f; }, 4));
+  const RectTransform* crown = board->crown->rectTransform();
+  EXPECT_FLOAT_EQ(crown->anchoredPosition.x, 0);
+  EXPECT_FLOAT_EQ(crown->anchoredPosition.y, 17);
+  EXPECT_FLOAT_EQ(crown->localRotation, 0);
+  EXPECT_EQ(Text(board->winTitle), StaticLanguage::crownSentence);
+  EXPECT_FALSE(board->winTextContainer->GetChild(1)->activeSelf());  // the sentences faded out
+  Frames(60);
+  EXPECT_FLOAT_EQ(board->continueButton->transform()->localScale.x, 1);
+  EXPECT_FLOAT_EQ(board->winTextContainer->GetChild(0)->transform()->localScale.x, 1);
+  EXPECT_EQ(board->winTitle->color.a, 1.f);
+}
+
+TEST_F(BoardWinTest, AllOneColourAlreadyGoesStraightToTheWinScreen) {
+  OpenBoard();
+  const std::string hint = GameManager::kSampleHintOrder;
+  for (std::size_t i = 0; i + 1 < hint.size(); ++i) DragBlockTo(hint[i] - 'A', SolutionAnchor(hint[i] - 'A'));
+  const int last = hint.back() - 'A';
+  const std::string colour =
+      gm->AlvBlockPanel[static_cast<std::size_t>(last)].front()->GetComponent<SpriteRenderer>()->sprite;
+  for (int b = 0; b < 9; ++b) {
+    for (GameObject* cell : gm->AlvBlockPanel[static_cast<std::size_t>(b)]) {
+      cell->GetComponent<SpriteRenderer>()->sprite = colour;
+    }
+  }
+  DragBlockTo(last, SolutionAnchor(last));
+  ASSERT_TRUE(gm->playerWon);
+  // The drag helper waits 20 frames after the drop; 0.1 s of them is the celebration's pause.
+  EXPECT_TRUE(board->won);
+}

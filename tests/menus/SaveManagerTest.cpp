@@ -1,0 +1,329 @@
+#include "menus/SaveManager.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Automation.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "menus/StaticData.h"
+
+namespace kavo {
+namespace {
+
+using engine::PlayerPrefs;
+
+constexpr const char* kFirstWinSave = R"({"c":0,"l":{"b0":1},"s":3,"se":1,"dse":0})";
+constexpr const char* kFirstWinHistory = R"({"b0":{"l0":3}})";
+
+// A private, empty preferences file and a fresh game state for every case.
+class SaveManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = std::filesystem::temp_directory_path() /
+            ("kavo-menus-test-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::remove(path_);
+    PlayerPrefs::Open(path_.string());
+    Fresh();
+  }
+  void TearDown() override {
+    Fresh();
+    PlayerPrefs::Save();  // so that the next Open finds nothing pending
+    std::filesystem::remove(path_);
+  }
+  static void Fresh() {
+    PlayerPrefs::DeleteAll();
+    StaticData::ResetToInitial();
+    SaveManager::ResetToInitial();
+  }
+  // Wins level index `level` of pack position `pack` as the board does.
+  static void Win(int pack, int level, int stars) {
+    StaticData::chartNumber = pack;
+    SaveManager::SaveLevel(level, stars);
+  }
+  static std::string Text(const std::string& key) { return PlayerPrefs::GetString(key); }
+  static bool AllProgressZero() {
+    return std::all_of(StaticData::chartProgress.begin(), StaticData::chartProgress.end(),
+                       [](int v) { return v == 0; });
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST_F(SaveManagerTest, FreshInstallStartsAtZeroAndStoresOnlyTheVersion) {
+  // Leftovers that Load must overwrite.
+  StaticData::_session = 9;
+  StaticData::_stars_total = 4;
+  StaticData::chartProgress[3] = 7;
+  // A player who never wins a level is a fresh install at every start.
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    EXPECT_TRUE(SaveManager::Load());
+    EXPECT_TRUE(SaveManager::progress_loaded);
+    EXPECT_EQ(StaticData::_session, 1);
+    EXPECT_EQ(StaticData::_stars_total, 0);
+    EXPECT_EQ(StaticData::_levels_total, 0);
+    EXPECT_TRUE(AllProgressZero());
+    EXPECT_EQ(PlayerPrefs::All().size(), 1u);
+    EXPECT_EQ(Text("first_version"), engine::Application::version);
+  }
+}
+
+TEST_F(SaveManagerTest, WinsWriteTheRecordsToTheByteAndTheNextStartReadsThemBack) {
+  ASSERT_TRUE(SaveManager::Load());
+  Win(0, 0, 3);
+  EXPECT_EQ(Text("json_save"), kFirstWinSave);
+  EXPECT_EQ(Text("json_history"), kFirstWinHistory);
+  EXPECT_EQ(PlayerPrefs::GetInt("levels"), 1);
+  EXPECT_EQ(StaticData::chartProgress[0], 1);
+  EXPECT_EQ(StaticData::_stars_total, 3);
+  EXPECT_EQ(StaticData::_chosen_level, 1);
+  EXPECT_TRUE(StaticData::newLevel);  // level index 1 is not in the history
+
+  Win(0, 1, 2);
+  EXPECT_EQ(Text("json_save"), R"({"c":0,"l":{"b0":2},"s":5,"se":1,"dse":0})");
+  EXPECT_EQ(Text("json_history"), R"({"b0":{"l0":3,"l1":2}})");
+
+  // A second pack follows the first in both records, and stays behind it.
+  Win(2, 0, 1);
+  Win(0, 2, 3);
+  EXPECT_EQ(Text("json_save"), R"({"c":0,"l":{"b0":3,"b2":1},"s":9,"se":1,"dse":0})");
+  EXPECT_EQ(Text("json_history"), R"({"b0":{"l0":3,"l1":2,"l2":3},"b2":{"l0":1}})");
+  EXPECT_EQ(PlayerPrefs::GetInt("levels"), 4);
+
+  StaticData::ResetToInitial();
+  EXPECT_FALSE(SaveManager::Load());
+  EXPECT_EQ(StaticData::_session, 2);
+  EXPECT_EQ(StaticData::_stars_total, 9);
+  EXPECT_EQ(StaticData::_levels_total, 4);
+  EXPECT_EQ(StaticData::chartProgress[0], 3);
+  EXPECT_EQ(StaticData::chartProgress[2], 1);
+}
+
+TEST_F(SaveManagerTest, ReplaysOnlyImproveStarsAndNeverMoveProgressBack) {
+  struct Case {
+    int first, again, total;
+    const char* history;
+  };
+  const Case cases[] = {
+      {3, 2, 6, R"({"b0":{"l0":3,"l1":3}})"},
+      {2, 3, 6, R"({"b0":{"l0":3,"l1":3}})"},
+      {2, 2, 5, R"({"b0":{"l0":2,"l1":3}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " then " << c.again);
+    Fresh();
+    SaveManager::Load();
+    Win(0, 0, c.first);
+    Win(0, 1, 3);
+    // The chart chose level index 0 again, which is not new.
+    StaticData::_chosen_level = 0;
+    StaticData::newLevel = false;
+    Win(0, 0, c.again);
+    EXPECT_EQ(StaticData::_stars_total, c.total);
+    EXPECT_EQ(Text("json_save"),
+              R"({"c":0,"l":{"b0":2},"s":)" + std::to_string(c.total) + R"(,"se":1,"dse":0})");
+    EXPECT_EQ(Text("json_history"), c.history);
+    EXPECT_EQ(StaticData::chartProgress[0], 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("levels"), 2);
+    EXPECT_EQ(StaticData::_chosen_level, 1);
+    EXPECT_FALSE(StaticData::newLevel);  // level index 1 is in the history
+  }
+}
+
+TEST_F(SaveManagerTest, LastLevelOfAPackCompletesItAndKeepsTheBoardOnIt) {
+  SaveManager::Load();
+  StaticData::_chosen_level = 21 * 80 + 79;
+  // Recomputing would make it true, as there is no level index 80.
+  StaticData::newLevel = false;
+  Win(21, 79, 2);
+  EXPECT_EQ(Text("json_save"), R"({"c":0,"l":{"b21":80},"s":2,"se":1,"dse":0})");
+  EXPECT_EQ(Text("json_history"), R"({"b21":{"l79":2}})");
+  EXPECT_EQ(StaticData::chartProgress[21], 80);
+  EXPECT_EQ(StaticData::_chosen_level, 21 * 80 + 79);
+  EXPECT_FALSE(StaticData::newLevel);
+  EXPECT_FALSE(PlayerPrefs::HasKey("levels"));
+}
+
+TEST_F(SaveManagerTest, StoredRecordsAreCompletedAndTheirOtherMembersCarriedAlong) {
+  struct Case {
+    const char* name;
+    const char* save;
+    const char* history;  // null: none stored
+    int pack, level, stars;
+    const char* saveAfter;
+    const char* historyAfter;
+    int progressAfter;
+  };
+  const Case cases[] = {
+      {"no progress object", R"({"c":0,"s":4,"se":2,"dse":0})", nullptr, 0, 0, 3,
+       R"({"c":0,"s":7,"se":3,"dse":0,"l":{"b0":1}})", kFirstWinHistory, 1},
+      {"no key for the pack", R"({"c":7,"l":{"b3":10},"s":30,"se":4,"dse":2,"x":[1,{"y":"z"}]})",
+       R"({"b3":{"l9":3},"n":true})", 0, 0, 3,
+       R"({"c":7,"l":{"b3":10,"b0":1},"s":33,"se":5,"dse":2,"x":[1,{"y":"z"}]})",
+       R"({"b3":{"l9":3},"n":true,"b0":{"l0":3}})", 1},
+      // Fractions read cut towards zero; the progress 2.9 is not below 2, so it stays as stored.
+      {"fractions", R"({"c":0.5,"l":{"b0":2.9},"s":4.7,"se":1.2,"dse":0})",
+       R"({"b0":{"l1":1.5}})", 0, 1, 2, R"({"c":0.5,"l":{"b0":2.9},"s":5,"se":2,"dse":0})",
+       R"({"b0":{"l1":2}})", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    PlayerPrefs::SetString("json_save", c.save);
+    if (c.history) PlayerPrefs::SetString("json_history", c.history);
+    engine::LogCapture log;
+    EXPECT_FALSE(SaveManager::Load());
+    Win(c.pack, c.level, c.stars);
+    EXPECT_EQ(Text("json_save"), c.saveAfter);
+    EXPECT_EQ(Text("json_history"), c.historyAfter);
+    EXPECT_EQ(StaticData::chartProgress[static_cast<std::size_t>(c.pack)], c.progressAfter);
+    EXPECT_TRUE(log.Lines().empty());
+  }
+}
+
+TEST_F(SaveManagerTest, LoadFillsProgressTotalsAndSwitches) {
+  PlayerPrefs::SetString("json_save",
+                         R"({"c":0,"l":{"b0":80,"b5":3,"b27":12,"b28":9},"s":250,"se":6,"dse":0})");
+  PlayerPrefs::SetInt("levels", 95);
+  const char* switches[] = {"nosound", "nomusic", "nonotifications"};
+  for (int off = 0; off < 8; ++off) {
+    SCOPED_TRACE(off);
+    for (int i = 0; i < 3; ++i) {
+      if (off & (1 << i))
+        PlayerPrefs::SetInt(switches[i], 1);
+      else
+        PlayerPrefs::DeleteKey(switches[i]);
+    }
+    StaticData::ResetToInitial();
+    EXPECT_FALSE(SaveManager::Load());
+    std::array<int, 28> expected{};
+    expected[0] = 80;
+    expected[5] = 3;
+    expected[27] = 12;
+    EXPECT_EQ(StaticData::chartProgress, expected);
+    EXPECT_EQ(StaticData::_stars_total, 250);
+    EXPECT_EQ(StaticData::_session, 7);
+    EXPECT_EQ(StaticData::_levels_total, 95);
+    EXPECT_EQ(StaticData::hasSound, !(off & 1));
+    EXPECT_EQ(StaticData::hasMusic, !(off & 2));
+    EXPECT_EQ(StaticData::hasNotif, !(off & 4));
+    EXPECT_FALSE(PlayerPrefs::HasKey("first_version"));
+  }
+}
+
+TEST_F(SaveManagerTest, DamagedRecordsAreKeptAsideAndPlayGoesOnFromScratch) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> save, history;
+    std::string damagedKey;
+  };
+  const Case cases[] = {
+      {"save not JSON", R"({"c":0,"l":)", std::nullopt, "json_save"},
+      {"save an array", "[1,2,3]", std::nullopt, "json_save"},
+      {"save progress a number", R"({"c":0,"l":5,"s":0,"se":0,"dse":0})", std::nullopt,
+       "json_save"},
+      {"save pack progress a text", R"({"c":0,"l":{"b0":"x"},"s":0,"se":0,"dse":0})",
+       std::nullopt, "json_save"},
+      {"history not JSON", std::nullopt, "oops", "json_history"},
+      {"history an array", std::nullopt, "[]", "json_history"},
+      {"history pack a number", std::nullopt, R"({"b0":7})", "json_history"},
+      {"history stars a text", std::nullopt, R"({"b0":{"l0":"3"}})", "json_history"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    if (c.save) PlayerPrefs::SetString("json_save", *c.save);
+    if (c.history) PlayerPrefs::SetString("json_history", *c.history);
+    const std::string damaged = c.save ? *c.save : *c.history;
+    engine::LogCapture log;
+
+    bool fresh = false;
+    EXPECT_NO_THROW(fresh = SaveManager::Load());
+    // A stored "json_save", damaged or not, means this is no fresh install.
+    EXPECT_EQ(fresh, !c.save);
+    EXPECT_EQ(PlayerPrefs::HasKey("first_version"), !c.save);
+    EXPECT_EQ(StaticData::_session, 1);
+    EXPECT_TRUE(AllProgressZero());
+
+    EXPECT_NO_THROW(Win(0, 0, 3));
+    EXPECT_EQ(Text("json_save"), kFirstWinSave);
+    EXPECT_EQ(Text("json_history"), kFirstWinHistory);
+    EXPECT_EQ(StaticData::_stars_total, 3);
+    EXPECT_EQ(Text(c.damagedKey + "_damaged"), damaged);
+    // One backup only, though both calls found the damage.
+    EXPECT_EQ(PlayerPrefs::All().size(), c.save ? 4u : 5u);
+    const auto lines = log.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const engine::LogLine& l) {
+      return l.level == engine::LogLevel::Error &&
+             l.message.find('"' + c.damagedKey + '"') != std::string::npos;
+    }));
+  }
+}
+
+TEST_F(SaveManagerTest, BackupsNeverOverwriteEachOtherNorRepeat) {
+  PlayerPrefs::SetString("json_save_damaged", "older");
+  PlayerPrefs::SetString("json_save", "not json");
+  SaveManager::Load();
+  SaveManager::Load();
+  EXPECT_EQ(Text("json_save_damaged"), "older");
+  EXPECT_EQ(Text("json_save_damaged_2"), "not json");
+  EXPECT_FALSE(PlayerPrefs::HasKey("json_save_damaged_3"));
+
+  PlayerPrefs::SetString("json_save", "older");
+  SaveManager::Load();
+  EXPECT_FALSE(PlayerPrefs::HasKey("json_save_damaged_3"));
+
+  PlayerPrefs::SetString("json_save", "newest");
+  Win(0, 0, 3);
+  EXPECT_EQ(Text("json_save_damaged_3"), "newest");
+  EXPECT_EQ(Text("json_save"), kFirstWinSave);
+}
+
+TEST_F(SaveManagerTest, ExtremeStoredValuesSaturateAndStrayPacksStayOutOfTheProgress) {
+  PlayerPrefs::SetString("json_save",
+                         R"({"c":0,"l":{"b0":1e300},"s":2147483647,"se":4294967296,"dse":0})");
+  PlayerPrefs::SetInt("levels", INT_MAX);
+  SaveManager::Load();
+  EXPECT_EQ(StaticData::chartProgress[0], INT_MAX);
+  EXPECT_EQ(StaticData::_stars_total, INT_MAX);
+  EXPECT_EQ(StaticData::_session, INT_MAX);
+
+  Win(0, 0, 3);
+  StaticData::_chosen_level = INT_MAX;
+  Win(28, 0, 1);
+  const auto save = nlohmann::json::parse(Text("json_save"));
+  EXPECT_EQ(save["l"]["b0"], 1e300);
+  EXPECT_EQ(save["l"]["b28"], 1);
+  EXPECT_EQ(save["s"], INT_MAX);
+  EXPECT_EQ(PlayerPrefs::GetInt("levels"), INT_MAX);
+  EXPECT_EQ(StaticData::_chosen_level, INT_MAX);
+  std::array<int, 28> expected{};
+  expected[0] = INT_MAX;
+  EXPECT_EQ(StaticData::chartProgress, expected);
+}
+
+TEST_F(SaveManagerTest, DriverReadsTheStatics) {
+  SaveManager::RegisterWithAutomation();
+  SaveManager::Load();
+  engine::Automation driver({});
+  const auto reply = driver.Handle({{"cmd", "state"}, {"name", "SaveManager"}});
+  engine::Automation::UnregisterState("SaveManager");
+  EXPECT_EQ(reply["value"], (nlohmann::json{{"progress_loaded", true},
+                                            {"menu_loaded", false},
+                                            {"init_json_save", SaveManager::init_json_save}}));
+}
+
+}  // namespace
+}  // namespace kavo
