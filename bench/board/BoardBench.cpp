@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/BoardManager.h"
 #include "board/BoardScene.h"
 #include "engine/Assets.h"
 #include "engine/PlayerPrefs.h"
@@ -83,6 +84,37 @@ void BM_FirstFrameDrawn(benchmark::State& state) {
   kavo::StaticData::ResetToInitial();
 }
 BENCHMARK(BM_FirstFrameDrawn)->Unit(benchmark::kMillisecond);
+
+// A frame of the win screen at 1080 x 2340 with all three stars shown and their 90 sparks in
+// flight, the shine sweeping: what the player's phone draws for the next second.
+void BM_WinScreenFrame(benchmark::State& state) {
+  Assets::SetRoot(KAVO_ASSET_DIR);
+  OpenScratchPrefs();
+  PlayerPrefs::DeleteAll();
+  sdl::AppOptions options;
+  options.width = 1080;
+  options.height = 2340;
+  options.headless = true;
+  sdl::SdlApp app;
+  if (!app.Init(options)) {
+    state.SkipWithError("no headless renderer");
+    return;
+  }
+  kavo::StaticData::hasMusic = false;
+  Runtime::Get().RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
+  Runtime::Get().LoadNow(kavo::kBoardScene);
+  for (int i = 0; i < 90; ++i) app.StepFrame(1.f / 60);  // past the entry animation
+  auto* board = Runtime::Get().FindByPath("BoardManager")->GetComponent<kavo::BoardManager>();
+  board->Win(0, 8, 9);
+  for (int i = 0; i < 600 && board->winStarsShown < 3; ++i) app.StepFrame(1.f / 60);
+  if (board->winStarsShown < 3) state.SkipWithError("the win screen never showed its stars");
+  for (auto _ : state) app.StepFrame(1.f / 60);
+  Runtime::Get().Shutdown();
+  app.Shutdown();
+  kavo::StaticData::ResetToInitial();
+  PlayerPrefs::DeleteAll();
+}
+BENCHMARK(BM_WinScreenFrame)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // The board's large art rasterised at the size a 1080 x 2340 screen draws it.
 void BM_BoardArtRasterise(benchmark::State& state, const char* sprite, int w, int h) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BoardFixture.h"
+#include "board/ShinyStar.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SpriteRenderer.h"
@@ -254,4 +255,36 @@ TEST_F(BoardWinTest, AllOneColourAlreadyGoesStraightToTheWinScreen) {
   ASSERT_TRUE(gm->playerWon);
   // The drag helper waits 20 frames after the drop; 0.1 s of them is the celebration's pause.
   EXPECT_TRUE(board->won);
+}
+
+TEST_F(BoardWinTest, ShineWaitsItsDelayThenSweepsDownAndRepeats) {
+  OpenBoard();
+  board->winContainer->SetActive(true);
+  GameObject* star = GameObject::Instantiate(board->bigShinyStar, board->winStars[0]);
+  star->SetActive(true);
+  auto* shiny = star->GetComponent<ShinyStar>();
+  ASSERT_NE(shiny, nullptr);
+  shiny->delay = 1;
+  GameObject* band = shiny->shine;
+  ASSERT_NE(band, nullptr);
+  ASSERT_NE(band->transform(), board->bigShinyStar->GetChild(0)->transform());  // the copy's own band
+  Frames(1);
+  EXPECT_FLOAT_EQ(band->rectTransform()->anchoredPosition.y, 130);
+  Frames(58);  // still within the delay
+  EXPECT_FLOAT_EQ(band->rectTransform()->anchoredPosition.y, 130);
+  Frames(12);  // sweeping down at 400 units a second
+  const float y = band->rectTransform()->anchoredPosition.y;
+  EXPECT_LT(y, 130 - 400 * 8 / 60.f);
+  EXPECT_GT(y, 130 - 400 * 12 / 60.f);
+  // The lit copy of the star stays put on the star while the band moves over it.
+  EXPECT_FLOAT_EQ(band->GetChild(0)->rectTransform()->anchoredPosition.y, -y);
+  Frames(60);  // the sweep has ended below the star
+  EXPECT_LE(band->rectTransform()->anchoredPosition.y, -130);
+  // A new sweep starts 4 s after the first one did, which began after the 1 s delay.
+  int frames = 1 + 58 + 12 + 60;
+  while (band->rectTransform()->anchoredPosition.y < 0 && frames < 10 * 60) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 60 + 4 * 60, 3);
 }

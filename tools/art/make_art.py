@@ -448,8 +448,7 @@ def continue_button():
 def stat_tile():
     w, h = 100, 84
     body = ('<rect x="2" y="2" width="96" height="80" rx="16" fill="#0d0a3a" fill-opacity="0.28" '
-            'stroke="#ffffff" stroke-opacity="0.3" stroke-width="2.5"/>\n'
-            '<rect x="12" y="6" width="76" height="10" rx="5" fill="#ffffff" fill-opacity="0.1"/>\n')
+            'stroke="#ffffff" stroke-opacity="0.3" stroke-width="2.5"/>\n')
     return svg(w, h, body, ' preserveAspectRatio="none"')
 
 
