@@ -41,6 +41,23 @@ void UseLargestLevel() {
 // A throw-away preferences file: frames flush the store.
 void OpenScratchPrefs() { PlayerPrefs::Open("/tmp/kavo-board-bench-prefs.json"); }
 
+// The headless front end at phone size; false (and the benchmark skipped) without one.
+bool OpenHeadless(sdl::SdlApp& app, benchmark::State& state) {
+  Assets::SetRoot(KAVO_ASSET_DIR);
+  OpenScratchPrefs();
+  sdl::AppOptions options;
+  options.width = 1080;
+  options.height = 2340;
+  options.headless = true;
+  if (!app.Init(options)) {
+    state.SkipWithError("no headless renderer");
+    return false;
+  }
+  // The music is made on a worker thread; leave it out of the board's own figures.
+  kavo::StaticData::hasMusic = false;
+  return true;
+}
+
 void BM_BuildLevel(benchmark::State& state) {
   Assets::SetRoot(KAVO_ASSET_DIR);
   OpenScratchPrefs();
@@ -59,19 +76,8 @@ void BM_BuildLevel(benchmark::State& state) {
 BENCHMARK(BM_BuildLevel)->Arg(0)->Arg(1)->ArgName("largest")->Unit(benchmark::kMicrosecond);
 
 void BM_FirstFrameDrawn(benchmark::State& state) {
-  Assets::SetRoot(KAVO_ASSET_DIR);
-  OpenScratchPrefs();
-  sdl::AppOptions options;
-  options.width = 1080;
-  options.height = 2340;
-  options.headless = true;
   sdl::SdlApp app;
-  if (!app.Init(options)) {
-    state.SkipWithError("no headless renderer");
-    return;
-  }
-  // The music is made on a worker thread; leave it out of the board's own figure.
-  kavo::StaticData::hasMusic = false;
+  if (!OpenHeadless(app, state)) return;
   Runtime::Get().RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
   for (auto _ : state) {
     Runtime::Get().LoadNow(kavo::kBoardScene);
@@ -88,19 +94,9 @@ BENCHMARK(BM_FirstFrameDrawn)->Unit(benchmark::kMillisecond);
 // A frame of the win screen at 1080 x 2340 with all three stars shown and their 90 sparks in
 // flight, the shine sweeping: what the player's phone draws for the next second.
 void BM_WinScreenFrame(benchmark::State& state) {
-  Assets::SetRoot(KAVO_ASSET_DIR);
-  OpenScratchPrefs();
-  PlayerPrefs::DeleteAll();
-  sdl::AppOptions options;
-  options.width = 1080;
-  options.height = 2340;
-  options.headless = true;
   sdl::SdlApp app;
-  if (!app.Init(options)) {
-    state.SkipWithError("no headless renderer");
-    return;
-  }
-  kavo::StaticData::hasMusic = false;
+  if (!OpenHeadless(app, state)) return;
+  PlayerPrefs::DeleteAll();
   Runtime::Get().RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
   Runtime::Get().LoadNow(kavo::kBoardScene);
   for (int i = 0; i < 90; ++i) app.StepFrame(1.f / 60);  // past the entry animation

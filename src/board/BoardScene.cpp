@@ -7,6 +7,7 @@
 #include "board/BoardManager.h"
 #include "board/BoardSoundManager.h"
 #include "board/GameManager.h"
+#include "board/SceneParts.h"
 #include "board/WinScreenScene.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
@@ -23,6 +24,8 @@
 
 namespace kavo {
 using namespace engine;
+using scene::Element;
+using scene::Stretch;
 
 namespace {
 
@@ -40,23 +43,6 @@ GameObject* Sprite(const std::string& name, GameObject* parent, const std::strin
   sr->sortingOrder = order;
   g->transform()->localPosition = position;
   return g;
-}
-
-RectTransform* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 pos,
-                       Vector2 size) {
-  GameObject* g = GameObject::Create(name, parent, true);
-  RectTransform* rt = g->rectTransform();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->pivot = pivot;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return rt;
-}
-
-RectTransform* Stretch(const std::string& name, GameObject* parent) {
-  RectTransform* rt = Element(name, parent, {0, 0}, {0.5f, 0.5f}, {}, {});
-  rt->anchorMax = {1, 1};
-  return rt;
 }
 
 // A bottom-menu button: the button itself, with its picture as child 0.

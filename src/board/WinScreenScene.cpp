@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/BoardManager.h"
+#include "board/SceneParts.h"
 #include "board/ShinyStar.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
@@ -20,19 +21,8 @@ namespace {
 const Color kGold = Color::Hex(0xffd45a);
 const Color kTextShadow{0.04f, 0.02f, 0.2f, 0.5f};
 
-RectTransform* Element(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
-                       Vector2 anchor = {0.5f, 0.5f}, Vector2 pivot = {0.5f, 0.5f}) {
-  GameObject* g = GameObject::Create(name, parent, true);
-  RectTransform* rt = g->rectTransform();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->pivot = pivot;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return rt;
-}
-
 Image* Picture(const std::string& name, GameObject* parent, const std::string& sprite, Vector2 pos, Vector2 size) {
-  auto* img = Element(name, parent, pos, size)->gameObject()->AddComponent<Image>();
+  auto* img = scene::Centred(name, parent, pos, size)->gameObject()->AddComponent<Image>();
   img->sprite = sprite;
   img->raycastTarget = false;
   return img;
@@ -40,7 +30,7 @@ Image* Picture(const std::string& name, GameObject* parent, const std::string& s
 
 Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, int fontSize,
             TextAnchor alignment = TextAnchor::MiddleCenter, Color color = Color{1, 1, 1, 1}) {
-  GameObject* g = Element(name, parent, pos, size)->gameObject();
+  GameObject* g = scene::Centred(name, parent, pos, size)->gameObject();
   auto* t = g->AddComponent<Text>();
   t->font = "titan";
   t->fontSize = fontSize;
@@ -63,14 +53,9 @@ GameObject* Tile(const std::string& name, GameObject* parent, float x) {
 }  // namespace
 
 void BuildWinScreen(GameObject* canvas, BoardManager* board) {
-  RectTransform* container = Element("WinContainer", canvas, {}, {});
-  container->anchorMin = {0, 0};
-  container->anchorMax = {1, 1};
-  GameObject* win = container->gameObject();
+  GameObject* win = scene::Stretch("WinContainer", canvas)->gameObject();
 
-  RectTransform* bgRect = Element("WinBG", win, {}, {});
-  bgRect->anchorMin = {0, 0};
-  bgRect->anchorMax = {1, 1};
+  RectTransform* bgRect = scene::Stretch("WinBG", win);
   auto* bg = bgRect->gameObject()->AddComponent<Image>();
   bg->color = Color::Hex(0x05041a);  // takes touches: nothing under the win screen reacts
 
@@ -79,7 +64,7 @@ void BuildWinScreen(GameObject* canvas, BoardManager* board) {
   // Three star places on the card's glow, the middle one a little higher.
   const Vector2 placePos[3] = {{-96, 158}, {0, 176}, {96, 158}};
   const float placeTurn[3] = {12, 0, -12};
-  GameObject* stars = Element("Stars", body, {}, {340, 480})->gameObject();
+  GameObject* stars = scene::Centred("Stars", body, {}, {340, 480})->gameObject();
   for (int i = 0; i < 3; ++i) {
     Image* place = Picture("Star" + std::to_string(i), stars, "win/star_slot", placePos[i], {84, 84});
     place->transform()->localRotation = placeTurn[i];
@@ -87,10 +72,10 @@ void BuildWinScreen(GameObject* canvas, BoardManager* board) {
   }
 
   // Texts: child 0 the title, child 1 the percentage and the two sentences, then the crown.
-  GameObject* texts = Element("WinTexts", body, {0, 22}, {320, 200})->gameObject();
+  GameObject* texts = scene::Centred("WinTexts", body, {0, 22}, {320, 200})->gameObject();
   board->winTextContainer = texts;
   board->winTitle = Label("WinTitle", texts, {0, 84}, {300, 44}, 30);
-  GameObject* sentences = Element("Sentences", texts, {}, {320, 200})->gameObject();
+  GameObject* sentences = scene::Centred("Sentences", texts, {}, {320, 200})->gameObject();
   sentences->AddComponent<CanvasGroup>();
   board->winPercent = Label("WinPercent", sentences, {-18, 30}, {170, 50}, 40, TextAnchor::MiddleCenter, kGold);
   board->winSentence1 = Label("WinSentence1", sentences, {0, -8}, {300, 28}, 20);
@@ -119,11 +104,11 @@ void BuildWinScreen(GameObject* canvas, BoardManager* board) {
   board->continueButton = cont->gameObject();
 
   // Templates, never shown themselves.
-  GameObject* templates = Element("WinTemplates", win, {}, {})->gameObject();
+  GameObject* templates = scene::Centred("WinTemplates", win, {}, {})->gameObject();
   templates->SetActive(false);
   Image* big = Picture("BigShinyStar", templates, "win/star", {}, {70, 70});
   auto* shiny = big->gameObject()->AddComponent<ShinyStar>();
-  GameObject* band = Element("Shine", big->gameObject(), {0, 130}, {80, 26})->gameObject();
+  GameObject* band = scene::Centred("Shine", big->gameObject(), {0, 130}, {80, 26})->gameObject();
   band->AddComponent<RectMask>();
   Image* lit = Picture("Lit", band, "win/star_white", {}, {80, 80});
   lit->color = {1, 1, 1, 0.6f};
@@ -137,7 +122,7 @@ void BuildWinScreen(GameObject* canvas, BoardManager* board) {
   win->SetActive(false);
 
   // The notice of a pack opened by this win hangs from the top edge, above the win screen.
-  RectTransform* unlock = Element("UnlockContainer", canvas, {0, 100}, {320, 96}, {0.5f, 1}, {0.5f, 1});
+  RectTransform* unlock = scene::Element("UnlockContainer", canvas, {0.5f, 1}, {0.5f, 1}, {0, 100}, {320, 96});
   Picture("Ribbon", unlock->gameObject(), "win/unlock", {}, {320, 96});
   board->unlockTitle = Label("UnlockTitle", unlock->gameObject(), {36, 19}, {220, 26}, 20, TextAnchor::MiddleLeft);
   board->unlockText = Label("UnlockText", unlock->gameObject(), {36, -11}, {220, 34}, 28, TextAnchor::MiddleLeft);
