@@ -12,6 +12,7 @@
 #include "presentation/Curves.h"
 #include "presentation/StaticLanguage.h"
 #include "presentation/StaticMove.h"
+#include "presentation/Utf8.h"
 
 namespace kavo {
 using namespace engine;
@@ -71,7 +72,8 @@ void BoardManager::FontSet() {
   if (unlockTitle && unlockText) unlockTitle->fontSize = StaticLanguage::SetFontSize(unlockText->text, unlockTitle, 1);
   if (secondsText) shared(secondsText->text, secondsText, {minutesText, secondsText, pointsText});
   if (moveTitle && hintTitle) {
-    const std::string& longer = hintTitle->text.size() > moveTitle->text.size() ? hintTitle->text : moveTitle->text;
+    const bool hintLonger = utf8::Decode(hintTitle->text).size() > utf8::Decode(moveTitle->text).size();
+    const std::string& longer = hintLonger ? hintTitle->text : moveTitle->text;
     shared(longer, moveTitle, {moveTitle, hintTitle});
   }
 

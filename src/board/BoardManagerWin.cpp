@@ -156,6 +156,7 @@ Routine BoardManager::DisplayStars(int stars) {
     Ref<GameObject> placeRef(place);
 
     GameObject* aura = GameObject::Instantiate(place, place);
+    Ref<GameObject> auraRef(aura);
     aura->name = "Aura";
     aura->rectTransform()->anchoredPosition = {0, 0};
     aura->transform()->localRotation = 0;
@@ -187,7 +188,7 @@ Routine BoardManager::DisplayStars(int stars) {
       if (t > 0.36f && !burst) spark();
       co_await NextFrame();
     }
-    if (!bigRef) co_return;
+    if (!bigRef || !auraRef) co_return;
     const float side = 140 - 60 * Curves::StarWinSmash().Evaluate(1);
     bigRect->sizeDelta = {side, side};
     if (!burst) spark();
