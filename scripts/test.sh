@@ -13,3 +13,11 @@ for preset in release asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# ctest runs every case in a process of its own; each unit-test program is also run whole, in a
+# shuffled order, so a case that leans on what an earlier one left behind shows up.
+echo "== release: unit tests shuffled"
+for t in build/release/tests/*/*_tests; do
+  case "$t" in */e2e_tests) continue ;; esac
+  "$t" --gtest_shuffle --gtest_brief=1 >/dev/null || { echo "$t failed in a shuffled order (seed in its output)"; "$t" --gtest_shuffle --gtest_brief=1 | tail -20; exit 1; }
+done

@@ -8,12 +8,13 @@
 #include "board/BoardScene.h"
 #include "engine/Assets.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessState.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SvgCache.h"
 #include <SDL.h>
-#include "menus/StaticData.h"
+#include "state/StaticData.h"
 
 using namespace engine;
 
@@ -33,7 +34,7 @@ void UseLargestLevel() {
     }
   }
   kavo::StaticData::GameJSON = "{\"version\":1}";
-  kavo::StaticData::GameJSON_levels[27] = text;
+  kavo::StaticData::GameJSON_levels.AddSet({27}, text, "bench");
   kavo::StaticData::chartNumber = 27;
   kavo::StaticData::_chosen_level = best - 1;
 }
@@ -71,7 +72,7 @@ void BM_BuildLevel(benchmark::State& state) {
     Runtime::Get().Shutdown();
     state.ResumeTiming();
   }
-  kavo::StaticData::ResetToInitial();
+  engine::ProcessState::ResetAll();
 }
 BENCHMARK(BM_BuildLevel)->Arg(0)->Arg(1)->ArgName("largest")->Unit(benchmark::kMicrosecond);
 
@@ -87,7 +88,7 @@ void BM_FirstFrameDrawn(benchmark::State& state) {
     state.ResumeTiming();
   }
   app.Shutdown();
-  kavo::StaticData::ResetToInitial();
+  engine::ProcessState::ResetAll();
 }
 BENCHMARK(BM_FirstFrameDrawn)->Unit(benchmark::kMillisecond);
 
@@ -107,7 +108,7 @@ void BM_WinScreenFrame(benchmark::State& state) {
   for (auto _ : state) app.StepFrame(1.f / 60);
   Runtime::Get().Shutdown();
   app.Shutdown();
-  kavo::StaticData::ResetToInitial();
+  engine::ProcessState::ResetAll();
   PlayerPrefs::DeleteAll();
 }
 BENCHMARK(BM_WinScreenFrame)->Iterations(60)->Unit(benchmark::kMillisecond);

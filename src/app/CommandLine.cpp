@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "level/LevelNumbering.h"
+
 namespace app {
 namespace {
 
@@ -93,8 +95,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (const std::string* v = need(i)) {
         const auto comma = v->find(',');
         long pack = 0, number = 0;
-        if (comma == std::string::npos || !ParseInt(v->substr(0, comma), 0, 27, pack) ||
-            !ParseInt(v->substr(comma + 1), 1, 80, number)) {
+        if (comma == std::string::npos || !ParseInt(v->substr(0, comma), 0, kavo::level::kPackCount - 1, pack) ||
+            !ParseInt(v->substr(comma + 1), 1, kavo::level::kLevelsPerPack, number)) {
           c.error = "--level wants PACK,N with a pack position 0-27 and a level 1-80, for example 0,80";
         } else {
           c.level = std::make_pair(static_cast<int>(pack), static_cast<int>(number));

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Effects.h"
 #include "engine/ui/Image.h"
+#include "state/LevelCatalogue.h"
 
 namespace app {
 using namespace engine;
@@ -60,6 +61,8 @@ void StartupPlaceholder::OnTap() {
 
 Routine StartupPlaceholder::OpenBoard() {
   co_await Seconds(0.35f);  // the press is seen first
+  // Standing in for the main menu, which loads the progress and builds the catalogue.
+  kavo::LevelCatalogue::LoadProgressAndBuild();
   SceneManager::LoadScene(kavo::kBoardScene);
 }
 

@@ -14,9 +14,8 @@
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/sdl/SdlApp.h"
-#include "menus/SaveManager.h"
-#include "menus/StaticData.h"
-#include "presentation/StaticLanguage.h"
+#include "state/LevelCatalogue.h"
+#include "state/StaticData.h"
 
 int main(int argc, char** argv) {
   using namespace engine;
@@ -38,7 +37,7 @@ int main(int argc, char** argv) {
   if (cl.seed) Random::InitState(*cl.seed);
   if (cl.level) {
     kavo::StaticData::chartNumber = cl.level->first;
-    kavo::StaticData::_chosen_level = 80 * kavo::StaticData::LevelSetIndex(cl.level->first) + cl.level->second - 1;
+    kavo::StaticData::_chosen_level = kavo::StaticData::LevelOf({cl.level->first}, cl.level->second - 1).value;
   }
   Screen::SetSize(cl.width, cl.height);
   if (cl.safeArea) {
@@ -56,10 +55,10 @@ int main(int argc, char** argv) {
   if (!sdlApp.Init(options)) return 1;
 
   app::RegisterScenes();
-  kavo::StaticData::RegisterWithAutomation();
-  kavo::StaticLanguage::RegisterWithAutomation();
-  kavo::SaveManager::RegisterWithAutomation();
   const std::string first = cl.scene.empty() ? app::kStartScene : cl.scene;
+  // Until the main menu builds it, a screen opened straight away fills the catalogue itself,
+  // after the progress load that decides which level sets it holds.
+  if (first != app::kStartScene) kavo::LevelCatalogue::LoadProgressAndBuild();
   if (!Runtime::Get().LoadNow(first)) {
     std::fprintf(stderr, "kavo-puzzle: no scene named %s\n", first.c_str());
     return 2;

@@ -7,8 +7,9 @@
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "level/BoardLayout.h"
-#include "menus/SaveManager.h"
-#include "menus/StaticData.h"
+#include "state/LevelLabels.h"
+#include "state/SaveManager.h"
+#include "state/StaticData.h"
 #include "presentation/Curves.h"
 #include "presentation/StaticLanguage.h"
 #include "presentation/StaticMove.h"
@@ -17,17 +18,12 @@
 namespace kavo {
 using namespace engine;
 
-std::string BoardManager::LevelNumberText(int levelIndex) {
-  const int shown = levelIndex + 1;
-  return (shown <= 9 ? "0" : "") + std::to_string(shown);
-}
-
 void BoardManager::Awake() {
   canvasWidth = Canvas::Width();
   canvasHeight = Canvas::Height();
   chart = StaticData::chartNumber;
-  level = StaticData::_chosen_level - 80 * StaticData::LevelSetIndex(chart);
-  gaLevel = LevelNumberText(level);
+  level = StaticData::ChosenLevelIndex();
+  gaLevel = LevelLabels::LevelNumberText(level);
   if (BlackBG) blackBGMask_ = BlackBG->GetChild(0);
   // Opened straight into the board (no main menu before): the progress was never loaded and
   // the texts never chosen. Saving a win on top of unloaded totals would overwrite them.
@@ -165,22 +161,6 @@ void BoardManager::SizePositionSet(float bottom, float top) {
   }
   if (blackImage) blackImage->rectTransform()->sizeDelta = {400, canvasHeight};
   StaticData::_height_mask = m.heightMask;
-}
-
-nlohmann::json BoardManager::LoadLevel() const {
-  const int set = StaticData::LevelSetIndex(StaticData::chartNumber);
-  auto it = StaticData::GameJSON_levels.find(set);
-  if (it == StaticData::GameJSON_levels.end()) {
-    Debug::LogError("Board: level set " + std::to_string(set) + " is not in the catalogue");
-    return nullptr;
-  }
-  nlohmann::json levels = nlohmann::json::parse(it->second, nullptr, false);
-  const std::string key = std::to_string(StaticData::_chosen_level + 1);
-  if (!levels.is_object() || !levels.contains(key)) {
-    Debug::LogError("Board: level set " + std::to_string(set) + " has no level " + key);
-    return nullptr;
-  }
-  return levels[key];
 }
 
 void BoardManager::Reset() {

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
@@ -73,9 +71,6 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   bool showUnlockPopUp = false;
   bool continued = false;
   int winStarsShown = 0;  // stars of the win screen that have landed
-  // Star coefficients by total block count (main and extra) minus 3.
-  static constexpr std::array<float, 11> scoreCoeff = {3.0f, 2.2f, 1.6f, 1.1f, 0.8f, 0.6f,
-                                                       0.51f, 0.45f, 0.42f, 0.40f, 0.39f};
 
   void Awake() override;
   void Start() override;
@@ -86,12 +81,8 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   void SizePositionSet(float bottom, float top);
   // The reset button: sends the placed blocks home unless the screen is paused.
   void Reset();
-  // The record of the chosen level from the catalogue; null when it is not there.
-  nlohmann::json LoadLevel() const;
   // The celebration is over: rate, save and show the win screen.
   void Win(int hints, int moves, int blocks);
-  // 1 to 3 stars from the hints and moves against the level's block count.
-  static int CalculStars(int hints, int moves, int blocks);
   // Moves, hints and the play time as minutes and seconds.
   void PrepareWinScreen(int moves, int hints);
   // The pack's share won, clamped to 0..100, with one decimal.
@@ -99,19 +90,11 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   // Shows the notice when this win's stars crossed the threshold of a pack.
   void CheckUnlockStage(int stars);
 
-  // "05.0", "62.5", "100.0": one decimal, halves away from zero, a leading "0" below 10.
-  static std::string PercentText(float value);
-  // "00".."09", then the number.
-  static std::string TwoDigits(int value);
-
   // Every label in the chosen language's font, and their sizes fitted to their boxes.
   void TextSet();
   void FontSet();
   // Right-to-left placement of the win screen's texts.
   void SetArabicText();
-
-  // "01".."09", then "10".."80".
-  static std::string LevelNumberText(int levelIndex);
 
   void Inspect(engine::Fields& f) const override;
 

@@ -9,13 +9,16 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
-#include "menus/SaveManager.h"
-#include "menus/StaticData.h"
+#include "level/LevelNumbering.h"
 #include "presentation/Curves.h"
 #include "presentation/ParticleUI.h"
 #include "presentation/SoundManager.h"
 #include "presentation/StaticLanguage.h"
 #include "presentation/StaticMove.h"
+#include "state/LevelLabels.h"
+#include "state/SaveManager.h"
+#include "state/StarRating.h"
+#include "state/StaticData.h"
 
 namespace kavo {
 using namespace engine;
@@ -38,9 +41,9 @@ void BoardManager::Update() {
 void BoardManager::Win(int hints, int moves, int blocks) {
   gamePaused = true;
   won = true;
-  const int stars = CalculStars(hints, moves, blocks);
+  const int stars = StarRating::CalculStars(hints, moves, blocks);
   PrepareWinScreen(moves, hints);
-  if ((level + 1) % 80 != 0) {
+  if (!level::IsLastOfPack(level)) {
     StaticData::onTheRoadAgain = true;
   } else {
     StaticData::onTheRoadAgain = false;
@@ -51,40 +54,17 @@ void BoardManager::Win(int hints, int moves, int blocks) {
   StartCoroutine(WinScreen(stars));
 }
 
-int BoardManager::CalculStars(int hints, int moves, int blocks) {
-  int index = blocks - 3;
-  if (index < 0 || index >= static_cast<int>(scoreCoeff.size())) {
-    index = std::clamp(index, 0, static_cast<int>(scoreCoeff.size()) - 1);
-    Debug::LogWarning("Board: no star coefficient for " + std::to_string(blocks) + " blocks, rated as " +
-                      std::to_string(index + 3));
-  }
-  // In hundredths of a point, so a score that lands exactly on a threshold is not tipped
-  // below it by the float coefficient.
-  const long c = std::lround(scoreCoeff[static_cast<std::size_t>(index)] * 100);
-  const long score = 100000 - 140L * hints * c - 25L * (moves - blocks) * c;
-  return score < 50000 ? 1 : score < 80000 ? 2 : 3;
-}
-
-std::string BoardManager::TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
-std::string BoardManager::PercentText(float value) {
-  const long tenths = std::lround(static_cast<double>(value) * 10);
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%ld.%ld", tenths < 100 ? "0" : "", tenths / 10, tenths % 10);
-  return text;
-}
-
 void BoardManager::PrepareWinScreen(int moves, int hints) {
   if (movesText) movesText->text = std::to_string(moves);
   if (hintsText) hintsText->text = std::to_string(hints);
   const int m = static_cast<int>(std::floor(timer / 60));
   const int s = static_cast<int>(std::floor(timer - 60.0f * static_cast<float>(m)));
-  if (minutesText) minutesText->text = TwoDigits(m);
-  if (secondsText) secondsText->text = TwoDigits(s);
+  if (minutesText) minutesText->text = LevelLabels::TwoDigits(m);
+  if (secondsText) secondsText->text = LevelLabels::TwoDigits(s);
 }
 
 void BoardManager::PrepareWinPercent(float percent) {
-  if (winPercent) winPercent->text = PercentText(std::clamp(percent, 0.0f, 100.0f));
+  if (winPercent) winPercent->text = LevelLabels::PercentText(std::clamp(percent, 0.0f, 100.0f));
 }
 
 void BoardManager::CheckUnlockStage(int stars) {
@@ -108,7 +88,7 @@ void BoardManager::CheckUnlockStage(int stars) {
 Routine BoardManager::WinScreen(int stars) {
   const bool knownPack = chart >= 0 && chart < static_cast<int>(StaticData::chartProgress.size());
   const float previous =
-      knownPack ? static_cast<float>(StaticData::chartProgress[static_cast<std::size_t>(chart)]) / 80 * 100 : 0;
+      knownPack ? static_cast<float>(StaticData::chartProgress[static_cast<std::size_t>(chart)]) / level::kLevelsPerPack * 100 : 0;
   PrepareWinPercent(previous);
   const bool firstWin = StaticData::newLevel;
   const int totalBefore = StaticData::_stars_total;
@@ -139,7 +119,7 @@ Routine BoardManager::WinScreen(int stars) {
 Routine BoardManager::DisplayPercent(float amount) {
   const float target = amount + 1.25f;
   auto show = [this](float v, float full) {
-    if (winPercent) winPercent->text = v >= full ? "100" : PercentText(v);
+    if (winPercent) winPercent->text = v >= full ? "100" : LevelLabels::PercentText(v);
   };
   for (float t = 0; t < 1; t += Time::deltaTime) {
     show(amount + 1.25f * t, 99.95f);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "board/BlockManager.h"
 #include "board/BoardManager.h"
@@ -17,7 +16,7 @@
 #include "engine/Time.h"
 #include "level/LevelNumbering.h"
 #include "level/LevelRecord.h"
-#include "menus/StaticData.h"
+#include "state/StaticData.h"
 #include "presentation/Curves.h"
 #include "presentation/StaticMove.h"
 
@@ -71,33 +70,32 @@ void GameManager::UseSampleLevel() {
   hintOrder = kSampleHintOrder;
 }
 
-bool GameManager::UseRecord(const std::string& g, const std::string& p, const std::string& h, int b, int e) {
+bool GameManager::UseRecord(const level::LevelRecord& record) {
   // Letters name the blocks, so a record with more blocks than letters cannot be drawn.
-  if (b < 1 || e < 0 || b + e > static_cast<int>(alphabet.size())) {
-    Debug::LogError("Board: level record with " + std::to_string(b) + " main and " + std::to_string(e) +
-                    " extra blocks cannot be played; playing the sample level");
+  if (record.b < 1 || record.e < 0 || record.b + record.e > static_cast<int>(alphabet.size())) {
+    Debug::LogError("Board: level record with " + std::to_string(record.b) + " main and " +
+                    std::to_string(record.e) + " extra blocks cannot be played; playing the sample level");
     UseSampleLevel();
     return false;
   }
-  stringGrid = g;
-  panelOrder = p;
-  hintOrder = h;
-  blocksNumber = b;
-  extraBlocksNumber = e;
+  stringGrid = record.g;
+  panelOrder = record.p;
+  hintOrder = record.h;
+  blocksNumber = record.b;
+  extraBlocksNumber = record.e;
   return true;
 }
 
 void GameManager::LoadRecordFromCatalogue() {
-  const nlohmann::json node = boardManager ? boardManager->LoadLevel() : nlohmann::json();
-  std::string error;
-  const auto record = level::ParseLevelRecord(node, &error);
+  const level::LevelRecord* record = StaticData::ChosenRecord();
   if (!record) {
-    Debug::LogError("Board: no playable record for level " + std::to_string(StaticData::_chosen_level + 1) + " (" +
-                    error + "); playing the sample level");
+    Debug::LogError("Board: the catalogue has no level " + std::to_string(StaticData::_chosen_level + 1) +
+                    " in level set " + std::to_string(StaticData::LevelSetOf({StaticData::chartNumber}).value) +
+                    "; playing the sample level");
     UseSampleLevel();
     return;
   }
-  UseRecord(record->g, record->p, record->h, record->b, record->e);
+  UseRecord(*record);
 }
 
 void GameManager::SizePositionSet() {

@@ -13,6 +13,7 @@
 #include "engine/Math.h"
 #include "level/BoardLayout.h"
 #include "level/HexGrid.h"
+#include "level/LevelRecord.h"
 #include "level/PanelPacking.h"
 
 namespace kavo {
@@ -124,8 +125,8 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   void Reset();
   void Win(int lastblock);
 
-  // Takes a record's members; false (and the sample level stays) when it cannot be played.
-  bool UseRecord(const std::string& g, const std::string& p, const std::string& h, int b, int e);
+  // Takes a level record; false (and the sample level is played) when it cannot be played.
+  bool UseRecord(const level::LevelRecord& record);
 
   void Inspect(engine::Fields& f) const override;
 

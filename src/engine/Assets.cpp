@@ -35,6 +35,11 @@ const std::string& Assets::Root() {
 
 void Assets::SetRoot(const std::string& dir) { RootRef() = dir; }
 
+bool Assets::Exists(const std::string& relative) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(Path(relative), ec);
+}
+
 std::optional<std::string> Assets::ReadText(const std::string& relative) {
   std::ifstream in(Path(relative), std::ios::binary);
   if (!in) {

@@ -12,6 +12,7 @@ class Assets {
   static const std::string& Root();
   static void SetRoot(const std::string& dir);
   static std::string Path(const std::string& relative) { return Root() + "/" + relative; }
+  static bool Exists(const std::string& relative);
   // The whole file, or nothing when it cannot be read (logged).
   static std::optional<std::string> ReadText(const std::string& relative);
 };

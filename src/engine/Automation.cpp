@@ -11,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessState.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
@@ -26,11 +27,6 @@ namespace engine {
 namespace {
 
 using json = nlohmann::json;
-
-std::map<std::string, std::function<json()>>& States() {
-  static std::map<std::string, std::function<json()>> states;
-  return states;
-}
 
 json Fail(const std::string& why) { return {{"ok", false}, {"error", why}}; }
 
@@ -88,9 +84,6 @@ json TreeOf(const GameObject* g, int depth) {
 
 }  // namespace
 
-void Automation::RegisterState(const std::string& name, std::function<json()> getter) { States()[name] = std::move(getter); }
-void Automation::UnregisterState(const std::string& name) { States().erase(name); }
-bool Automation::HasState(const std::string& name) { return States().count(name) != 0; }
 
 Automation::Automation(AutomationHost host) : host_(std::move(host)) {}
 
@@ -229,9 +222,9 @@ json Automation::Handle(const json& cmd) {
     }
     if (c == "state") {
       const std::string name = cmd.at("name").get<std::string>();
-      auto it = States().find(name);
-      if (it == States().end()) return Fail("no state named " + name);
-      return {{"ok", true}, {"value", it->second()}};
+      std::optional<json> value = ProcessState::Show(name);
+      if (!value) return Fail("no state named " + name);
+      return {{"ok", true}, {"value", std::move(*value)}};
     }
     if (c == "touch") {
       const std::string phase = cmd.at("phase").get<std::string>();

@@ -1,6 +1,7 @@
 #pragma once
 // The game's own test robot: one JSON command a line in, one JSON reply a line out. Time runs
-// only when asked ("step"). The front end supplies stepping and screenshots.
+// only when asked ("step"). The front end supplies stepping and screenshots; the "state"
+// command shows the records of ProcessState.
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -19,11 +20,6 @@ struct AutomationHost {
 
 class Automation {
  public:
-  // Process-wide game values readable with {"cmd":"state","name":...}.
-  static void RegisterState(const std::string& name, std::function<nlohmann::json()> getter);
-  static void UnregisterState(const std::string& name);
-  static bool HasState(const std::string& name);
-
   explicit Automation(AutomationHost host);
   // Answers one command. Never throws; errors come back as {"ok":false,"error":...}.
   nlohmann::json Handle(const nlohmann::json& command);

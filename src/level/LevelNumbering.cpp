@@ -2,15 +2,15 @@
 
 namespace kavo::level {
 
-int LevelSetIndex(int packPosition, bool hasNewKey) {
-  if (hasNewKey) return packPosition;
-  if (packPosition >= 0 && packPosition < static_cast<int>(old_order.size())) {
-    return old_order[static_cast<std::size_t>(packPosition)];
+LevelSetIndex LevelSetOf(PackPosition pack, bool hasNewKey) {
+  if (hasNewKey) return {pack.value};
+  if (pack.value >= 0 && pack.value < static_cast<int>(old_order.size())) {
+    return {old_order[static_cast<std::size_t>(pack.value)]};
   }
-  return packPosition;
+  return {pack.value};
 }
 
-std::string RecordKey(int globalLevelIndex) { return std::to_string(globalLevelIndex + 1); }
+std::string RecordKey(int globalLevelIndex) { return GlobalLevel{globalLevelIndex}.RecordKey(); }
 
 std::vector<int> ColorRotation(int colourCount, int chartNumber, int chosenLevel) {
   std::vector<int> out(static_cast<std::size_t>(colourCount > 0 ? colourCount : 0));

@@ -1,7 +1,7 @@
 #include "presentation/CorePauseMenu.h"
 
 #include "engine/Log.h"
-#include "menus/StaticData.h"
+#include "state/StaticData.h"
 #include "presentation/SoundManager.h"
 #include "presentation/SoundSwitches.h"
 

@@ -1,7 +1,7 @@
 #include "presentation/SettingsManager.h"
 
 #include "engine/PlayerPrefs.h"
-#include "menus/StaticData.h"
+#include "state/StaticData.h"
 #include "presentation/SoundSwitches.h"
 #include "presentation/StaticLanguage.h"
 

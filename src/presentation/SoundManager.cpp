@@ -1,7 +1,7 @@
 #include "presentation/SoundManager.h"
 
 #include "engine/GameObject.h"
-#include "menus/StaticData.h"
+#include "state/StaticData.h"
 #include "presentation/SoundBank.h"
 
 namespace kavo {

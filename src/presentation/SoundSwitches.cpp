@@ -1,7 +1,7 @@
 #include "presentation/SoundSwitches.h"
 
 #include "engine/PlayerPrefs.h"
-#include "menus/StaticData.h"
+#include "state/StaticData.h"
 #include "presentation/MusicManager.h"
 
 namespace kavo::SoundSwitches {

@@ -230,16 +230,14 @@ void StaticLanguage::ResetToInitial() {
   ForEachSlot([](const std::string&, std::string& slot) { slot.clear(); });
 }
 
-void StaticLanguage::RegisterWithAutomation() {
-  engine::Automation::RegisterState("StaticLanguage", [] {
-    nlohmann::json texts = nlohmann::json::object();
-    for (const auto& [name, text] : AllTexts()) texts[name] = text;
-    return nlohmann::json{{"language", language},
-                          {"styleLanguage", styleLanguage},
-                          {"font", font},
-                          {"titleFontSize", titleFontSize},
-                          {"texts", texts}};
-  });
+void StaticLanguage::Show(nlohmann::json& out) {
+  nlohmann::json texts = nlohmann::json::object();
+  for (const auto& [name, text] : AllTexts()) texts[name] = text;
+  out = nlohmann::json{{"language", language},
+                        {"styleLanguage", styleLanguage},
+                        {"font", font},
+                        {"titleFontSize", titleFontSize},
+                        {"texts", texts}};
 }
 
 }  // namespace kavo

@@ -1,9 +1,12 @@
 #pragma once
 // The player's language, its font group and every fixed text of the game, process-wide. The
 // screens copy the slots into their labels when they lay themselves out.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/ProcessState.h"
 
 namespace engine {
 class Text;
@@ -90,10 +93,11 @@ struct StaticLanguage {
   // The 83 slots with their names ("level", "stageName[8]", ...), in table order.
   static std::vector<std::pair<std::string, std::string>> AllTexts();
 
-  // Back to the state of a fresh process (tests, and the driver's fresh start).
+  // Back to the state of a fresh process.
   static void ResetToInitial();
-  // Makes the language state readable through the automation driver's "state" command.
-  static void RegisterWithAutomation();
+  // The language state as the automation driver shows it.
+  static void Show(nlohmann::json& out);
+  static inline const bool registered_ = engine::ProcessState::Register("StaticLanguage", &ResetToInitial, &Show);
 };
 
 }  // namespace kavo

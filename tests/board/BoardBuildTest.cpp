@@ -6,10 +6,11 @@
 #include "BoardFixture.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessState.h"
 #include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Text.h"
-#include "menus/StaticData.h"
+#include "state/StaticData.h"
 
 using namespace engine;
 using namespace kavo;
@@ -103,7 +104,7 @@ TEST_F(BoardTest, LevelFromTheCatalogueWithStonesAndItsColours) {
   nlohmann::json set = nlohmann::json::object();
   set["164"] = {{"g", grid}, {"p", "ABCD"}, {"h", "ABCD"}, {"b", 4}, {"e", 0}};
   StaticData::GameJSON = "{\"version\":1}";
-  StaticData::GameJSON_levels[2] = set.dump();
+  StaticData::GameJSON_levels.AddSet({2}, set.dump(), "test");
   StaticData::chartNumber = 2;
   StaticData::_chosen_level = 163;
   OpenBoard();
@@ -129,16 +130,16 @@ TEST_F(BoardTest, UnplayableRecordsFallBackToTheSampleLevel) {
     std::string levelSet;
     const char* log;
   } cases[] = {
-      {"missing key", R"({"2":{"g":"0","p":"A","h":"A","b":1,"e":0}})", "has no level 1"},
-      {"not JSON", "{oops", "has no level 1"},
-      {"wrong type", R"({"1":{"g":5,"p":"A","h":"A","b":1,"e":0}})", "no playable record"},
-      {"too many blocks", R"({"1":{"g":"","p":"A","h":"A","b":20,"e":10}})", "no playable record"},
+      {"missing key", R"({"2":{"g":"0","p":"A","h":"A","b":1,"e":0}})", "has no level 1 in level set 0"},
+      {"not JSON", "{oops", "has no level 1 in level set 0"},
+      {"wrong type", R"({"1":{"g":5,"p":"A","h":"A","b":1,"e":0}})", "has no level 1 in level set 0"},
+      {"too many blocks", R"({"1":{"g":"","p":"A","h":"A","b":20,"e":10}})", "has no level 1 in level set 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StaticData::ResetToInitial();
+    ProcessState::ResetAll();
     StaticData::GameJSON = "{\"version\":1}";
-    StaticData::GameJSON_levels[0] = c.levelSet;
+    StaticData::GameJSON_levels.AddSet({0}, c.levelSet, "test");
     LogCapture log;
     OpenBoard(450, 975, false);
     EXPECT_TRUE(log.Contains(c.log));
@@ -153,7 +154,7 @@ TEST_F(BoardTest, MalformedExtraRowsAreLoggedAndTheBlockLeftOut) {
   set["1"] = {{"g", std::string("AABBCC000") + std::string(45, '0') + "DD000"},
               {"p", "ABCD"}, {"h", "ABC"}, {"b", 3}, {"e", 1}};
   StaticData::GameJSON = "{\"version\":1}";
-  StaticData::GameJSON_levels[0] = set.dump();
+  StaticData::GameJSON_levels.AddSet({0}, set.dump(), "test");
   LogCapture log;
   OpenBoard(450, 975, false);
   EXPECT_TRUE(log.Contains("bug dans la longueur de l'extra string"));
@@ -171,23 +172,6 @@ TEST_F(BoardTest, ComingSoonOnlyFitsTheScreen) {
   EXPECT_FALSE(gm->Panel->activeSelf());
   EXPECT_EQ(Runtime::Get().FindByPath("Grid")->childCount(), 0);
   EXPECT_GT(gm->alvSize, 0);
-}
-
-TEST_F(BoardTest, LevelSetIndexFollowsTheNewKey) {
-  EXPECT_EQ(StaticData::LevelSetIndex(8), 4);
-  EXPECT_EQ(StaticData::LevelSetIndex(4), 5);
-  EXPECT_EQ(StaticData::LevelSetIndex(20), 20);
-  PlayerPrefs::SetInt("new", 1);
-  EXPECT_EQ(StaticData::LevelSetIndex(8), 8);
-  EXPECT_EQ(StaticData::LevelSetIndex(4), 4);
-}
-
-TEST_F(BoardTest, LevelNumberText) {
-  EXPECT_EQ(BoardManager::LevelNumberText(0), "01");
-  EXPECT_EQ(BoardManager::LevelNumberText(4), "05");
-  EXPECT_EQ(BoardManager::LevelNumberText(8), "09");
-  EXPECT_EQ(BoardManager::LevelNumberText(9), "10");
-  EXPECT_EQ(BoardManager::LevelNumberText(79), "80");
 }
 
 TEST_F(BoardTest, FromAMenuTheBottomButtonsGrowIn) {

@@ -7,12 +7,13 @@
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessState.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
-#include "menus/SaveManager.h"
-#include "menus/StaticData.h"
+#include "state/SaveManager.h"
+#include "state/StaticData.h"
 
 using namespace engine;
 using namespace kavo;
@@ -24,16 +25,11 @@ void BoardTest::SetUp() {
   std::filesystem::remove(prefsPath_);
   PlayerPrefs::Open(prefsPath_);
   PlayerPrefs::DeleteAll();
-  StaticData::ResetToInitial();
-  SaveManager::ResetToInitial();
+  ProcessState::ResetAll();
 }
 
 void BoardTest::TearDown() {
-  Runtime::Get().Shutdown();
-  Input::Reset();
-  EventSystem::Reset();
-  StaticData::ResetToInitial();
-  SaveManager::ResetToInitial();
+  ProcessState::ResetAll();
   PlayerPrefs::DeleteAll();
   PlayerPrefs::Save();
   std::filesystem::remove(prefsPath_);

@@ -8,7 +8,7 @@
 #include "engine/Physics.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Button.h"
-#include "menus/StaticData.h"
+#include "state/StaticData.h"
 #include <nlohmann/json.hpp>
 
 using namespace engine;
@@ -215,7 +215,7 @@ TEST_F(BoardTest, PanelTooSmallForFreeBordersStillPlaysToTheEnd) {
   nlohmann::json set = nlohmann::json::object();
   set["1"] = {{"g", grid}, {"p", "ABCDEFGHI"}, {"h", "ABCDEFGHI"}, {"b", 9}, {"e", 0}};
   StaticData::GameJSON = "{\"version\":1}";
-  StaticData::GameJSON_levels[0] = set.dump();
+  StaticData::GameJSON_levels.AddSet({0}, set.dump(), "test");
   LogCapture log;
   OpenBoard();
   EXPECT_EQ(gm->panelFallback, level::PanelFallback::Touching);

@@ -11,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/LevelNumbering.h"
-#include "menus/SaveManager.h"
-#include "menus/StaticData.h"
+#include "state/SaveManager.h"
+#include "state/StaticData.h"
 #include "presentation/ParticleUI.h"
 #include "presentation/StaticLanguage.h"
 
@@ -41,56 +41,11 @@ class BoardWinTest : public BoardTest {
   // Makes the board open level index `levelIndex` of pack 0 (the sample level is played).
   static void ChooseLevel(int levelIndex) {
     StaticData::chartNumber = 0;
-    StaticData::_chosen_level = 80 * StaticData::LevelSetIndex(0) + levelIndex;
+    StaticData::_chosen_level = StaticData::LevelOf({0}, levelIndex).value;
   }
 };
 
 }  // namespace
-
-TEST(BoardStars, RatingByHintsMovesAndBlocks) {
-  struct Case {
-    int hints, moves, blocks, stars;
-  } cases[] = {
-      {0, 8, 8, 3},   // one move a block scores 1000
-      {0, 24, 8, 2},  // 760
-      {0, 42, 8, 1},  // 490
-      {1, 8, 8, 3},   // a hint costs 84 there
-      {1, 3, 3, 2},   // 580
-      {2, 3, 3, 1},   // 160
-      {0, 8, 9, 3},   // the sample level: fewer moves than blocks, above 1000
-      {5, 34, 12, 2},  // exactly 500 is not below 500
-      {0, 22, 8, 2},   // 790
-      {0, 32, 12, 3},  // exactly 800 is not below 800
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.hints) + " hints, " + std::to_string(c.moves) + " moves, " +
-                 std::to_string(c.blocks) + " blocks");
-    EXPECT_EQ(BoardManager::CalculStars(c.hints, c.moves, c.blocks), c.stars);
-  }
-}
-
-TEST(BoardStars, BlockCountsOutsideTheTableUseTheNearestCoefficient) {
-  LogCapture log;
-  // 2 blocks rate as 3 (c 3.0): one hint costs 420.
-  EXPECT_EQ(BoardManager::CalculStars(1, 2, 2), 2);
-  EXPECT_TRUE(log.Contains("no star coefficient for 2 blocks"));
-  // 20 blocks rate as 13 (c 0.39): 40 extra moves cost 390.
-  EXPECT_EQ(BoardManager::CalculStars(0, 60, 20), 2);
-  EXPECT_TRUE(log.Contains("no star coefficient for 20 blocks"));
-}
-
-TEST(BoardWinTexts, PercentagesAndTimes) {
-  struct Case {
-    float value;
-    const char* text;
-  } percents[] = {{0, "00.0"}, {5, "05.0"}, {6.25f, "06.3"}, {62.5f, "62.5"}, {98.75f, "98.8"},
-                  {9.96f, "10.0"}, {100, "100.0"}};
-  for (const Case& c : percents) EXPECT_EQ(BoardManager::PercentText(c.value), c.text) << c.value;
-  EXPECT_EQ(BoardManager::TwoDigits(0), "00");
-  EXPECT_EQ(BoardManager::TwoDigits(9), "09");
-  EXPECT_EQ(BoardManager::TwoDigits(15), "15");
-  EXPECT_EQ(BoardManager::TwoDigits(125), "125");
-}
 
 TEST_F(BoardWinTest, WinScreenTextsFromTheTimerAndTheClampedPercentage) {
   OpenBoard();
@@ -141,7 +96,7 @@ TEST_F(BoardWinTest, FirstWinCelebratesSavesAndShowsThreeStars) {
   EXPECT_EQ(PlayerPrefs::GetString("json_save"), R"({"c":0,"l":{"b0":1},"s":3,"se":1,"dse":0})");
   EXPECT_EQ(PlayerPrefs::GetString("json_history"), R"({"b0":{"l0":3}})");
   EXPECT_EQ(PlayerPrefs::GetInt("levels"), 1);
-  EXPECT_EQ(StaticData::_chosen_level, 80 * StaticData::LevelSetIndex(0) + 1);
+  EXPECT_EQ(StaticData::_chosen_level, StaticData::LevelOf({0}, 1).value);
   EXPECT_FALSE(board->winContainer->activeSelf());
 
   Frames(25);  // past the 0.3 s wait
@@ -221,7 +176,7 @@ TEST_F(BoardWinTest, LastLevelOfAPackEndsWithTheCrown) {
   EXPECT_TRUE(StaticData::showCrownReward);
   EXPECT_FALSE(StaticData::onTheRoadAgain);
   EXPECT_EQ(StaticData::chartProgress[0], 80);
-  EXPECT_EQ(StaticData::_chosen_level, 80 * StaticData::LevelSetIndex(0) + 79);
+  EXPECT_EQ(StaticData::_chosen_level, StaticData::LevelOf({0}, 79).value);
 
   // No continue button until the crown has taken the middle.
   ASSERT_TRUE(FramesUntil([&] { return board->winStarsShown == 3; }, 3));

@@ -1,10 +1,12 @@
-// The sample level played on the real binary through the driver, as a player's finger would.
+// Shipped levels played on the real binary through the driver, as a player's finger would.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,12 +17,35 @@ using nlohmann::json;
 
 namespace {
 
-const std::string kSampleGrid =
-    "000H000000GGHBE0000GHBBBEE00FFAAAEC000FFAADC00000000000000000000000II0000000I00000000I0000";
-
 struct Point {
   double x = 0, y = 0;
 };
+
+// A shipped level set, as the catalogue reads it.
+json LevelSetFile(const std::string& name) {
+  std::ifstream in(std::string(KAVO_ASSET_DIR) + "/levels/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return json::parse(text.str());
+}
+
+// Pack position 14 plays level set 14 in either pack order.
+constexpr int kPack = 14;
+
+// The level number (1 to 79) of that pack with the most main blocks and a decoy: the longest
+// play that is not the pack's last level.
+int BusiestLevel() {
+  const json set = LevelSetFile("levels_14.json");
+  int best = 1, most = 0;
+  for (int n = 1; n < 80; ++n) {
+    const json& r = set[std::to_string(kPack * 80 + n)];
+    if (r["e"].get<int>() > 0 && r["b"].get<int>() > most) {
+      most = r["b"].get<int>();
+      best = n;
+    }
+  }
+  return best;
+}
 
 class Board {
  public:
@@ -30,6 +55,9 @@ class Board {
     // under a second.
     Step(1);
     for (int i = 0; i < 20 && Get("BoardManager", "BoardManager.gamePaused").get<bool>(); ++i) Step(5);
+    grid_ = Game("stringGrid").get<std::string>();
+    const std::string hints = Game("hintOrder").get<std::string>();
+    mainBlocks_ = hints.substr(0, static_cast<std::size_t>(Game("blocksNumber").get<int>()));
   }
 
   static std::vector<std::string> Args(const std::string& size, std::vector<std::string> extra) {
@@ -57,9 +85,11 @@ class Board {
     }
     return Board_(field) == value;
   }
+  // The main blocks of the level played, in its hint order.
+  const std::string& MainBlocks() const { return mainBlocks_; }
   // Every main block onto its place.
   void Solve() {
-    for (char letter : std::string("ABCDFHEG")) DragTo(letter, SolutionAnchor(letter));
+    for (char letter : mainBlocks_) DragTo(letter, SolutionAnchor(letter));
   }
   json Step(int frames) { return Send({{"cmd", "step"}, {"frames", frames}}); }
   json Get(const std::string& path, const std::string& what) {
@@ -77,8 +107,8 @@ class Board {
   }
 
   // The board cell under block `letter`'s anchor (its last cell in reading order) in the solution.
-  static std::string SolutionAnchor(char letter) {
-    const auto k = kSampleGrid.substr(0, 54).rfind(letter);
+  std::string SolutionAnchor(char letter) const {
+    const auto k = grid_.substr(0, 54).rfind(letter);
     return "Grid/Alv" + std::to_string(k % 9) + "_" + std::to_string(k / 9);
   }
   static std::string Cell(char letter, int i) {
@@ -125,24 +155,30 @@ class Board {
 
  private:
   GameProcess game_;
+  std::string grid_;
+  std::string mainBlocks_;
 };
 
 class BoardEndToEnd : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(BoardEndToEnd, EveryBlockDraggedOntoItsPlaceWinsInEightMoves) {
-  Board b(GetParam());
+TEST_P(BoardEndToEnd, EveryBlockDraggedOntoItsPlaceWinsWithOneMoveEach) {
+  const int number = BusiestLevel();
+  Board b(GetParam(), {"--level", std::to_string(kPack) + "," + std::to_string(number)});
+  const int blocks = static_cast<int>(b.MainBlocks().size());
+  ASSERT_GE(blocks, 5);
+  ASSERT_GE(b.Game("extraBlocksNumber").get<int>(), 1);
   const std::string tag = std::string("board-") + GetParam();
   b.Screenshot(tag + "-start");
   bool drewDrag = false;
-  for (char letter : std::string("ABCDFHEG")) {
+  for (char letter : b.MainBlocks()) {
     SCOPED_TRACE(letter);
-    const Point finger = b.Hold(letter, Board::SolutionAnchor(letter));
+    const Point finger = b.Hold(letter, b.SolutionAnchor(letter));
     EXPECT_TRUE(b.Game("blockIsTouched").get<bool>());
     EXPECT_FALSE(b.Game("blockStoredPosition").empty());  // the preview is on
     Point at = finger;
     if (!drewDrag) {
       // Lifted a little off its place the block shows the preview under it, and keeps it.
-      const json cell = b.Send({{"cmd", "find"}, {"path", Board::SolutionAnchor(letter)}})["rect"];
+      const json cell = b.Send({{"cmd", "find"}, {"path", b.SolutionAnchor(letter)}})["rect"];
       at.y -= 0.4 * cell[3].get<double>();
       b.Send({{"cmd", "touch"}, {"phase", "move"}, {"x", at.x}, {"y", at.y}});
       b.Step(1);
@@ -155,12 +191,11 @@ TEST_P(BoardEndToEnd, EveryBlockDraggedOntoItsPlaceWinsInEightMoves) {
     b.ExpectPlainBoard();
   }
   EXPECT_TRUE(b.Game("playerWon").get<bool>());
-  EXPECT_EQ(b.Game("moves"), 8);
-  EXPECT_EQ(b.Game("alvUsed"), 26);
-  EXPECT_EQ(b.Game("alvToFill"), 26);
+  EXPECT_EQ(b.Game("moves"), blocks);
+  EXPECT_EQ(b.Game("alvUsed"), b.Game("alvToFill"));
   EXPECT_TRUE(b.Get("BoardManager", "BoardManager.gamePaused").get<bool>());
   json log = b.Send({{"cmd", "log"}});
-  EXPECT_NE(log.dump().find("level complete in 8 moves"), std::string::npos);
+  EXPECT_NE(log.dump().find("level complete in " + std::to_string(blocks) + " moves"), std::string::npos);
   b.Screenshot(tag + "-solved");
 
   // The celebration, then the win screen: three stars, one level's share counted up, and the
@@ -168,18 +203,20 @@ TEST_P(BoardEndToEnd, EveryBlockDraggedOntoItsPlaceWinsInEightMoves) {
   ASSERT_TRUE(b.WaitFor("winStarsShown", 3, 300));
   EXPECT_TRUE(b.Board_("won").get<bool>());
   b.Step(70);
+  // A first win adds one level's share of the pack, whichever level it is.
   EXPECT_EQ(b.Get("Canvas/WinContainer/WinBody/WinTexts/Sentences/WinPercent", "text"), "01.3");
   for (int i = 0; i < 3; ++i) {
     const std::string place = "Canvas/WinContainer/WinBody/Stars/Star" + std::to_string(i);
     EXPECT_TRUE(b.Send({{"cmd", "find"}, {"path", place + "/BigShinyStar"}}).value("found", false)) << place;
   }
-  EXPECT_EQ(b.Get("Canvas/WinContainer/WinBody/Moves/MovesText", "text"), "8");
-  EXPECT_EQ(b.Pref("json_save"), R"({"c":0,"l":{"b0":1},"s":3,"se":1,"dse":0})");
-  EXPECT_EQ(b.Pref("json_history"), R"({"b0":{"l0":3}})");
+  EXPECT_EQ(b.Get("Canvas/WinContainer/WinBody/Moves/MovesText", "text"), std::to_string(blocks));
+  const std::string n = std::to_string(number);
+  EXPECT_EQ(b.Pref("json_save"), R"({"c":0,"l":{"b14":)" + n + R"(},"s":3,"se":1,"dse":0})");
+  EXPECT_EQ(b.Pref("json_history"), R"({"b14":{"l)" + std::to_string(number - 1) + R"(":3}})");
   EXPECT_EQ(b.Pref("levels"), 1);
   const json state = b.State("StaticData");
   EXPECT_EQ(state["_stars_total"], 3);
-  EXPECT_EQ(state["chartProgress"][0], 1);
+  EXPECT_EQ(state["chartProgress"][kPack], number);
   EXPECT_EQ(state["onTheRoadAgain"], true);
   EXPECT_EQ(state["_session"], 1);
   EXPECT_EQ(b.State("SaveManager")["progress_loaded"], true);
@@ -188,6 +225,33 @@ TEST_P(BoardEndToEnd, EveryBlockDraggedOntoItsPlaceWinsInEightMoves) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, BoardEndToEnd, ::testing::Values("450x975", "1080x2340"),
                          [](const auto& info) { return std::string(info.param).substr(0, info.param[0] == '4' ? 3 : 4); });
+
+TEST(BoardLevels, TheLevelAskedForIsTheShippedRecord) {
+  // A fresh install plays the newer versions of level sets 0 to 13, and without the key "new"
+  // the older pack order: pack position 8 plays level set 4.
+  const struct {
+    const char* level;
+    const char* file;
+    const char* key;
+  } cases[] = {{"3,17", "levels_v2_03.json", "257"},
+               {"8,80", "levels_v2_04.json", "400"},
+               {"20,5", "levels_20.json", "1605"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    Board b("450x975", {"--level", c.level});
+    const json record = LevelSetFile(c.file)[c.key];
+    const std::string g = record["g"].get<std::string>();
+    const int mainBlocks = record["b"].get<int>();
+    int targetCells = 0;
+    for (std::size_t k = 0; k < 54 && k < g.size(); ++k) targetCells += g[k] >= 'A' && g[k] < 'A' + mainBlocks;
+    EXPECT_EQ(b.Game("stringGrid"), g);
+    EXPECT_EQ(b.Game("alvToFill"), targetCells);
+    EXPECT_EQ(b.Game("blocksNumber"), mainBlocks);
+    EXPECT_EQ(b.Game("extraBlocksNumber"), record["e"]);
+    const int shown = std::stoi(std::string(c.level).substr(std::string(c.level).find(',') + 1));
+    EXPECT_EQ(b.Board_("gaLevel"), (shown < 10 ? "0" : "") + std::to_string(shown));
+  }
+}
 
 TEST(BoardWin, LastLevelOfAPackEndsWithTheCrown) {
   Board b("450x975", {"--level", "0,80"});
@@ -207,7 +271,7 @@ TEST(BoardWin, LastLevelOfAPackEndsWithTheCrown) {
 }
 
 TEST(BoardRules, DropsTapsAndResetThroughTheDriver) {
-  Board b("450x975");
+  Board b("450x975", {"--level", std::to_string(kPack) + "," + std::to_string(BusiestLevel())});
   // Dropped outside the board: home again, no move.
   const Point home = b.Centre(Board::Cell('C', 0));
   const Point top = b.Centre("Canvas/Level");
@@ -224,7 +288,7 @@ TEST(BoardRules, DropsTapsAndResetThroughTheDriver) {
   // The shared game state is readable by the driver.
   const json state = b.Send({{"cmd", "state"}, {"name", "StaticData"}});
   ASSERT_TRUE(state.value("ok", false)) << state;
-  EXPECT_EQ(state["value"]["GameJSON"], "{}");
+  EXPECT_EQ(state["value"]["GameJSON"], "{\"version\":1}\n");  // the base level text
   EXPECT_EQ(state["value"]["old_order"][8], 4);
   EXPECT_GT(state["value"]["_height_mask"].get<double>(), 700);
 
@@ -234,10 +298,10 @@ TEST(BoardRules, DropsTapsAndResetThroughTheDriver) {
   EXPECT_EQ(b.Get("BoardSoundManager", "BoardSoundManager.played").get<int>(), played);
 
   // A placed block tapped goes home with one move.
-  b.DragTo('A', Board::SolutionAnchor('A'));
+  b.DragTo('A', b.SolutionAnchor('A'));
   ASSERT_TRUE(b.Get("BlockParent/BlockA", "BlockManager.placed").get<bool>());
   EXPECT_EQ(b.Game("moves"), 1);
-  b.Send({{"cmd", "tap"}, {"path", Board::Cell('A', 2)}});
+  b.Send({{"cmd", "tap"}, {"path", Board::Cell('A', 1)}});
   b.Step(30);
   EXPECT_FALSE(b.Get("BlockParent/BlockA", "BlockManager.placed").get<bool>());
   EXPECT_EQ(b.Game("moves"), 2);
@@ -245,14 +309,14 @@ TEST(BoardRules, DropsTapsAndResetThroughTheDriver) {
   b.ExpectPlainBoard();
 
   // Reset sends placed blocks home and keeps the moves.
-  b.DragTo('A', Board::SolutionAnchor('A'));
-  b.DragTo('H', Board::SolutionAnchor('H'));
+  b.DragTo('A', b.SolutionAnchor('A'));
+  b.DragTo('B', b.SolutionAnchor('B'));
   ASSERT_EQ(b.Game("moves"), 4);
   b.Send({{"cmd", "tap"}, {"path", "Canvas/BottomMenu/ButtonReset"}});
   EXPECT_EQ(b.Get("BoardSoundManager", "BoardSoundManager.lastSound"), "reset");
   b.Step(30);
   EXPECT_FALSE(b.Get("BlockParent/BlockA", "BlockManager.placed").get<bool>());
-  EXPECT_FALSE(b.Get("BlockParent/BlockH", "BlockManager.placed").get<bool>());
+  EXPECT_FALSE(b.Get("BlockParent/BlockB", "BlockManager.placed").get<bool>());
   EXPECT_EQ(b.Game("alvUsed"), 0);
   EXPECT_EQ(b.Game("moves"), 4);
 }

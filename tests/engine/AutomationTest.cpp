@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "engine/Automation.h"
+#include "engine/ProcessState.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
@@ -45,10 +46,10 @@ class AutomationTest : public EngineTest {
     label->AddComponent<Text>()->text = "Go";
     counter = canvas->AddComponent<Counter>();
     button->onClick.AddListener([this] { ++counter->moves; });
-    Automation::RegisterState("moves", [this] { return counter->moves; });
+    ProcessState::Register("moves", {}, [this](json& out) { out = counter->moves; });
   }
   void TearDown() override {
-    Automation::UnregisterState("moves");
+    ProcessState::Unregister("moves");
     EngineTest::TearDown();
   }
   json Do(const json& c) { return driver.Handle(c); }

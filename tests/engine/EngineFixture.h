@@ -1,9 +1,11 @@
 #pragma once
-// A clean world for each test: no objects, no routines, time and input from zero.
+// A clean world for each test: a freshly started process (no objects, no routines, time and
+// input from zero, every process-wide record at its initial values).
 #include <gtest/gtest.h>
 
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
+#include "engine/ProcessState.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -12,14 +14,7 @@ class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetWorld(); }
   void TearDown() override { ResetWorld(); }
-  static void ResetWorld() {
-    engine::Runtime::Get().Shutdown();
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-    engine::Screen::SetSize(450, 975);
-    engine::Screen::ClearSafeArea();
-  }
+  static void ResetWorld() { engine::ProcessState::ResetAll(); }
   static void Frames(int n, float dt = 1.f / 60.f) {
     for (int i = 0; i < n; ++i) engine::Runtime::Get().Frame(dt);
   }

@@ -154,8 +154,14 @@ TEST(LevelNumbering, OlderOrderAndKeys) {
     int set;
   } cases[] = {{8, false, 4}, {4, false, 5}, {7, false, 8}, {3, false, 3}, {13, false, 13},
                {20, false, 20}, {8, true, 8}, {4, true, 4}, {27, true, 27}};
-  for (const auto& c : cases) EXPECT_EQ(LevelSetIndex(c.pack, c.hasNew), c.set) << c.pack << " " << c.hasNew;
+  for (const auto& c : cases) EXPECT_EQ(LevelSetOf({c.pack}, c.hasNew).value, c.set) << c.pack << " " << c.hasNew;
   EXPECT_EQ(GlobalLevelIndex(27, 79), 2239);
+  const GlobalLevel last = GlobalLevel::Of({27}, kLastLevelIndex);
+  EXPECT_EQ(last.value, 2239);
+  EXPECT_TRUE(last.inCatalogue());
+  EXPECT_FALSE(GlobalLevel{kLevelCount}.inCatalogue());
+  EXPECT_EQ(GlobalLevel{1600 + 17}.set().value, 20);
+  EXPECT_EQ(GlobalLevel{1600 + 17}.levelIndex(), 17);
   EXPECT_EQ(RecordKey(GlobalLevelIndex(5, 0)), "401");
   EXPECT_EQ(RecordKey(GlobalLevelIndex(5, 79)), "480");
 }

@@ -140,11 +140,11 @@ TEST_F(SettingsTest, SettingsPanelReadsTheStoreAndLabelsTheSwitches) {
   struct Case {
     bool nosound, nomusic, nonotification;
   };
-  StaticLanguage::music = "Musique";
-  StaticLanguage::sound = "Son";
-  StaticLanguage::privacy = "Légal";
   for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, false}, Case{true, true, true}}) {
     SCOPED_TRACE(testing::Message() << c.nosound << c.nomusic << c.nonotification);
+    StaticLanguage::music = "Musique";
+    StaticLanguage::sound = "Son";
+    StaticLanguage::privacy = "Légal";
     Load(true, true);
     PlayerPrefs::DeleteAll();
     if (c.nosound) PlayerPrefs::SetInt("nosound", 1);
@@ -166,8 +166,6 @@ TEST_F(SettingsTest, SettingsPanelReadsTheStoreAndLabelsTheSwitches) {
     EXPECT_EQ(settings->privacyText->text, "Légal");
     ResetWorld();
   }
-  StaticData::hasNotif = true;
-  StaticLanguage::music = StaticLanguage::sound = StaticLanguage::privacy = "";
 }
 
 TEST_F(SettingsTest, SettingsPanelSwitchesChangeSilently) {

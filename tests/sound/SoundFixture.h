@@ -14,7 +14,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/EngineFixture.h"
-#include "menus/StaticData.h"
+#include "state/StaticData.h"
 
 // Keeps every call the game makes, with the game time it was made at.
 class RecordingDevice final : public engine::IAudioDevice {
@@ -68,8 +68,6 @@ class SoundTest : public EngineTest {
                  ("kavo_sound_test_" + std::to_string(::getpid()) + ".prefs");
     engine::PlayerPrefs::Open(prefsFile_.string());
     engine::PlayerPrefs::DeleteAll();
-    kavo::StaticData::hasSound = true;
-    kavo::StaticData::hasMusic = true;
     engine::SetAudioDevice(&device);
   }
   void TearDown() override {
@@ -77,8 +75,6 @@ class SoundTest : public EngineTest {
     engine::SetAudioDevice(nullptr);
     std::error_code ec;
     std::filesystem::remove(prefsFile_, ec);
-    kavo::StaticData::hasSound = true;
-    kavo::StaticData::hasMusic = true;
   }
 
   // A silent clip of the given length; a low rate keeps long ones small.

@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessState.h"
 #include "engine/Runtime.h"
 #include "engine/sdl/FontLibrary.h"
 #include "presentation/StaticLanguage.h"
@@ -21,10 +22,8 @@ class TextsTest : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
   static void Reset() {
-    engine::Runtime::Get().Shutdown();
+    engine::ProcessState::ResetAll();
     engine::PlayerPrefs::DeleteAll();
-    engine::Application::OverrideSystemLanguage("");
-    kavo::StaticLanguage::ResetToInitial();
   }
 };
 

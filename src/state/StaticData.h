@@ -1,20 +1,22 @@
 #pragma once
 // The process-wide game state every screen shares. Plain static values with their initial
-// values; nothing resets them on a scene change. Header-only so that any floor of the game can
-// read it without a link dependency.
+// values; nothing resets them on a scene change.
 #include <array>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessState.h"
 #include "level/LevelNumbering.h"
+#include "state/LevelCatalogue.h"
 
 namespace kavo {
 
 struct StaticData {
   static inline bool gameHasStared = false;
   static inline std::string GameJSON = "{}";
-  static inline std::map<int, std::string> GameJSON_levels;  // level-set index -> level-set text
+  static inline LevelCatalogue GameJSON_levels;  // level-set index -> its parsed level set
   static inline int _chosen_level = 0;
   static inline std::array<int, 28> chartProgress{};
   static inline bool hasSound = true;
@@ -47,17 +49,28 @@ struct StaticData {
   static inline int _xp = 0;
   static inline int _coins = 0;
 
-  // Which level set holds the levels of pack position p: its own while the preferences hold
+  // Which level set holds the levels of a pack position: its own while the preferences hold
   // "new", the older order otherwise.
-  static int LevelSetIndex(int packPosition) {
-    return level::LevelSetIndex(packPosition, engine::PlayerPrefs::HasKey("new"));
+  static level::LevelSetIndex LevelSetOf(level::PackPosition pack) {
+    return level::LevelSetOf(pack, engine::PlayerPrefs::HasKey("new"));
+  }
+  // The global level of level index `levelIndex` (0 to 79) of a pack position.
+  static level::GlobalLevel LevelOf(level::PackPosition pack, int levelIndex) {
+    return level::GlobalLevel::Of(LevelSetOf(pack), levelIndex);
+  }
+  // The level index within the current pack of the chosen level, as the board recovers it:
+  // the chosen global level less the first of the current pack's level set.
+  static int ChosenLevelIndex() { return _chosen_level - LevelOf({chartNumber}, 0).value; }
+  // The record of the chosen level in the current pack's level set; null when it is missing.
+  static const level::LevelRecord* ChosenRecord() {
+    return GameJSON_levels.Find(LevelSetOf({chartNumber}), {_chosen_level});
   }
 
-  // Back to the values of a fresh process (tests, and the driver's fresh start).
+  // Back to the values of a fresh process.
   static void ResetToInitial();
-
-  // Makes every field readable through the automation driver's "state" command.
-  static void RegisterWithAutomation();
+  // Every field as the automation driver shows it.
+  static void Show(nlohmann::json& out);
+  static inline const bool registered_ = engine::ProcessState::Register("StaticData", &ResetToInitial, &Show);
 };
 
 }  // namespace kavo

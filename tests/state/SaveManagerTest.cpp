@@ -1,4 +1,4 @@
-#include "menus/SaveManager.h"
+#include "state/SaveManager.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,7 +16,8 @@
 #include "engine/Automation.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
-#include "menus/StaticData.h"
+#include "engine/ProcessState.h"
+#include "state/StaticData.h"
 
 namespace kavo {
 namespace {
@@ -43,8 +44,7 @@ class SaveManagerTest : public ::testing::Test {
   }
   static void Fresh() {
     PlayerPrefs::DeleteAll();
-    StaticData::ResetToInitial();
-    SaveManager::ResetToInitial();
+    engine::ProcessState::ResetAll();
   }
   // Wins level index `level` of pack position `pack` as the board does.
   static void Win(int pack, int level, int stars) {
@@ -102,7 +102,7 @@ TEST_F(SaveManagerTest, WinsWriteTheRecordsToTheByteAndTheNextStartReadsThemBack
   EXPECT_EQ(Text("json_history"), R"({"b0":{"l0":3,"l1":2,"l2":3},"b2":{"l0":1}})");
   EXPECT_EQ(PlayerPrefs::GetInt("levels"), 4);
 
-  StaticData::ResetToInitial();
+  engine::ProcessState::ResetAll();  // a new process on the same store
   EXPECT_FALSE(SaveManager::Load());
   EXPECT_EQ(StaticData::_session, 2);
   EXPECT_EQ(StaticData::_stars_total, 9);
@@ -206,7 +206,7 @@ TEST_F(SaveManagerTest, LoadFillsProgressTotalsAndSwitches) {
       else
         PlayerPrefs::DeleteKey(switches[i]);
     }
-    StaticData::ResetToInitial();
+    engine::ProcessState::ResetAll();  // a new process on the same store
     EXPECT_FALSE(SaveManager::Load());
     std::array<int, 28> expected{};
     expected[0] = 80;
@@ -315,13 +315,10 @@ TEST_F(SaveManagerTest, ExtremeStoredValuesSaturateAndStrayPacksStayOutOfTheProg
 }
 
 TEST_F(SaveManagerTest, DriverReadsTheStatics) {
-  SaveManager::RegisterWithAutomation();
   SaveManager::Load();
   engine::Automation driver({});
   const auto reply = driver.Handle({{"cmd", "state"}, {"name", "SaveManager"}});
-  engine::Automation::UnregisterState("SaveManager");
   EXPECT_EQ(reply["value"], (nlohmann::json{{"progress_loaded", true},
-                                            {"menu_loaded", false},
                                             {"init_json_save", SaveManager::init_json_save}}));
 }
 

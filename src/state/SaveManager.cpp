@@ -1,4 +1,4 @@
-#include "menus/SaveManager.h"
+#include "state/SaveManager.h"
 
 #include <climits>
 #include <cmath>
@@ -8,10 +8,10 @@
 #include <variant>
 
 #include "engine/Application.h"
-#include "engine/Automation.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
-#include "menus/StaticData.h"
+#include "level/LevelNumbering.h"
+#include "state/StaticData.h"
 
 namespace kavo {
 namespace {
@@ -21,7 +21,6 @@ using Json = nlohmann::ordered_json;
 using engine::PlayerPrefs;
 
 constexpr const char* kInitialRecord = R"({"c":0,"l":{},"s":0,"se":0,"dse":0})";
-constexpr int kLevelsPerPack = 80;
 
 int Clamped(long long value) {
   if (value < INT_MIN) return INT_MIN;
@@ -218,7 +217,7 @@ void SaveManager::SaveLevel(int level, int stars) {
   }
 
   // The last level of a pack keeps the board on it.
-  if (won % kLevelsPerPack == 0) return;
+  if (won % level::kLevelsPerPack == 0) return;
   StaticData::_chosen_level = Add(StaticData::_chosen_level, 1);
   StaticData::newLevel = !IntMember(packHistory, "l" + std::to_string(won));
 }
@@ -226,17 +225,13 @@ void SaveManager::SaveLevel(int level, int stars) {
 void SaveManager::ResetToInitial() {
   init_json_save = kInitialRecord;
   progress_loaded = false;
-  menu_loaded = false;
 }
 
-void SaveManager::RegisterWithAutomation() {
-  engine::Automation::RegisterState("SaveManager", [] {
-    return nlohmann::json{
-        {"progress_loaded", progress_loaded},
-        {"menu_loaded", menu_loaded},
-        {"init_json_save", init_json_save},
-    };
-  });
+void SaveManager::Show(nlohmann::json& out) {
+  out = nlohmann::json{
+      {"progress_loaded", progress_loaded},
+      {"init_json_save", init_json_save},
+  };
 }
 
 }  // namespace kavo

@@ -2,7 +2,10 @@
 // The player's progress in the preferences store: "json_save" (totals and progress per pack),
 // "json_history" (best stars per level) and a few plain keys. Nothing is cached between calls;
 // the store is the truth and StaticData mirrors it.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+
+#include "engine/ProcessState.h"
 
 namespace kavo {
 
@@ -12,7 +15,6 @@ struct SaveManager {
   // Set once Load has run, so the board can load progress itself when the game was opened
   // straight onto it.
   static inline bool progress_loaded = false;
-  static inline bool menu_loaded = false;
 
   // Fills the progress fields of StaticData from the store. True when no "json_save" is
   // stored (fresh install, or no level won yet); then "first_version" is written.
@@ -22,11 +24,11 @@ struct SaveManager {
   // `stars` stars, updates the totals and moves the chosen level on.
   static void SaveLevel(int level, int stars);
 
-  // Back to the values of a fresh process (tests).
+  // Back to the values of a fresh process.
   static void ResetToInitial();
-
-  // Makes the statics readable through the automation driver's "state" command.
-  static void RegisterWithAutomation();
+  // The statics as the automation driver shows them.
+  static void Show(nlohmann::json& out);
+  static inline const bool registered_ = engine::ProcessState::Register("SaveManager", &ResetToInitial, &Show);
 };
 
 }  // namespace kavo
