@@ -19,5 +19,11 @@ done
 echo "== release: unit tests shuffled"
 for t in build/release/tests/*/*_tests; do
   case "$t" in */e2e_tests) continue ;; esac
-  "$t" --gtest_shuffle --gtest_brief=1 >/dev/null || { echo "$t failed in a shuffled order (seed in its output)"; "$t" --gtest_shuffle --gtest_brief=1 | tail -20; exit 1; }
+  out=$(mktemp)
+  if ! "$t" --gtest_shuffle --gtest_brief=1 >"$out" 2>&1; then
+    grep -E "Randomizing|FAILED|Failure" "$out" | head -20
+    echo "$t failed in a shuffled order"
+    exit 1
+  fi
+  rm -f "$out"
 done
