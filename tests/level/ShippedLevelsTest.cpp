@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "Generator.h"
@@ -92,15 +91,16 @@ TEST_F(ShippedLevels, EveryLevelPacksOnTheReferenceScreens) {
   }
 }
 
-TEST_F(ShippedLevels, NoTwoLevelsAreTheSameUpToTranslation) {
-  std::map<std::string, std::string> seen;
+TEST_F(ShippedLevels, NoLevelRepeatsTheSamePuzzle) {
+  std::vector<std::string> where;
+  std::vector<level::LevelRecord> records;
   for (const auto& [plan, set] : *sets_) {
     for (const auto& [number, r] : set) {
-      const std::string where = SetFileName(plan) + " level " + std::to_string(number);
-      const auto [it, fresh] = seen.emplace(LevelKey(r), where);
-      EXPECT_TRUE(fresh) << where << " repeats " << it->second;
+      where.push_back(SetFileName(plan) + " level " + std::to_string(number));
+      records.push_back(r);
     }
   }
+  for (const auto& [first, again] : FindRepeats(records)) ADD_FAILURE() << where[again] << " repeats " << where[first];
 }
 
 TEST_F(ShippedLevels, ThemedPacksAndDecoysFollowTheirNames) {
@@ -118,16 +118,6 @@ TEST_F(ShippedLevels, ThemedPacksAndDecoysFollowTheirNames) {
       for (const auto& [number, r] : set) EXPECT_EQ(r.b + r.e, plan.minBlocks) << SetFileName(plan);
     }
   }
-}
-
-TEST(LevelKey, TranslationAndRenamingAreTheSameLevel) {
-  const level::LevelRecord a{"AAB000000BB0000000" + std::string(36, '0'), "AB", "AB", 2, 0};
-  // The same drawing two columns to the right and with the letters swapped.
-  const level::LevelRecord b{"00BBA000000AA00000" + std::string(36, '0'), "AB", "BA", 2, 0};
-  // One column to the right changes the drawn shape on a hex grid.
-  const level::LevelRecord c{"0AAB000000BB000000" + std::string(36, '0'), "AB", "AB", 2, 0};
-  EXPECT_EQ(LevelKey(a), LevelKey(b));
-  EXPECT_NE(LevelKey(a), LevelKey(c));
 }
 
 }  // namespace

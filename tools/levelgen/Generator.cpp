@@ -120,46 +120,46 @@ bool PacksOnReferencePanels(const level::LevelRecord& record) {
 
 std::string LevelKey(const level::LevelRecord& record) {
   const auto d = level::DecodeLevel(record);
-  // Translate the whole board drawing so that its smallest axial q and r are 0.
-  std::vector<std::pair<Axial, char>> cells;
-  for (int y = 0; y < kBoardHeight; ++y) {
-    for (int x = 0; x < kBoardWidth; ++x) {
-      const char ch = record.g[static_cast<std::size_t>(y * kBoardWidth + x)];
-      if (ch != '0') cells.push_back({level::ToAxial({x, y}), ch});
-    }
+  // The board drawing moves as a whole: target, stones and any loose coverable cell keep their
+  // places relative to one another.
+  const std::uint64_t groups[3] = {d.fillMask, d.stoneMask, d.coverableMask & ~d.fillMask};
+  Axial origin{1 << 20, 1 << 20};
+  for (const Cell& c : level::CellsOf(groups[0] | groups[1] | groups[2])) {
+    origin.q = std::min(origin.q, level::ToAxial(c).q);
+    origin.r = std::min(origin.r, level::ToAxial(c).r);
   }
-  int minQ = 1 << 20, minR = 1 << 20;
-  for (const auto& c : cells) {
-    minQ = std::min(minQ, c.first.q);
-    minR = std::min(minR, c.first.r);
-  }
-  // Blocks are named by their cells, not their letters, so a renaming is the same level.
-  std::map<char, std::vector<Axial>> byLetter;
-  std::vector<Axial> stones;
-  for (const auto& [a, ch] : cells) {
-    const Axial n{a.q - minQ, a.r - minR};
-    if (ch == '1') {
-      stones.push_back(n);
-    } else {
-      byLetter[ch].push_back(n);
-    }
-  }
-  std::vector<std::vector<Axial>> blocks;
-  for (auto& [ch, v] : byLetter) blocks.push_back(v);
-  std::sort(blocks.begin(), blocks.end());
-  std::vector<std::vector<Axial>> decoys;
-  for (int m = record.b; m < record.b + record.e; ++m) decoys.push_back(level::CanonicalShape(d.alvCoordXY[static_cast<std::size_t>(m)]));
-  std::sort(decoys.begin(), decoys.end());
   std::string key;
   auto put = [&](const std::vector<Axial>& v) {
     for (const Axial& a : v) key += std::to_string(a.q) + "," + std::to_string(a.r) + ";";
     key += "|";
   };
-  put(stones);
-  for (const auto& b : blocks) put(b);
+  for (const std::uint64_t mask : groups) {
+    std::vector<Axial> cells;
+    for (const Cell& c : level::CellsOf(mask)) {
+      const Axial a = level::ToAxial(c);
+      cells.push_back({a.q - origin.q, a.r - origin.r});
+    }
+    std::sort(cells.begin(), cells.end());
+    put(cells);
+  }
+  // The player sees one panel of blocks and cannot tell a decoy from a main block, so all of
+  // them make one multiset of shapes; where each lies in the solution does not matter.
+  std::vector<std::vector<Axial>> shapes;
+  for (const auto& cells : d.alvCoordXY) shapes.push_back(level::CanonicalShape(cells));
+  std::sort(shapes.begin(), shapes.end());
   key += "#";
-  for (const auto& b : decoys) put(b);
+  for (const auto& s : shapes) put(s);
   return key;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> FindRepeats(const std::vector<level::LevelRecord>& levels) {
+  std::vector<std::pair<std::size_t, std::size_t>> repeats;
+  std::map<std::string, std::size_t> first;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const auto [it, fresh] = first.emplace(LevelKey(levels[i]), i);
+    if (!fresh) repeats.emplace_back(it->second, i);
+  }
+  return repeats;
 }
 
 Grade GradeLevel(const level::LevelRecord& record) {
@@ -734,8 +734,9 @@ void OrderByDifficulty(GeneratedSet& set) {
 
 }  // namespace
 
-std::vector<GeneratedSet> GenerateAll(std::uint64_t seed, int jobs) {
-  const auto plans = AllSetPlans();
+std::vector<GeneratedSet> GenerateAll(std::uint64_t seed, int jobs) { return GenerateSets(AllSetPlans(), seed, jobs); }
+
+std::vector<GeneratedSet> GenerateSets(const std::vector<SetPlan>& plans, std::uint64_t seed, int jobs) {
   std::vector<GeneratedSet> sets(plans.size());
   std::vector<std::pair<std::size_t, int>> tasks;
   for (std::size_t i = 0; i < plans.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "level/LevelNumbering.h"
@@ -64,8 +65,15 @@ struct PanelSize {
 std::vector<PanelSize> ReferencePanels(int blocksNumber);
 bool PacksOnReferencePanels(const level::LevelRecord& record);
 
-// The same level up to translation has the same key.
+// Two levels are the same puzzle, and have the same key, when their board drawings (target and
+// stones) match up to a translation and their blocks, decoys included, make the same multiset of
+// shapes up to translation: how the target is cut and which letter (so colour) a block has do
+// not count.
 std::string LevelKey(const level::LevelRecord& record);
+
+// Every level that repeats an earlier one of the list, as (index of the first, index of the
+// repeat), in list order.
+std::vector<std::pair<std::size_t, std::size_t>> FindRepeats(const std::vector<level::LevelRecord>& levels);
 
 struct GeneratedSet {
   SetPlan plan;
@@ -78,6 +86,8 @@ GeneratedSet GenerateSet(const SetPlan& plan, std::uint64_t seed);
 
 // Every set, sets 0..27 then the newer 0..13. Deterministic for a seed whatever `jobs` is.
 std::vector<GeneratedSet> GenerateAll(std::uint64_t seed, int jobs);
+// The same for some of the sets only, in the order given: no level repeats another of them.
+std::vector<GeneratedSet> GenerateSets(const std::vector<SetPlan>& plans, std::uint64_t seed, int jobs);
 
 std::string SetFileName(const SetPlan& plan);
 // File name -> contents of every file of assets/levels.

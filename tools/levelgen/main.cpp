@@ -1,6 +1,7 @@
 // levelgen: writes, checks and reports the level files of assets/levels.
 //   levelgen generate DIR [--seed N] [--jobs N]   write every file into DIR
-//   levelgen check DIR [--seed N] [--jobs N]      regenerate in memory, compare with DIR byte for byte
+//   levelgen check DIR [--seed N] [--jobs N]      regenerate in memory, compare with DIR byte for byte;
+//                                                 and no level of DIR may repeat another
 //   levelgen report DIR [--sheet FILE OUT.svg [--range FIRST COUNT]]
 //                                                 per-set table; a picture sheet of one file
 //   levelgen drawings OUT.svg                     every letter and picture the themed packs use
@@ -46,6 +47,26 @@ std::vector<levelgen::ReportLevel> ReadLevels(const fs::path& p) {
   if (!set) return out;
   for (const auto& [number, record] : *set) out.push_back({number, record, levelgen::GradeLevel(record)});
   return out;
+}
+
+// Levels of DIR that are the same puzzle as an earlier one, one line each; returns their count.
+int ReportRepeats(const fs::path& dir) {
+  std::vector<std::string> where;
+  std::vector<level::LevelRecord> records;
+  for (const auto& plan : levelgen::AllSetPlans()) {
+    const std::string name = levelgen::SetFileName(plan);
+    const auto set = level::ParseLevelSet(ReadFile(dir / name));
+    if (!set) continue;
+    for (const auto& [number, record] : *set) {
+      where.push_back(name + " level " + std::to_string(number));
+      records.push_back(record);
+    }
+  }
+  const auto repeats = levelgen::FindRepeats(records);
+  for (const auto& [first, again] : repeats) {
+    std::fprintf(stderr, "levelgen: %s repeats %s\n", where[again].c_str(), where[first].c_str());
+  }
+  return static_cast<int>(repeats.size());
 }
 
 }  // namespace
@@ -109,6 +130,7 @@ int main(int argc, char** argv) {
       }
     }
     std::printf("%s %zu files in %.2f s\n", command == "generate" ? "wrote" : "checked", files.size(), seconds);
+    if (command == "check") differing += ReportRepeats(dir);
     return differing == 0 ? 0 : 1;
   }
   if (command == "report") {
