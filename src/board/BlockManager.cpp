@@ -7,8 +7,7 @@
 namespace kavo {
 using namespace engine;
 
-void BlockManager::Initialize(Vector3 tempPos, std::vector<GameObject*> tempList, std::array<float, 2> tempDelta,
-                              bool /*placed*/) {
+void BlockManager::Initialize(Vector3 tempPos, std::vector<GameObject*> tempList, std::array<float, 2> tempDelta) {
   originPos = tempPos;
   alvFromTheBlock = std::move(tempList);
   alvNumber = static_cast<int>(alvFromTheBlock.size());
@@ -63,8 +62,6 @@ void BlockManager::Inspect(Fields& f) const {
   f.Add("alvNumber", alvNumber);
   f.Add("placed", placed);
   f.Add("isMoving", isMoving);
-  f.Add("isHinted", isHinted);
-  f.Add("shiningRef", shiningRef);
   f.Add("delta", std::vector<float>{delta[0], delta[1]});
   std::vector<std::string> used;
   for (GameObject* cell : alvInGridUsed) used.push_back(cell ? cell->Path() : std::string());

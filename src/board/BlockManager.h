@@ -24,15 +24,12 @@ class BlockManager : public engine::BehaviourOf<BlockManager> {
   bool isMoving = false;
   std::vector<engine::GameObject*> alvFromTheBlock;
   std::vector<engine::GameObject*> alvInGridUsed;
-  bool isHinted = false;
   std::array<float, 2> delta{};
-  bool shiningRef = false;
   std::vector<engine::GameObject*> alvBorder;
 
   // Records the home position, the cells with their outlines and the anchor-to-centre offset.
-  // `placed` is not read: a block always starts in the panel.
-  void Initialize(engine::Vector3 tempPos, std::vector<engine::GameObject*> tempList, std::array<float, 2> tempDelta,
-                  bool placed);
+  // A block always starts in the panel.
+  void Initialize(engine::Vector3 tempPos, std::vector<engine::GameObject*> tempList, std::array<float, 2> tempDelta);
 
   // Held look: cells in front of everything, outlines shown.
   void BlockTouchedSet();

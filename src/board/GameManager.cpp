@@ -199,12 +199,9 @@ void GameManager::GridSet() {
       const std::string& ch = GridAlv[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
       if (ch == "0") {
         cell->SetActive(false);
-        alvGridIsAvailable[cell] = false;
       } else if (ch == "1") {
         if (SpriteRenderer* sr = Look(cell)) sr->sprite = stoneAlv;
-        alvGridIsAvailable[cell] = false;
       } else {
-        alvGridIsAvailable[cell] = true;
         for (int i = 0; i < blocksNumber; ++i) {
           if (ch[0] == alphabet[static_cast<std::size_t>(i)]) cellsOfBlock[i].push_back(cell);
         }
@@ -256,13 +253,6 @@ void GameManager::PanelSet() {
   } else if (panelFallback == level::PanelFallback::Overlapping) {
     Debug::LogWarning("Board: the panel is too small for every block; some blocks share places");
   }
-}
-
-bool GameManager::PlaceTheBlocksInDaPanel(int tryLag) {
-  const level::PanelAttempt attempt =
-      level::PlaceBlocksInPanel(alvCoordXY, panelOrder, widthPanelAlv, heightPanelAlv, tryLag);
-  alvPanelCoordXY = attempt.places;
-  return attempt.allPlaced;
 }
 
 void GameManager::BlockSet() {
@@ -322,8 +312,11 @@ void GameManager::BlockSet() {
     Block[static_cast<std::size_t>(i)] = block;
     BlockManager* bm = block->GetComponent<BlockManager>();
     BlockScript[static_cast<std::size_t>(i)] = bm;
-    if (bm) bm->Initialize(homePos, cells, delta, false);
+    if (bm) bm->Initialize(homePos, cells, delta);
   }
+  // The rules see each block as drawn in the panel: its places, cell 0 first.
+  play = level::Play(level::DecodeLevel({stringGrid, panelOrder, hintOrder, blocksNumber, extraBlocksNumber}),
+                     alvPanelCoordXY);
 }
 
 // ---------------------------------------------------------------- play
@@ -369,9 +362,22 @@ Vector3 GameManager::FingerWorldPoint(float z) const {
   return p;
 }
 
+GameObject* GameManager::BoardCell(level::Cell c) const {
+  return level::OnBoard(c) ? Alveole[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.y)] : nullptr;
+}
+
+level::Cell GameManager::CellOf(const GameObject* boardCell) const {
+  for (int x = 0; x < widthGrid; ++x) {
+    for (int y = 0; y < heightGrid; ++y) {
+      if (Alveole[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] == boardCell) return {x, y};
+    }
+  }
+  return {-1, -1};
+}
+
 bool GameManager::Available(const GameObject* cell) const {
-  auto it = alvGridIsAvailable.find(cell);
-  return it != alvGridIsAvailable.end() && it->second;
+  const level::Cell c = CellOf(cell);
+  return level::OnBoard(c) && (play.freeMask() & level::BitOf(c)) != 0;
 }
 
 void GameManager::ShowPlainLook(GameObject* cell, const std::string& sprite) {
@@ -396,11 +402,9 @@ Routine GameManager::BlockTouched(int a) {
   p.z = -2;
   block->transform()->SetPosition(p);
   StartCoroutine(StaticMove::MoveObjectFromAToB(block, FingerWorldPoint(-2), Curves::GoUpper(), 0.005f));
-  if (bm->placed) {
+  if (play.Lift(a)) {
     wasPlaced = true;
     bm->placed = false;
-    alvUsed -= bm->alvNumber;
-    for (GameObject* cell : bm->alvInGridUsed) alvGridIsAvailable[cell] = true;
   } else {
     StartCoroutine(StaticMove::ChangeObjectScale(block, ratioAlvGridVSPanel, Curves::GoUpper(), 0.005f));
   }
@@ -414,10 +418,11 @@ Routine GameManager::BlockTouched(int a) {
     block->transform()->SetPosition(FingerWorldPoint(block->transform()->position().z));
     const Vector3 anchor = bm->alvFromTheBlock.front()->transform()->position();
     int candidates = 0;
+    // The board cells in creation order; the anchor is over a cell within half a cell width.
     for (int k = 0; k < alvsNumber; ++k) {
       GameObject* cell = Alveole[static_cast<std::size_t>(k % 9)][static_cast<std::size_t>(k / 9)];
       if (PlaneDistance(anchor, cell->transform()->position()) >= 0.5f * alvSize) continue;
-      if (cell == markerObj || !cell->activeSelf() || !Available(cell)) continue;
+      if (cell == markerObj || !(play.freeMask() & level::BitOf(level::CellOfBit(k)))) continue;
       ++candidates;
       yesYouCan = CheckIfBlockCanBePlaced(a, cell);
       if (yesYouCan) {
@@ -455,12 +460,12 @@ Routine GameManager::BlockTouched(int a) {
   // Release.
   blockIsTouched = false;
   bm->BlockUntouchedSet();
-  if (yesYouCan) {
-    PlaceTheFuckingBlock(a);
+  if (yesYouCan && !blockStoredPosition.empty()) {
+    PlaceTheBlock(a);
   } else {
     PlaySound("displaced");
     bm->BlockGoBackToPanel(Curves::GoUpper());
-    if (wasPlaced) ++moves;
+    play.Drop(wasPlaced);
   }
   for (int x = 0; x < widthGrid; ++x) {
     for (int y = 0; y < heightGrid; ++y) {
@@ -471,83 +476,64 @@ Routine GameManager::BlockTouched(int a) {
 }
 
 bool GameManager::CheckIfBlockCanBePlaced(int a, GameObject* firstObj) {
-  const auto& cells = AlvBlockPanel[static_cast<std::size_t>(a)];
-  const std::size_t n = cells.size();
   blockPossiblePosition.clear();
-  blockPossiblePosition.push_back(firstObj);
-  const Vector3 first = firstObj->transform()->position();
-  float sumX = first.x, sumY = first.y;
-  for (std::size_t j = 1; j < n; ++j) {
-    const Vector3 cellPos = cells[j]->transform()->position();
-    for (int k = 0; k < alvsNumber; ++k) {
-      GameObject* cell = Alveole[static_cast<std::size_t>(k % 9)][static_cast<std::size_t>(k / 9)];
-      const Vector3 pos = cell->transform()->position();
-      if (PlaneDistance(cellPos, pos) >= 0.46f * alvSize) continue;
-      if (!cell->activeSelf() || !Available(cell)) continue;
-      if (std::find(blockPossiblePosition.begin(), blockPossiblePosition.end(), cell) != blockPossiblePosition.end())
-        continue;
-      blockPossiblePosition.push_back(cell);
-      sumX += pos.x;
-      sumY += pos.y;
-      break;
-    }
-  }
-  if (blockPossiblePosition.size() < n) {
-    blockPossiblePosition.clear();
-    return false;
-  }
-  const BlockManager* bm = BlockScript[static_cast<std::size_t>(a)];
-  const float count = static_cast<float>(n);
-  const bool sameShape =
-      std::fabs((sumX / count - first.x) / ratioAlvGridVSPanel - bm->delta[0]) < 0.0001f &&
-      std::fabs((sumY / count - first.y) / ratioAlvGridVSPanel - bm->delta[1]) < 0.0001f;
-  if (!sameShape) blockPossiblePosition.clear();
-  return sameShape;
+  const auto& cells = AlvBlockPanel[static_cast<std::size_t>(a)];
+  if (cells.empty()) return false;
+  // Every other cell of the held block must lie within 0.46 of a cell width of its own board
+  // cell; the block is rigid, so that is its anchor's distance to firstObj.
+  const float off = PlaneDistance(cells.front()->transform()->position(), firstObj->transform()->position());
+  if (cells.size() > 1 && off >= 0.46f * alvSize) return false;
+  for (const level::Cell c : play.Fit(a, CellOf(firstObj))) blockPossiblePosition.push_back(BoardCell(c));
+  return !blockPossiblePosition.empty();
 }
 
-void GameManager::PlaceTheFuckingBlock(int a) {
+void GameManager::PlaceTheBlock(int a) {
+  BlockManager* bm = BlockScript[static_cast<std::size_t>(a)];
+  if (!play.Place(a, CellOf(blockStoredPosition.front()))) {
+    // The preview was made on cells that are no longer free: home it goes.
+    Debug::LogWarning("Board: the previewed place of block " + std::string(1, alphabet[static_cast<std::size_t>(a)]) +
+                      " is taken; it goes home");
+    blockStoredPosition.clear();
+    PlaySound("displaced");
+    bm->BlockGoBackToPanel(Curves::GoUpper());
+    return;
+  }
   PlaySound("placed");
   GameObject* block = Block[static_cast<std::size_t>(a)];
-  BlockManager* bm = BlockScript[static_cast<std::size_t>(a)];
   const auto& cells = AlvBlockPanel[static_cast<std::size_t>(a)];
+  std::vector<GameObject*> covered;
+  for (const level::Cell c : play.CellsOf(a)) covered.push_back(BoardCell(c));
 
-  const Vector3 target = blockStoredPosition.front()->transform()->position();
+  const Vector3 target = covered.front()->transform()->position();
   const Vector3 cell0 = cells.front()->transform()->position();
   Vector3 p = block->transform()->position();
   block->transform()->SetPosition({p.x + target.x - cell0.x, p.y + target.y - cell0.y, -1});
-  for (std::size_t i = 0; i < cells.size() && i < blockStoredPosition.size(); ++i) {
-    const Vector3 to = blockStoredPosition[i]->transform()->position();
+  for (std::size_t i = 0; i < cells.size() && i < covered.size(); ++i) {
+    const Vector3 to = covered[i]->transform()->position();
     StartCoroutine(StaticMove::MoveObjectFromAToB(cells[i], {to.x, to.y, -1}, Curves::GoSlowlier(), 0.1f));
     if (auto* col = cells[i]->GetComponent<SphereCollider>()) col->radius = BlockManager::kBoardRadius;
-    alvGridIsAvailable[blockStoredPosition[i]] = false;
   }
-  bm->BlockIsPlaced(blockStoredPosition);
-  ++moves;
-  alvUsed += bm->alvNumber;
+  bm->BlockIsPlaced(covered);
   blockStoredPosition.clear();
-  if (alvUsed == alvToFill) {
+  if (play.IsWon()) {
     playerWon = true;
     Win(a);
   }
 }
 
 void GameManager::Reset() {
-  if (alvUsed == 0) return;
-  bool sentHome = false;
-  for (BlockManager* bm : BlockScript) {
-    if (!bm || !bm->placed) continue;
+  const std::vector<int> sent = play.ResetAll();
+  for (const int a : sent) {
+    BlockManager* bm = BlockScript[static_cast<std::size_t>(a)];
     bm->placed = false;
-    alvUsed = 0;
-    for (GameObject* cell : bm->alvInGridUsed) alvGridIsAvailable[cell] = true;
     bm->BlockGoBackToPanel(Curves::GoUpper());
-    sentHome = true;
   }
-  if (sentHome) PlaySound("reset");
+  if (!sent.empty()) PlaySound("reset");
 }
 
 void GameManager::Win(int lastblock) {
   if (boardManager) boardManager->gamePaused = true;
-  Debug::Log("Board: level complete in " + std::to_string(moves) + " moves (last block " +
+  Debug::Log("Board: level complete in " + std::to_string(moves()) + " moves (last block " +
              std::string(1, alphabet[static_cast<std::size_t>(lastblock)]) + ")");
   StartCoroutine(WinAnimation(lastblock));
 }
@@ -576,7 +562,7 @@ Routine GameManager::WinAnimation(int lastblock) {
     cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(pick));
     co_await Seconds(0.035f);
   }
-  if (boardManager) boardManager->Win(hintCount, moves, blocksNumber + extraBlocksNumber);
+  if (boardManager) boardManager->Win(hintCount, moves(), blocksNumber + extraBlocksNumber);
 }
 
 Routine GameManager::BounceAlv(GameObject* alv) {
@@ -609,9 +595,9 @@ void GameManager::Inspect(Fields& f) const {
   f.Add("lineIs", lineIs);
   f.Add("columnIs", std::vector<bool>(columnIs.begin(), columnIs.end()));
   f.Add("alvToFill", alvToFill);
-  f.Add("alvUsed", alvUsed);
+  f.Add("alvUsed", alvUsed());
   f.Add("colorRand", colorRand);
-  f.Add("moves", moves);
+  f.Add("moves", moves());
   f.Add("hintCount", hintCount);
   f.Add("playerWon", playerWon);
   f.Add("blockIsTouched", blockIsTouched);

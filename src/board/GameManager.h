@@ -1,10 +1,11 @@
 #pragma once
-// The board's play controller: builds the level (model, layout, board cells, panel, blocks)
-// when the scene starts, then tracks the finger, drags blocks, previews and places them.
+// The board's play controller and view: builds the level (layout, board cells, panel, blocks)
+// when the scene starts, then tracks the finger, turns it into a board cell with the touch
+// distances of the board, and asks the level's rules (level::Play) whether and where the held
+// block lands; it only draws and animates what the rules answer.
 #include <array>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -15,6 +16,7 @@
 #include "level/HexGrid.h"
 #include "level/LevelRecord.h"
 #include "level/PanelPacking.h"
+#include "level/Play.h"
 
 namespace kavo {
 
@@ -69,10 +71,8 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   float gridWidthLag = 0;
   std::vector<std::vector<level::Cell>> alvCoordXY;
   int alvToFill = 0;
-  int alvUsed = 0;
   std::vector<int> colorRand;
   std::array<std::array<engine::GameObject*, 6>, 9> Alveole{};  // [column][row]
-  std::unordered_map<const engine::GameObject*, bool> alvGridIsAvailable;
   std::map<int, std::vector<engine::GameObject*>> AlvBlockGrid;
   std::map<int, std::vector<engine::GameObject*>> AlvBlockGridHint;
   std::string noColorAlv;
@@ -97,15 +97,20 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   std::vector<std::vector<engine::GameObject*>> AlvBlockPanel;
 
   // ---- Play ----
+  level::Play play;  // the rules: covered cells, moves, the win
   bool fingerIsDown = false;
   engine::Vector2 touchPos;
   bool blockIsTouched = false;
   std::vector<engine::GameObject*> blockPossiblePosition;
   std::vector<engine::GameObject*> blockStoredPosition;
-  int moves = 0;
   int hintCount = 0;  // hints used in this level
   bool playerWon = false;
   bool levelBuilt = false;
+
+  int moves() const { return play.moves(); }
+  int alvUsed() const { return play.coveredCount(); }
+  // A board cell a block may land on: shown, no stone, not covered.
+  bool Available(const engine::GameObject* cell) const;
 
   void Start() override;
   void Update() override;
@@ -115,13 +120,15 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   void LevelSet();
   void GridSet();
   void PanelSet();
-  bool PlaceTheBlocksInDaPanel(int tryLag);
   void BlockSet();
 
   // Play.
   void BlockTouch();
+  // Whether held block a, its cell 0 over board cell firstObj, would land there; on true
+  // blockPossiblePosition holds the board cells it would cover, in its cell order.
   bool CheckIfBlockCanBePlaced(int a, engine::GameObject* firstObj);
-  void PlaceTheFuckingBlock(int a);
+  // Lands block a on the previewed cells.
+  void PlaceTheBlock(int a);
   void Reset();
   void Win(int lastblock);
 
@@ -138,8 +145,9 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   void LoadRecordFromCatalogue();
   void PlaySound(const std::string& name);
   void ShowPlainLook(engine::GameObject* cell, const std::string& sprite);
-  bool Available(const engine::GameObject* cell) const;
   void DropPreview();
+  engine::GameObject* BoardCell(level::Cell c) const;
+  level::Cell CellOf(const engine::GameObject* boardCell) const;
   engine::Vector3 FingerWorldPoint(float z) const;
   int BlockOfCell(const engine::GameObject* hit) const;
 };

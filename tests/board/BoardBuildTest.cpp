@@ -37,7 +37,7 @@ TEST_F(BoardTest, SampleLevelBuildsWithoutTheCatalogue) {
     EXPECT_EQ(cell, gm->Alveole[static_cast<std::size_t>(k % 9)][static_cast<std::size_t>(k / 9)]);
     const bool empty = gm->stringGrid[static_cast<std::size_t>(k)] == '0';
     EXPECT_EQ(cell->activeSelf(), !empty) << k;
-    EXPECT_EQ(gm->alvGridIsAvailable.at(cell), !empty) << k;
+    EXPECT_EQ(gm->Available(cell), !empty) << k;
   }
   // One hidden hint overlay per target cell, in its block's colour.
   ASSERT_EQ(gm->AlvBlockGrid.size(), 8u);
@@ -120,7 +120,7 @@ TEST_F(BoardTest, LevelFromTheCatalogueWithStonesAndItsColours) {
   EXPECT_FLOAT_EQ(gm->gridWidthLag, 1.5f);
   GameObject* stone = gm->Alveole[4][1];
   EXPECT_EQ(stone->GetComponent<SpriteRenderer>()->sprite, gm->stoneAlv);
-  EXPECT_FALSE(gm->alvGridIsAvailable.at(stone));
+  EXPECT_FALSE(gm->Available(stone));
   EXPECT_TRUE(stone->activeSelf());
 }
 

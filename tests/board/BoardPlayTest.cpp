@@ -35,13 +35,13 @@ TEST_F(BoardTest, EveryBlockOnItsSolutionPlaceWinsInEightMoves) {
     for (std::size_t i = 0; i < bm->alvInGridUsed.size(); ++i) {
       EXPECT_LT(Distance(bm->alvFromTheBlock[i]->transform()->position(), bm->alvInGridUsed[i]->transform()->position()),
                 1e-4f);
-      EXPECT_FALSE(gm->alvGridIsAvailable.at(bm->alvInGridUsed[i]));
+      EXPECT_FALSE(gm->Available(bm->alvInGridUsed[i]));
     }
     EXPECT_TRUE(NoPreviewLeft());
   }
   EXPECT_TRUE(gm->playerWon);
-  EXPECT_EQ(gm->moves, 8);
-  EXPECT_EQ(gm->alvUsed, 26);
+  EXPECT_EQ(gm->moves(), 8);
+  EXPECT_EQ(gm->alvUsed(), 26);
   EXPECT_TRUE(board->gamePaused);
   EXPECT_TRUE(log.Contains("level complete in 8 moves"));
   // The extra block was never needed and stays home.
@@ -62,7 +62,7 @@ TEST_F(BoardTest, DroppedOutsideTheBoardFliesHomeWithoutAMove) {
   Up();
   Frames(20);
   EXPECT_FALSE(bm->isMoving);
-  EXPECT_EQ(gm->moves, 0);
+  EXPECT_EQ(gm->moves(), 0);
   EXPECT_LT(Distance(gm->Block[2]->transform()->position(), home), 1e-4f);
   EXPECT_FLOAT_EQ(gm->Block[2]->transform()->localScale.x, 1);
   EXPECT_FLOAT_EQ(gm->Block[2]->transform()->localScale.z, 0);
@@ -73,21 +73,21 @@ TEST_F(BoardTest, TakenOffTheBoardAndDroppedCountsAMove) {
   OpenBoard();
   DragBlockTo(0, SolutionAnchor(0));
   ASSERT_TRUE(gm->BlockScript[0]->placed);
-  ASSERT_EQ(gm->moves, 1);
+  ASSERT_EQ(gm->moves(), 1);
   // A quick tap on a placed block sends it home and counts a move.
   Down(gm->AlvBlockPanel[0][1]->transform()->position());
   Up();
   Frames(20);
   EXPECT_FALSE(gm->BlockScript[0]->placed);
-  EXPECT_EQ(gm->moves, 2);
-  EXPECT_EQ(gm->alvUsed, 0);
-  for (GameObject* cell : gm->AlvBlockGrid.at(0)) EXPECT_TRUE(gm->alvGridIsAvailable.at(cell));
+  EXPECT_EQ(gm->moves(), 2);
+  EXPECT_EQ(gm->alvUsed(), 0);
+  for (GameObject* cell : gm->AlvBlockGrid.at(0)) EXPECT_TRUE(gm->Available(cell));
   // Moved from one board place to another: one move, the landing.
   DragBlockTo(0, SolutionAnchor(0));
-  ASSERT_EQ(gm->moves, 3);
+  ASSERT_EQ(gm->moves(), 3);
   DragBlockTo(0, gm->Alveole[1][1]);  // the shape would leave the board: home, one move
   EXPECT_FALSE(gm->BlockScript[0]->placed);
-  EXPECT_EQ(gm->moves, 4);
+  EXPECT_EQ(gm->moves(), 4);
   EXPECT_TRUE(NoPreviewLeft());
 }
 
@@ -145,8 +145,8 @@ TEST_F(BoardTest, CoveredCellsAndPlacesWithoutCellsAreNeverPreviewed) {
   // H aimed at the empty column 0: no cells there.
   DragBlockTo(7, gm->Alveole[0][2]);
   EXPECT_FALSE(gm->BlockScript[7]->placed);
-  EXPECT_EQ(gm->moves, 1);
-  EXPECT_EQ(gm->alvUsed, static_cast<int>(gm->AlvBlockGrid.at(0).size()));
+  EXPECT_EQ(gm->moves(), 1);
+  EXPECT_EQ(gm->alvUsed(), static_cast<int>(gm->AlvBlockGrid.at(0).size()));
 }
 
 TEST_F(BoardTest, ResetSendsPlacedBlocksHomeWithoutMoves) {
@@ -159,11 +159,11 @@ TEST_F(BoardTest, ResetSendsPlacedBlocksHomeWithoutMoves) {
 
   DragBlockTo(0, SolutionAnchor(0));
   DragBlockTo(3, SolutionAnchor(3));
-  ASSERT_EQ(gm->moves, 2);
+  ASSERT_EQ(gm->moves(), 2);
   resetButton->GetComponent<Button>()->onClick.Invoke();
   EXPECT_EQ(sound->lastSound(), "reset");
-  EXPECT_EQ(gm->alvUsed, 0);
-  EXPECT_EQ(gm->moves, 2);
+  EXPECT_EQ(gm->alvUsed(), 0);
+  EXPECT_EQ(gm->moves(), 2);
   Frames(25);
   for (int a : {0, 3}) {
     EXPECT_FALSE(gm->BlockScript[static_cast<std::size_t>(a)]->placed);
@@ -172,7 +172,7 @@ TEST_F(BoardTest, ResetSendsPlacedBlocksHomeWithoutMoves) {
     EXPECT_FLOAT_EQ(gm->AlvBlockPanel[static_cast<std::size_t>(a)][0]->GetComponent<SphereCollider>()->radius, BlockManager::kPanelRadius);
   }
   for (const auto& [i, cells] : gm->AlvBlockGrid)
-    for (GameObject* c : cells) EXPECT_TRUE(gm->alvGridIsAvailable.at(c));
+    for (GameObject* c : cells) EXPECT_TRUE(gm->Available(c));
 }
 
 TEST_F(BoardTest, NothingIsPickedUpWhilePaused) {
@@ -199,7 +199,7 @@ TEST_F(BoardTest, ExtraBlocksCanBePlacedToo) {
       if (!cell->activeSelf()) continue;
       DragBlockTo(i, cell);
       if (gm->BlockScript[i]->placed) {
-        EXPECT_EQ(gm->alvUsed, 4);
+        EXPECT_EQ(gm->alvUsed(), 4);
         EXPECT_FALSE(gm->playerWon);
         return;
       }
@@ -226,7 +226,7 @@ TEST_F(BoardTest, PanelTooSmallForFreeBordersStillPlaysToTheEnd) {
     EXPECT_TRUE(gm->BlockScript[static_cast<std::size_t>(a)]->placed) << a;
   }
   EXPECT_TRUE(gm->playerWon);
-  EXPECT_EQ(gm->moves, 9);
+  EXPECT_EQ(gm->moves(), 9);
 }
 
 TEST_F(BoardTest, RandomPlayKeepsTheBoardConsistent) {
@@ -263,16 +263,16 @@ TEST_F(BoardTest, RandomPlayKeepsTheBoardConsistent) {
       ASSERT_EQ(static_cast<int>(bm->alvInGridUsed.size()), bm->alvNumber);
       for (GameObject* c : bm->alvInGridUsed) ++cover[c];
     }
-    ASSERT_EQ(gm->alvUsed, cells);
+    ASSERT_EQ(gm->alvUsed(), cells);
     for (int y = 0; y < 6; ++y) {
       for (int x = 0; x < 9; ++x) {
         GameObject* c = gm->Alveole[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
         const char ch = gm->GridAlv[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)][0];
         const bool fillable = ch != '0' && ch != '1';
         ASSERT_LE(cover[c], 1) << x << "," << y;
-        ASSERT_EQ(gm->alvGridIsAvailable.at(c), fillable && cover[c] == 0) << x << "," << y;
+        ASSERT_EQ(gm->Available(c), fillable && cover[c] == 0) << x << "," << y;
       }
     }
   }
-  EXPECT_GT(gm->moves, 10);  // the rounds did land blocks, not only miss
+  EXPECT_GT(gm->moves(), 10);  // the rounds did land blocks, not only miss
 }
