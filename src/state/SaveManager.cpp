@@ -20,7 +20,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using engine::PlayerPrefs;
 
-constexpr const char* kInitialRecord = R"({"c":0,"l":{},"s":0,"se":0,"dse":0})";
 
 int Clamped(long long value) {
   if (value < INT_MIN) return INT_MIN;
@@ -111,7 +110,7 @@ Json ReadRecord(const std::string& key, const std::optional<std::string>& text,
 
 Json InitialRecord() {
   if (auto parsed = ParseObject(SaveManager::init_json_save)) return std::move(*parsed);
-  return Json::parse(kInitialRecord);
+  return Json::parse(SaveManager::kInitialRecord);
 }
 
 // Where a record is written into, with the stored text it came from for backups.

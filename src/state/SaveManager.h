@@ -11,7 +11,8 @@ namespace kavo {
 
 struct SaveManager {
   // The record used while none is stored.
-  static inline std::string init_json_save = R"({"c":0,"l":{},"s":0,"se":0,"dse":0})";
+  static constexpr const char* kInitialRecord = R"({"c":0,"l":{},"s":0,"se":0,"dse":0})";
+  static inline std::string init_json_save = kInitialRecord;
   // Set once Load has run, so the board can load progress itself when the game was opened
   // straight onto it.
   static inline bool progress_loaded = false;
