@@ -206,6 +206,45 @@ TEST(BoardWin, LastLevelOfAPackEndsWithTheCrown) {
   b.Screenshot("board-crown");
 }
 
+// A quick flick: the last move and the release come in the same frame. The block lands where
+// the finger left the screen, not where it was a frame earlier.
+TEST(BoardRules, TheMoveThatComesWithTheReleaseCounts) {
+  struct Case {
+    const char* what;
+    char letter;
+    std::string from;  // where the block is held before the flick: a board cell, or "" for off the board
+  };
+  const Case cases[] = {{"from the place one row up", 'C', "Grid/Alv7_3"},
+                        {"from off the board", 'H', ""}};
+  Board b("450x975");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = Board::SolutionAnchor(c.letter);
+    Point finger;
+    if (!c.from.empty()) {
+      finger = b.Hold(c.letter, c.from);
+      ASSERT_FALSE(b.Game("blockStoredPosition").empty());  // it fits there too
+    } else {
+      finger = b.Hold(c.letter, target);
+      const Point top = b.Centre("Canvas/Level");
+      finger = {top.x, top.y + 30};
+      b.Send({{"cmd", "touch"}, {"phase", "move"}, {"x", finger.x}, {"y", finger.y}});
+      b.Step(2);
+      ASSERT_TRUE(b.Game("blockStoredPosition").empty());
+    }
+    const Point held = b.Centre(Board::Cell(c.letter, 0));
+    const Point to = b.Centre(target);
+    finger = {finger.x + to.x - held.x, finger.y + to.y - held.y};
+    b.Send({{"cmd", "touch"}, {"phase", "move"}, {"x", finger.x}, {"y", finger.y}});
+    b.Release(finger);
+    const std::string block = std::string("BlockParent/Block") + c.letter;
+    ASSERT_TRUE(b.Get(block, "BlockManager.placed").get<bool>());
+    EXPECT_EQ(b.Get(block, "BlockManager.alvInGridUsed")[0], target);
+    b.ExpectPlainBoard();
+  }
+  EXPECT_EQ(b.Game("moves"), 2);
+}
+
 TEST(BoardRules, DropsTapsAndResetThroughTheDriver) {
   Board b("450x975");
   // Dropped outside the board: home again, no move.
