@@ -12,10 +12,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Utf8.h"
 #include "engine/ui/Text.h"
 #include "presentation/ArabicShaper.h"
 #include "presentation/TextSets.h"
-#include "presentation/Utf8.h"
 
 namespace kavo {
 namespace {
@@ -183,8 +183,8 @@ int StaticLanguage::CalculateLengthOfMessage(const std::string& message, engine:
   }
   engine::IFontMetrics& metrics = engine::FontMetrics();
   int length = 0;
-  for (const char32_t c : utf8::Decode(message)) {
-    const std::string one = utf8::Encode(std::u32string_view(&c, 1));
+  for (const char32_t c : engine::utf8::Decode(message)) {
+    const std::string one = engine::utf8::Encode(std::u32string_view(&c, 1));
     length += static_cast<int>(std::lround(metrics.MeasureWidth(text->font, static_cast<float>(size), one)));
   }
   return length;

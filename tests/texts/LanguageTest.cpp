@@ -8,9 +8,9 @@
 
 #include "TextsFixture.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "presentation/ArabicShaper.h"
 #include "presentation/TextSets.h"
-#include "presentation/Utf8.h"
 
 namespace {
 
@@ -283,7 +283,7 @@ TEST_F(LanguageStateTest, EverySelectableLanguageFillsEverySlot) {
       EXPECT_EQ(texts[i].second, arabic ? kavo::ArabicShaper::Shape(expected[i]) : expected[i]) << texts[i].first;
       if (arabic) {
         // Hamza and the kashida join nothing and have no forms to take.
-        for (const char32_t c : kavo::utf8::Decode(texts[i].second))
+        for (const char32_t c : engine::utf8::Decode(texts[i].second))
           EXPECT_FALSE(c > 0x0621 && c <= 0x064A && c != 0x0640) << texts[i].first << " holds an unshaped letter";
       }
     }
