@@ -5,6 +5,7 @@
 
 #include "board/GameManager.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "level/BoardLayout.h"
 #include "state/LevelLabels.h"
@@ -13,7 +14,6 @@
 #include "presentation/Curves.h"
 #include "presentation/StaticLanguage.h"
 #include "presentation/StaticMove.h"
-#include "presentation/Utf8.h"
 
 namespace kavo {
 using namespace engine;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 extern char** environ;
 
@@ -104,23 +105,6 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
-// Decodes one UTF-8 sequence at text[i]; returns false for a malformed one.
-bool NextCodePoint(std::string_view text, std::size_t& i, std::uint32_t& cp) {
-  auto b = static_cast<unsigned char>(text[i]);
-  int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xe ? 3 : (b >> 3) == 0x1e ? 4 : 0;
-  if (len == 0 || i + static_cast<std::size_t>(len) > text.size()) return false;
-  cp = len == 1 ? b : len == 2 ? (b & 0x1fu) : len == 3 ? (b & 0x0fu) : (b & 0x07u);
-  for (int k = 1; k < len; ++k) {
-    auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-    if ((c >> 6) != 0x2) return false;
-    cp = (cp << 6) | (c & 0x3fu);
-  }
-  static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[len] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-  i += static_cast<std::size_t>(len);
-  return true;
-}
-
 // Characters that split an address or hide what it says: controls, spaces of every kind and
 // the bidirectional overrides.
 bool Forbidden(std::uint32_t cp) {
@@ -149,9 +133,10 @@ bool ValidHost(std::string_view host) {
 std::string RefusalReason(const std::string& url) {
   if (url.empty()) return "empty address";
   for (std::size_t i = 0; i < url.size();) {
-    std::uint32_t cp = 0;
-    if (!NextCodePoint(url, i, cp)) return "not UTF-8";
-    if (Forbidden(cp)) return "contains a space or control character";
+    const utf8::Decoded c = utf8::Next(url, i);
+    if (!c.valid) return "not UTF-8";
+    if (Forbidden(c.codePoint)) return "contains a space or control character";
+    i += c.length;
   }
   auto colon = url.find(':');
   if (colon == std::string::npos) return "no scheme";

@@ -31,14 +31,43 @@ void Behaviour::SetEnabled(bool on) {
   if (enabled == on) return;
   enabled = on;
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
-  if (on && !enabledCalled_) {
-    enabledCalled_ = true;
-    OnEnable();
-    if (!started_) Runtime::Get().QueueStart(this);
-  } else if (!on && enabledCalled_) {
-    enabledCalled_ = false;
-    OnDisable();
+  if (on)
+    Enable();
+  else
+    Disable();
+}
+
+void Behaviour::Activate() {
+  if (!awoken_) {
+    awoken_ = true;
+    const std::uint64_t id = instanceId();
+    Awake();
+    // A second copy of a single instance destroys itself here; a pop-up may hide itself.
+    if (!IsAlive(id) || !gameObject_ || gameObject_->destroyed() || !gameObject_->activeInHierarchy()) return;
   }
+  Enable();
+}
+
+void Behaviour::Deactivate() {
+  StopAllCoroutines();
+  Disable();
+}
+
+void Behaviour::Enable() {
+  if (!enabled) return;
+  if (!enabledCalled_) {
+    enabledCalled_ = true;
+    const std::uint64_t id = instanceId();
+    OnEnable();
+    if (!IsAlive(id)) return;
+  }
+  if (!started_) Runtime::Get().QueueStart(this);
+}
+
+void Behaviour::Disable() {
+  if (!enabledCalled_) return;
+  enabledCalled_ = false;
+  OnDisable();
 }
 
 }  // namespace engine

@@ -35,6 +35,15 @@ class Behaviour : public Component {
  private:
   friend class GameObject;
   friend class Runtime;
+  // The life-cycle steps of one behaviour, each written once; GameObject walks its tree with
+  // them in the order it documents.
+  // Awake unless it ran before, then OnEnable and a queued Start while enabled; an Awake that
+  // destroys or deactivates its object ends it there.
+  void Activate();
+  // Its routines stop, and OnDisable runs if OnEnable did.
+  void Deactivate();
+  void Enable();   // OnEnable unless it ran already, and a queued Start; only while enabled
+  void Disable();  // OnDisable if OnEnable ran
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not

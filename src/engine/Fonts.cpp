@@ -1,6 +1,6 @@
 #include "engine/Fonts.h"
 
-#include <cstdint>
+#include "engine/Utf8.h"
 
 namespace engine {
 namespace {
@@ -10,10 +10,7 @@ namespace {
 class EstimateMetrics final : public IFontMetrics {
  public:
   float MeasureWidth(const std::string& /*font*/, float size, std::string_view utf8) override {
-    std::size_t codePoints = 0;
-    for (const char c : utf8)
-      if ((static_cast<std::uint8_t>(c) & 0xC0) != 0x80) ++codePoints;
-    return 0.5f * size * static_cast<float>(codePoints);
+    return 0.5f * size * static_cast<float>(utf8::Length(utf8));
   }
   float LineHeight(const std::string& /*font*/, float size) override { return 1.2f * size; }
   bool Covers(const std::string& /*font*/, char32_t /*codepoint*/) override { return true; }

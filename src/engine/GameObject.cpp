@@ -106,48 +106,64 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   components_.push_back(std::move(c));
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
     Runtime::Get().RegisterBehaviour(b);
-    if (!Runtime::Get().building() && activeInHierarchy()) {
-      b->awoken_ = true;
-      b->Awake();
-      // Awake may have destroyed the object (a second copy of a single instance).
-      if (!IsAlive(raw->instanceId()) || destroyPending_) return;
-      if (b->enabled && !b->enabledCalled_) {
-        b->enabledCalled_ = true;
-        b->OnEnable();
-      }
-      if (b->enabled) Runtime::Get().QueueStart(b);
-    }
+    if (!Runtime::Get().building() && activeInHierarchy()) b->Activate();
   }
 }
 
+namespace {
+
+// What a walk of the tree visits, taken before it calls anything: the calls may add, move or
+// destroy objects and components, so each is looked up again by its id before its turn.
+std::vector<std::pair<Behaviour*, std::uint64_t>> BehavioursOf(const GameObject& g) {
+  std::vector<std::pair<Behaviour*, std::uint64_t>> out;
+  if (!g.HasCategory(ComponentCategory::Behaviour)) return out;
+  for (const auto& c : g.components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b, b->instanceId());
+  return out;
+}
+
+std::vector<std::pair<GameObject*, std::uint64_t>> ChildrenOf(const GameObject& g) {
+  std::vector<std::pair<GameObject*, std::uint64_t>> out;
+  out.reserve(g.children().size());
+  for (const auto& ch : g.children()) out.emplace_back(ch.get(), ch->instanceId());
+  return out;
+}
+
+}  // namespace
+
 void GameObject::SetActiveInHierarchy(bool nowActive) {
-  if (Runtime::Get().building()) return;
-  // Children first on the way down, so that a parent's OnDisable sees its children gone.
-  for (auto& c : components_) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
-    if (!b) continue;
-    if (nowActive) {
-      if (!b->awoken_) {
-        b->awoken_ = true;
-        b->Awake();
-      }
-      if (b->enabled && !b->enabledCalled_) {
-        b->enabledCalled_ = true;
-        b->OnEnable();
-      }
-      if (b->enabled && !b->started_) Runtime::Get().QueueStart(b);
-    } else {
-      b->StopAllCoroutines();
-      if (b->enabledCalled_) {
-        b->enabledCalled_ = false;
-        b->OnDisable();
-      }
-    }
+  if (!nowActive) {
+    Quieten();
+  } else if (!Runtime::Get().building()) {
+    Wake();
   }
-  for (std::size_t i = 0; i < children_.size(); ++i) {
-    GameObject* ch = children_[i].get();
-    if (ch->activeSelf_) ch->SetActiveInHierarchy(nowActive);
+}
+
+void GameObject::Wake() {
+  const std::uint64_t self = id_;
+  if (destroyPending_) return;
+  for (const auto& [b, id] : BehavioursOf(*this)) {
+    if (!IsAlive(id) || b->gameObject() != this) continue;
+    b->Activate();
+    // Destroyed or deactivated by what just ran: nothing more of it wakes.
+    if (!IsAlive(self) || destroyPending_ || !activeInHierarchy()) return;
   }
+  for (const auto& [child, id] : ChildrenOf(*this)) {
+    if (!IsAlive(id) || child->parent_ != this || !child->activeSelf_) continue;
+    child->Wake();
+    if (!IsAlive(self) || destroyPending_ || !activeInHierarchy()) return;
+  }
+}
+
+void GameObject::Quieten() {
+  const std::uint64_t self = id_;
+  for (const auto& [child, id] : ChildrenOf(*this)) {
+    if (!IsAlive(id) || child->parent_ != this || !child->activeSelf_) continue;
+    child->Quieten();
+    if (!IsAlive(self)) return;
+  }
+  for (const auto& [b, id] : BehavioursOf(*this))
+    if (IsAlive(id) && b->gameObject() == this) b->Deactivate();
 }
 
 void GameObject::SetActive(bool active) {
@@ -276,15 +292,15 @@ void GameObject::MarkDestroyed() {
 }
 
 void GameObject::RunOnDestroy() {
-  for (auto& ch : children_) ch->RunOnDestroy();
-  for (auto& c : components_) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
-    if (!b) continue;
-    b->StopAllCoroutines();
-    if (b->enabledCalled_) {
-      b->enabledCalled_ = false;
-      b->OnDisable();
-    }
+  Quieten();
+  EndLives();
+}
+
+void GameObject::EndLives() {
+  for (const auto& [child, id] : ChildrenOf(*this))
+    if (IsAlive(id) && child->parent_ == this) child->EndLives();
+  for (const auto& [b, id] : BehavioursOf(*this)) {
+    if (!IsAlive(id) || b->gameObject() != this) continue;
     if (b->awoken_) b->OnDestroy();
     Runtime::Get().UnregisterBehaviour(b);
   }

@@ -1,6 +1,22 @@
 #pragma once
 // A node of the object tree: name, active flag, ordered children, components. Child order is
 // draw order on the canvas. Roots belong to the loaded scene (or live across scene loads).
+//
+// The life of the behaviours on a tree runs in one order everywhere, nested like a stack: what
+// comes alive first goes quiet last.
+// - Coming alive (a behaviour added to an active object, an active copy made by Instantiate, a
+//   loaded scene once it is built, SetActive(true), a move under an active parent): parents
+//   first. The object's behaviours, in component order, each get Awake (once in their life)
+//   and, while enabled, OnEnable, with Start queued for the next frame; then its active
+//   children, in order, the same way. A child's Awake can count on its parent's having run.
+// - Going quiet (SetActive(false), a move under an inactive parent, destruction): children
+//   first. The active children, in order, the same way, then the object's own behaviours: their
+//   routines stop and OnDisable runs. A parent's OnDisable sees its children already quiet.
+// - Destruction quietens the subtree so, then calls OnDestroy on every behaviour that had its
+//   Awake, again children first.
+// A child that is inactive itself stays asleep under an active parent (no Awake, no OnEnable)
+// until it is activated. An object that is destroyed or deactivated while it comes alive (a
+// second copy of a single instance destroying itself in Awake) wakes no further.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,9 +129,13 @@ class GameObject {
   friend class Runtime;
   GameObject(std::string name, bool rect);
   void Attach(std::unique_ptr<Component> c);
+  // The object has just become active (or inactive) in the hierarchy: Wake or Quieten.
   void SetActiveInHierarchy(bool nowActive);
+  void Wake();     // its behaviours, then its active children, each the same way
+  void Quieten();  // its active children, each the same way, then its behaviours
   void MarkDestroyed();
-  void RunOnDestroy();
+  void RunOnDestroy();  // Quieten, then EndLives
+  void EndLives();      // OnDestroy of every behaviour that had its Awake, children first
   std::unique_ptr<GameObject> Detach();
   static std::unique_ptr<GameObject> CloneTree(const GameObject* original);
 

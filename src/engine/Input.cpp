@@ -65,6 +65,14 @@ void Input::BeginFrame() {
   }
   std::map<int, bool> changed;  // a finger's phase already changed this frame
   std::deque<Pending> later;
+  // Leaves `e` and everything after it for the next frame, keeping every finger's order.
+  auto deferFrom = [&s, &later](const Pending& e) {
+    later.push_back(e);
+    while (!s.queue.empty()) {
+      later.push_back(s.queue.front());
+      s.queue.pop_front();
+    }
+  };
   while (!s.queue.empty()) {
     Pending e = s.queue.front();
     s.queue.pop_front();
@@ -72,16 +80,12 @@ void Input::BeginFrame() {
       if (e.finger == 0 && !s.fingers.count(0)) s.mouse = e.pos;
       continue;
     }
-    if (changed[e.finger] && e.action != PointerAction::Move) {
-      later.push_back(e);
-      // Keep this finger's order: everything after stays queued too.
-      while (!s.queue.empty()) {
-        later.push_back(s.queue.front());
-        s.queue.pop_front();
-      }
+    auto found = s.fingers.find(e.finger);
+    const bool lifted = found != s.fingers.end() && !found->second.down;
+    if ((changed[e.finger] && e.action != PointerAction::Move) || (lifted && e.action == PointerAction::Move)) {
+      deferFrom(e);
       break;
     }
-    auto found = s.fingers.find(e.finger);
     if (e.action == PointerAction::Down) {
       if (found != s.fingers.end()) continue;  // already down
       FingerState f;
@@ -101,8 +105,17 @@ void Input::BeginFrame() {
     } else if (e.action == PointerAction::Up) {
       if (found == s.fingers.end()) continue;
       auto& t = found->second.touch;
-      t.deltaPosition = t.deltaPosition + (e.pos - t.position);
-      t.position = e.pos;
+      // A touch ends in a frame in which it did not move: the movement that came with the
+      // release shows this frame and the release the next, at the same place, so code that
+      // follows a finger only while it is down still sees where it left the screen.
+      if (t.phase == TouchPhase::Moved || e.pos != t.position) {
+        t.deltaPosition = t.deltaPosition + (e.pos - t.position);
+        t.position = e.pos;
+        if (t.phase == TouchPhase::Stationary) t.phase = TouchPhase::Moved;
+        if (e.finger == 0) s.mouse = e.pos;
+        deferFrom(e);
+        break;
+      }
       t.phase = TouchPhase::Ended;
       found->second.down = false;
       changed[e.finger] = true;

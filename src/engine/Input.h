@@ -2,7 +2,10 @@
 // Touches and the mouse. The mouse is touch 0. Positions are screen pixels with the origin at
 // the bottom-left. The front end and the automation driver queue raw pointer events in window
 // pixels (origin top-left); each frame takes what arrived since the previous one, one phase
-// change per finger and frame, so a press and a release never fall in the same frame.
+// change per finger and frame, so a press and a release never fall in the same frame. Nor does
+// a touch move in the frame it ends: a release that comes with a move (a quick flick) ends the
+// touch a frame later at the final position, so whoever follows the finger while it is down
+// sees the last move before the release.
 #include <string>
 #include <vector>
 

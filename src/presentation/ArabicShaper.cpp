@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "presentation/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace kavo {
 namespace {
@@ -50,7 +50,7 @@ std::u32string ShapeLine(std::u32string line) {
 }  // namespace
 
 std::string ArabicShaper::Shape(std::string_view utf8) {
-  const std::u32string text = utf8::Decode(utf8);
+  const std::u32string text = engine::utf8::Decode(utf8);
   std::u32string out;
   out.reserve(text.size());
   std::size_t start = 0;
@@ -61,7 +61,7 @@ std::string ArabicShaper::Shape(std::string_view utf8) {
     out += U'\n';
     start = end + 1;
   }
-  return utf8::Encode(out);
+  return engine::utf8::Encode(out);
 }
 
 }  // namespace kavo

@@ -12,10 +12,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Utf8.h"
 #include "engine/ui/Text.h"
 #include "presentation/ArabicShaper.h"
 #include "presentation/TextSets.h"
-#include "presentation/Utf8.h"
 
 namespace kavo {
 namespace {
@@ -41,43 +41,6 @@ bool StoredLanguage(std::string* name) {
   return true;
 }
 
-// The (name, slot) pairs of the 83 slots, in table order, pack names beside their subtitles.
-template <class F>
-void ForEachSlot(F&& f) {
-  using L = StaticLanguage;
-  f("tutorialTitle", L::tutorialTitle);
-  f("tutorial", L::tutorial);
-  f("level", L::level);
-  f("options", L::options);
-  f("sound", L::sound);
-  f("music", L::music);
-  f("privacy", L::privacy);
-  f("move", L::move);
-  f("hint", L::hint);
-  f("winTitle", L::winTitle);
-  f("winSentence1", L::winSentence1);
-  f("winSentence2", L::winSentence2);
-  f("continueTitle", L::continueTitle);
-  f("crownSentence", L::crownSentence);
-  f("rewardSentence", L::rewardSentence);
-  f("skip", L::skip);
-  f("watch", L::watch);
-  f("newStage", L::newStage);
-  f("rateTitle", L::rateTitle);
-  f("rateSentence", L::rateSentence);
-  f("rateButton", L::rateButton);
-  f("rateThanks", L::rateThanks);
-  auto list = [&f](const char* name, std::vector<std::string>& slots, std::size_t i) {
-    f(std::string(name) + "[" + std::to_string(i) + "]", slots[i]);
-  };
-  for (std::size_t i = 0; i < L::tutorialSentence.size(); ++i) list("tutorialSentence", L::tutorialSentence, i);
-  for (std::size_t i = 0; i < L::stageTitle.size(); ++i) list("stageTitle", L::stageTitle, i);
-  for (std::size_t i = 0; i < L::stageName.size(); ++i) {
-    list("stageName", L::stageName, i);
-    list("stageDifficulty", L::stageDifficulty, i);
-  }
-}
-
 }  // namespace
 
 void StaticLanguage::SetTexts(const std::string& language) {
@@ -91,36 +54,8 @@ void StaticLanguage::SetTexts(const std::string& language) {
   auto put = [shape](std::string& slot, std::string_view text) {
     slot = shape ? ArabicShaper::Shape(text) : std::string(text);
   };
-  auto putList = [&put](std::vector<std::string>& slots, const auto& texts) {
-    slots.resize(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) put(slots[i], texts[i]);
-  };
-  put(tutorialTitle, set->tutorialTitle);
-  put(tutorial, set->tutorial);
-  put(level, set->level);
-  put(options, set->options);
-  put(sound, set->sound);
-  put(music, set->music);
-  put(privacy, set->privacy);
-  put(move, set->move);
-  put(hint, set->hint);
-  put(winTitle, set->winTitle);
-  put(winSentence1, set->winSentence1);
-  put(winSentence2, set->winSentence2);
-  put(continueTitle, set->continueTitle);
-  put(crownSentence, set->crownSentence);
-  put(rewardSentence, set->rewardSentence);
-  put(skip, set->skip);
-  put(watch, set->watch);
-  put(newStage, set->newStage);
-  put(rateTitle, set->rateTitle);
-  put(rateSentence, set->rateSentence);
-  put(rateButton, set->rateButton);
-  put(rateThanks, set->rateThanks);
-  putList(tutorialSentence, set->tutorialSentence);
-  putList(stageTitle, set->stageTitle);
-  putList(stageName, set->stageName);
-  putList(stageDifficulty, set->stageDifficulty);
+  const auto slots = TextSlotFields();
+  for (std::size_t i = 0; i < kTextSlotCount; ++i) put(*slots[i], set->texts[i]);
 
   // Installations from before the pack reordering keep the older level sets in packs 4 to 8
   // until "new" is written; their names must follow the levels they play.
@@ -183,8 +118,8 @@ int StaticLanguage::CalculateLengthOfMessage(const std::string& message, engine:
   }
   engine::IFontMetrics& metrics = engine::FontMetrics();
   int length = 0;
-  for (const char32_t c : utf8::Decode(message)) {
-    const std::string one = utf8::Encode(std::u32string_view(&c, 1));
+  for (const char32_t c : engine::utf8::Decode(message)) {
+    const std::string one = engine::utf8::Encode(std::u32string_view(&c, 1));
     length += static_cast<int>(std::lround(metrics.MeasureWidth(text->font, static_cast<float>(size), one)));
   }
   return length;
@@ -218,7 +153,9 @@ std::string StaticLanguage::ReturnRTLString(const std::string& text) { return Ar
 
 std::vector<std::pair<std::string, std::string>> StaticLanguage::AllTexts() {
   std::vector<std::pair<std::string, std::string>> out;
-  ForEachSlot([&out](const std::string& name, const std::string& slot) { out.emplace_back(name, slot); });
+  out.reserve(kTextSlotCount);
+  const auto slots = TextSlotFields();
+  for (std::size_t i = 0; i < kTextSlotCount; ++i) out.emplace_back(kTextSlotNames[i], *slots[i]);
   return out;
 }
 
@@ -227,7 +164,7 @@ void StaticLanguage::ResetToInitial() {
   styleLanguage = 0;
   font.clear();
   titleFontSize = 0;
-  ForEachSlot([](const std::string&, std::string& slot) { slot.clear(); });
+  for (std::string* slot : TextSlotFields()) slot->clear();
 }
 
 void StaticLanguage::Show(nlohmann::json& out) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ProcessState.h"
+#include "presentation/TextSlots.h"
 
 namespace engine {
 class Text;
@@ -14,7 +15,9 @@ class Text;
 
 namespace kavo {
 
-struct StaticLanguage {
+// The text slots (level, move, stageName[28], ...) are the members of TextSlots, generated
+// from assets/texts/slots.txt, and read here as StaticLanguage::level and so on.
+struct StaticLanguage : TextSlots {
   // All selectable languages, in the order of the next-language step.
   static inline const std::vector<std::string> languageList = {
       "English",    "French",  "Spanish", "Portuguese",    "German",   "Russian",   "Korean",
@@ -41,14 +44,6 @@ struct StaticLanguage {
   static inline int styleLanguage = 0;
   static inline std::string font;      // the engine font chain of the current group
   static inline int titleFontSize = 0;  // fitted pack-menu title size; 0 until the pack menu knows it
-
-  static inline std::string tutorialTitle, tutorial, level, options, sound, music, privacy, move, hint,
-      winTitle, winSentence1, winSentence2, continueTitle, crownSentence, rewardSentence, skip, watch,
-      newStage, rateTitle, rateSentence, rateButton, rateThanks;
-  static inline std::vector<std::string> tutorialSentence = std::vector<std::string>(3);
-  static inline std::vector<std::string> stageTitle = std::vector<std::string>(2);
-  static inline std::vector<std::string> stageName = std::vector<std::string>(28);
-  static inline std::vector<std::string> stageDifficulty = std::vector<std::string>(28);
 
   // Fills every text slot from the set of `language` ("Chinese" reads the simplified set).
   // Arabic texts are shaped for display as they are stored. English names packs 3 to 8 in
@@ -90,7 +85,7 @@ struct StaticLanguage {
   // kept, Western digits.
   static std::string ReturnRTLString(const std::string& text);
 
-  // The 83 slots with their names ("level", "stageName[8]", ...), in table order.
+  // Every slot's text with its name ("level", "stageName[8]", ...), in table order.
   static std::vector<std::pair<std::string, std::string>> AllTexts();
 
   // Back to the state of a fresh process.

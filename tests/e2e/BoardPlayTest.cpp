@@ -111,6 +111,16 @@ class Board {
     const auto k = grid_.substr(0, 54).rfind(letter);
     return "Grid/Alv" + std::to_string(k % 9) + "_" + std::to_string(k / 9);
   }
+  // Whether every cell of the block's place, one row higher, is a target cell too.
+  bool FitsOneRowUp(char letter) const {
+    for (std::size_t k = 0; k < 54; ++k) {
+      if (grid_[k] != letter) continue;
+      if (k < 9) return false;
+      const char above = grid_[k - 9];
+      if (above == '0' || above == '1') return false;
+    }
+    return true;
+  }
   static std::string Cell(char letter, int i) {
     return std::string("BlockParent/Block") + letter + "/Cell" + std::to_string(i);
   }
@@ -268,6 +278,57 @@ TEST(BoardWin, LastLevelOfAPackEndsWithTheCrown) {
   EXPECT_EQ(b.Get("Canvas/WinContainer/WinBody/ButtonContinue", "scale")[0], 1.0);
   EXPECT_EQ(b.Pref("json_save"), R"({"c":0,"l":{"b0":80},"s":3,"se":1,"dse":0})");
   b.Screenshot("board-crown");
+}
+
+// A quick flick: the last move and the release come in the same frame. The block lands where
+// the finger left the screen, not where it was a frame earlier.
+TEST(BoardRules, TheMoveThatComesWithTheReleaseCounts) {
+  struct Case {
+    std::string what;
+    char letter;
+    std::string from;  // where the block is held before the flick: a board cell, or "" for off the board
+  };
+  Board b("450x975", {"--level", std::to_string(kPack) + "," + std::to_string(BusiestLevel())});
+  // A block that also fits one row above its place, and another block.
+  char shiftable = 0;
+  for (char letter : b.MainBlocks()) {
+    if (b.FitsOneRowUp(letter)) {
+      shiftable = letter;
+      break;
+    }
+  }
+  ASSERT_NE(shiftable, 0) << "no block of the level fits one row above its place";
+  const char other = b.MainBlocks()[b.MainBlocks()[0] == shiftable ? 1 : 0];
+  const std::string anchor = b.SolutionAnchor(shiftable);
+  const int x = anchor[8] - '0', y = anchor[10] - '0';
+  const Case cases[] = {{"from the place one row up", shiftable, "Grid/Alv" + std::to_string(x) + "_" + std::to_string(y - 1)},
+                        {"from off the board", other, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = b.SolutionAnchor(c.letter);
+    Point finger;
+    if (!c.from.empty()) {
+      finger = b.Hold(c.letter, c.from);
+      ASSERT_FALSE(b.Game("blockStoredPosition").empty());  // it fits there too
+    } else {
+      finger = b.Hold(c.letter, target);
+      const Point top = b.Centre("Canvas/Level");
+      finger = {top.x, top.y + 30};
+      b.Send({{"cmd", "touch"}, {"phase", "move"}, {"x", finger.x}, {"y", finger.y}});
+      b.Step(2);
+      ASSERT_TRUE(b.Game("blockStoredPosition").empty());
+    }
+    const Point held = b.Centre(Board::Cell(c.letter, 0));
+    const Point to = b.Centre(target);
+    finger = {finger.x + to.x - held.x, finger.y + to.y - held.y};
+    b.Send({{"cmd", "touch"}, {"phase", "move"}, {"x", finger.x}, {"y", finger.y}});
+    b.Release(finger);
+    const std::string block = std::string("BlockParent/Block") + c.letter;
+    ASSERT_TRUE(b.Get(block, "BlockManager.placed").get<bool>());
+    EXPECT_EQ(b.Get(block, "BlockManager.alvInGridUsed")[0], target);
+    b.ExpectPlainBoard();
+  }
+  EXPECT_EQ(b.Game("moves"), 2);
 }
 
 TEST(BoardRules, DropsTapsAndResetThroughTheDriver) {

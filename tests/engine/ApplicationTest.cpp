@@ -247,6 +247,8 @@ TEST(ApplicationUrl, OnlyWebAndStoreAddressesAreOpenable) {
       {"https://example.com/\xc2\xa0", false},
       {"https://example.com/\xe2\x80\xae", false},
       {"https://example.com/\xff", false},
+      {"https://example.com/\xc0\xaf" "etc", false},  // an overlong slash
+      {"https://example.com/\xed\xa0\x80", false},  // a surrogate
       {"https://", false},
       {"https:example.com", false},
       {"http:///path", false},

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/Utf8.h"
 #include "presentation/StaticLanguage.h"
-#include "presentation/Utf8.h"
 
 namespace {
 
@@ -44,36 +44,16 @@ const ShapeCase kShapes[] = {
 TEST(ArabicShaperTest, GivesPresentationFormsInDisplayOrder) {
   for (const auto& c : kShapes) {
     SCOPED_TRACE(c.what);
-    const std::u32string got = kavo::utf8::Decode(kavo::ArabicShaper::Shape(c.logical));
+    const std::u32string got = engine::utf8::Decode(kavo::ArabicShaper::Shape(c.logical));
     EXPECT_EQ(CodePoints(got), CodePoints(c.display));
-    EXPECT_EQ(kavo::StaticLanguage::ReturnRTLString(c.logical), kavo::utf8::Encode(c.display));
+    EXPECT_EQ(kavo::StaticLanguage::ReturnRTLString(c.logical), engine::utf8::Encode(c.display));
   }
 }
 
 TEST(ArabicShaperTest, BrokenUtf8IsReplacedNotDropped) {
-  const std::u32string got = kavo::utf8::Decode(kavo::ArabicShaper::Shape("\xFF" "ب" "\xE2\x82"));
-  EXPECT_EQ(CodePoints(got), CodePoints({0xFFFD, 0xFFFD, 0xFE8F, 0xFFFD}));
-}
-
-struct Utf8Case {
-  const char* bytes;
-  std::u32string codePoints;
-};
-
-TEST(Utf8Test, DecodesCharactersAndReplacesBadSequences) {
-  const Utf8Case cases[] = {
-      {"aé中😀", {'a', 0xE9, 0x4E2D, 0x1F600}},
-      {"\xC0\xAF", {0xFFFD, 0xFFFD}},           // overlong slash
-      {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
-      {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // past the last plane
-      {"\xE4\xB8", {0xFFFD, 0xFFFD}},            // cut short
-      {"a\x80z", {'a', 0xFFFD, 'z'}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.bytes);
-    EXPECT_EQ(CodePoints(kavo::utf8::Decode(c.bytes)), CodePoints(c.codePoints));
-  }
-  EXPECT_EQ(kavo::utf8::Encode(U"aé中😀"), "aé中😀");
+  // The stray byte and the character cut short are one replacement each.
+  const std::u32string got = engine::utf8::Decode(kavo::ArabicShaper::Shape("\xFF" "ب" "\xE2\x82"));
+  EXPECT_EQ(CodePoints(got), CodePoints({0xFFFD, 0xFE8F, 0xFFFD}));
 }
 
 }  // namespace

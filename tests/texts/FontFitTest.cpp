@@ -8,7 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
-#include "presentation/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ TEST_F(FontFitTest, EveryTextOfEveryLanguageIsDrawnByItsGroupFont) {
       StaticLanguage::SetTexts(name);
       for (const auto& [slot, text] : StaticLanguage::AllTexts()) {
         ASSERT_FALSE(text.empty()) << name << " " << slot;
-        for (const char32_t c : kavo::utf8::Decode(text)) {
+        for (const char32_t c : engine::utf8::Decode(text)) {
           ++checked;
           EXPECT_TRUE(Fonts().Covers(chain, c)) << name << " " << slot << ": " << Hex(c) << " missing from " << chain;
         }

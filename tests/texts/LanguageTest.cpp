@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "TextsFixture.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "presentation/ArabicShaper.h"
 #include "presentation/TextSets.h"
-#include "presentation/Utf8.h"
 
 namespace {
 
@@ -61,9 +65,9 @@ TEST_P(LanguageChoiceTest, PicksNameGroupFontAndTexts) {
   const auto& set = Set(c.textSet);
   const bool arabic = set.name == "Arabic";
   auto expected = [arabic](std::string_view s) { return arabic ? kavo::ArabicShaper::Shape(s) : std::string(s); };
-  EXPECT_EQ(StaticLanguage::level, expected(set.level));
-  EXPECT_EQ(StaticLanguage::stageName[0], expected(set.stageName[0]));
-  EXPECT_EQ(StaticLanguage::tutorialSentence[2], expected(set.tutorialSentence[2]));
+  EXPECT_EQ(StaticLanguage::level, expected(set.Text("level")));
+  EXPECT_EQ(StaticLanguage::stageName[0], expected(set.Text("stageName[0]")));
+  EXPECT_EQ(StaticLanguage::tutorialSentence[2], expected(set.Text("tutorialSentence[2]")));
 }
 
 const ChoiceCase kChoices[] = {
@@ -137,7 +141,7 @@ TEST_F(LanguageStateTest, NextLanguageStepsWrapsAndFallsBackToFrench) {
     EXPECT_EQ(StaticLanguage::NextLanguage(), c.to);
     EXPECT_EQ(StaticLanguage::language, c.to);
     EXPECT_EQ(StoredLanguage(), std::optional<std::string>(c.to));
-    EXPECT_EQ(StaticLanguage::continueTitle, Set(c.textSet).continueTitle);
+    EXPECT_EQ(StaticLanguage::continueTitle, Set(c.textSet).Text("continueTitle"));
   }
 }
 
@@ -252,42 +256,80 @@ TEST_F(LanguageStateTest, AnUnknownSetNameChangesNothing) {
   EXPECT_EQ(StaticLanguage::language, "");  // SetTexts never touches the current name
 }
 
-// Every selectable name fills all 83 slots, each from its own set, in order, and Arabic
+// The text of a slot as its language's file in assets/texts has it: "level" or "stageName[8]".
+std::string FromFile(const nlohmann::json& set, const std::string& slot) {
+  const auto open = slot.find('[');
+  if (open == std::string::npos) return set.at(slot).get<std::string>();
+  const auto index = static_cast<std::size_t>(std::stoul(slot.substr(open + 1)));
+  return set.at(slot.substr(0, open)).at(index).get<std::string>();
+}
+
+nlohmann::json ReadSet(const std::string& name) {
+  std::ifstream in(std::string(KAVO_TEXTS_DIR) + "/" + name + ".json");
+  if (!in) throw std::runtime_error("cannot read the text set " + name);
+  return nlohmann::json::parse(in);
+}
+
+// Every selectable name fills all 83 slots, each from its own language's file, and Arabic
 // arrives shaped.
-TEST_F(LanguageStateTest, EverySelectableLanguageFillsEverySlot) {
+TEST_F(LanguageStateTest, EverySelectableLanguageFillsEverySlotFromItsFile) {
   engine::PlayerPrefs::SetInt("new", 1);
   for (const auto& name : StaticLanguage::languageList) {
     SCOPED_TRACE(name);
     StaticLanguage::SetTexts(name);
-    const auto& set = Set(name == "Chinese" ? "ChineseSimplified" : name);
+    const nlohmann::json file = ReadSet(name == "Chinese" ? "ChineseSimplified" : name);
     const bool arabic = name == "Arabic";
-    std::vector<std::string> expected = {
-        std::string(set.tutorialTitle), std::string(set.tutorial),      std::string(set.level),
-        std::string(set.options),       std::string(set.sound),         std::string(set.music),
-        std::string(set.privacy),       std::string(set.move),          std::string(set.hint),
-        std::string(set.winTitle),      std::string(set.winSentence1),  std::string(set.winSentence2),
-        std::string(set.continueTitle), std::string(set.crownSentence), std::string(set.rewardSentence),
-        std::string(set.skip),          std::string(set.watch),         std::string(set.newStage),
-        std::string(set.rateTitle),     std::string(set.rateSentence),  std::string(set.rateButton),
-        std::string(set.rateThanks)};
-    for (auto s : set.tutorialSentence) expected.emplace_back(s);
-    for (auto s : set.stageTitle) expected.emplace_back(s);
-    for (std::size_t i = 0; i < 28; ++i) {
-      expected.emplace_back(set.stageName[i]);
-      expected.emplace_back(set.stageDifficulty[i]);
-    }
     const auto texts = StaticLanguage::AllTexts();
-    ASSERT_EQ(texts.size(), expected.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      EXPECT_FALSE(texts[i].second.empty()) << texts[i].first;
-      EXPECT_EQ(texts[i].second, arabic ? kavo::ArabicShaper::Shape(expected[i]) : expected[i]) << texts[i].first;
+    ASSERT_EQ(texts.size(), 83u);
+    for (const auto& [slot, text] : texts) {
+      EXPECT_FALSE(text.empty()) << slot;
+      const std::string expected = FromFile(file, slot);
+      EXPECT_EQ(text, arabic ? kavo::ArabicShaper::Shape(expected) : expected) << slot;
       if (arabic) {
         // Hamza and the kashida join nothing and have no forms to take.
-        for (const char32_t c : kavo::utf8::Decode(texts[i].second))
-          EXPECT_FALSE(c > 0x0621 && c <= 0x064A && c != 0x0640) << texts[i].first << " holds an unshaped letter";
+        for (const char32_t c : engine::utf8::Decode(text))
+          EXPECT_FALSE(c > 0x0621 && c <= 0x064A && c != 0x0640) << slot << " holds an unshaped letter";
       }
     }
   }
+}
+
+// The slot table names the screens' own fields: the generated list and the members agree.
+TEST_F(LanguageStateTest, EachSlotNameIsTheFieldOfThatName) {
+  const struct {
+    const char* name;
+    const std::string* field;
+  } cases[] = {
+      {"tutorialTitle", &StaticLanguage::tutorialTitle},
+      {"level", &StaticLanguage::level},
+      {"rateThanks", &StaticLanguage::rateThanks},
+      {"tutorialSentence[0]", &StaticLanguage::tutorialSentence[0]},
+      {"stageTitle[1]", &StaticLanguage::stageTitle[1]},
+      {"stageName[8]", &StaticLanguage::stageName[8]},
+      {"stageDifficulty[27]", &StaticLanguage::stageDifficulty[27]},
+  };
+  const auto fields = kavo::TextSlotFields();
+  for (const auto& c : cases) {
+    const std::size_t i = kavo::TextSlotIndex(c.name);
+    ASSERT_LT(i, kavo::kTextSlotCount) << c.name;
+    EXPECT_EQ(fields[i], c.field) << c.name;
+  }
+  EXPECT_EQ(kavo::TextSlotIndex("stageName[28]"), kavo::kTextSlotCount);
+  EXPECT_EQ(Set("French").Text("privacy"), "Légal");
+  EXPECT_EQ(Set("French").Text("nothing"), "");
+}
+
+// The sets are matched in the order the build was given them, each name once.
+TEST_F(LanguageStateTest, TheSetsAreThoseOfTheLanguageFileInItsOrder) {
+  std::ifstream in(std::string(KAVO_TEXTS_DIR) + "/languages.txt");
+  ASSERT_TRUE(in);
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') listed.push_back(line);
+  std::vector<std::string> built;
+  for (const auto& set : kavo::TextSets()) built.emplace_back(set.name);
+  EXPECT_EQ(built, listed);
+  EXPECT_EQ(built.size(), 24u);
 }
 
 TEST_F(LanguageStateTest, EachTranslationIsItsOwn) {

@@ -10,21 +10,34 @@ import sys
 import unicodedata
 from pathlib import Path
 
-SET_NAMES = [
-    "English", "French", "Spanish", "Portuguese", "German", "Russian", "Korean", "Japanese",
-    "Italian", "ChineseSimplified", "ChineseTraditional", "Turkish", "Polish", "Thai",
-    "Indonesian", "Hungarian", "Bulgarian", "Romanian", "Czech", "Greek", "Vietnamese",
-    "SerboCroatian", "Arabic", "Malay",
-]
+def read_list(path):
+    """The words of each line of a list file, without comments and blank lines."""
+    lines = []
+    for line in path.read_text(encoding="utf-8").splitlines():
+        words = line.split("#", 1)[0].split()
+        if words:
+            lines.append(words)
+    return lines
 
-SINGLE_SLOTS = [
-    "tutorialTitle", "tutorial", "level", "options", "sound", "music", "privacy", "move", "hint",
-    "winTitle", "winSentence1", "winSentence2", "continueTitle", "crownSentence",
-    "rewardSentence", "skip", "watch", "newStage", "rateTitle", "rateSentence", "rateButton",
-    "rateThanks",
-]
-LIST_SLOTS = {"tutorialSentence": 3, "stageTitle": 2, "stageName": 28, "stageDifficulty": 28}
-SLOT_ORDER = SINGLE_SLOTS + list(LIST_SLOTS)
+
+def read_layout(root):
+    """The set names in matching order, and the slots: {name: count}, 0 for a single text.
+
+    Both come from the list files next to the sets, as the build reads them."""
+    set_names = [words[0] for words in read_list(root / "languages.txt")]
+    slots = {words[0]: int(words[1]) if len(words) > 1 else 0 for words in read_list(root / "slots.txt")}
+    return set_names, slots
+
+
+def set_layout(set_names, slots):
+    global SET_NAMES, SINGLE_SLOTS, LIST_SLOTS, SLOT_ORDER
+    SET_NAMES = set_names
+    SINGLE_SLOTS = [name for name, count in slots.items() if count == 0]
+    LIST_SLOTS = {name: count for name, count in slots.items() if count != 0}
+    SLOT_ORDER = list(slots)
+
+
+SET_NAMES, SINGLE_SLOTS, LIST_SLOTS, SLOT_ORDER = [], [], {}, []
 
 # English only: names and subtitles of packs 3..8 when the older pack order is in force.
 OLD_ORDER_FIRST = 3
@@ -325,6 +338,17 @@ def check_translation_rules(name, obj, problems):
 def main(argv):
     root = Path(argv[1]) if len(argv) > 1 else Path(__file__).resolve().parents[2] / "assets" / "texts"
     problems = []
+    try:
+        set_layout(*read_layout(root))
+    except (OSError, ValueError) as e:
+        print(f"FAILED: cannot read the slot or language list in {root} ({e})")
+        return 1
+    # The reference texts must name every slot, so a renamed slot cannot slip past them.
+    for name, exact in EXACT.items():
+        unknown = [k for k in exact if k not in SLOT_ORDER and k not in OLD_ORDER_MEMBERS]
+        absent = [k for k in SLOT_ORDER if k not in exact]
+        if unknown or absent:
+            problems.append(f"{name}: reference texts name unknown slots {unknown}, lack {absent}")
     present = sorted(p.stem for p in root.glob("*.json"))
     missing = [n for n in SET_NAMES if n not in present]
     extra = [n for n in present if n not in SET_NAMES]

@@ -1,4 +1,4 @@
-// textsheet: draws the 83 texts of one language, each in its group's font and labelled with
+// textsheet: draws every text of one language, each in its group's font and labelled with
 // its slot name, through the game's own front end without a window.
 //
 //   textsheet LANGUAGE OUT.png [--old-order]   one language ("Chinese" and the set names)
@@ -36,7 +36,7 @@ constexpr float kTextSize = 8;
 constexpr float kNameColumn = 94;
 constexpr float kMargin = 4;
 
-float CanvasHeight() { return kHeader + 83 * kRow + kMargin; }
+float CanvasHeight() { return kHeader + static_cast<float>(kavo::kTextSlotCount) * kRow + kMargin; }
 
 int PixelHeight() {
   return static_cast<int>(CanvasHeight() * kPixelWidth / engine::Canvas::kReferenceWidth + 0.5f);

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 namespace engine::sdl {
 namespace {
@@ -21,62 +22,6 @@ constexpr int kMaxPixelSize = 512;
 // Light hinting keeps glyph shapes crisp without snapping advances to whole pixels, so
 // widths grow smoothly with the size the game shrinks labels by.
 constexpr int kHinting = TTF_HINTING_LIGHT_SUBPIXEL;
-
-// ---------------------------------------------------------------------------------------
-// UTF-8
-
-std::u32string DecodeUtf8(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int len = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-      len = 1, cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      len = 2, cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3, cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4, cp = c & 0x07;
-    }
-    bool ok = len > 0 && i + static_cast<std::size_t>(len) <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (ok && (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += static_cast<std::size_t>(len);
-  }
-  return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 // ---------------------------------------------------------------------------------------
 // Character classes
@@ -383,7 +328,7 @@ bool StartsWithNoCase(std::u32string_view s, std::u32string_view prefix) {
 }
 
 Styled ParseText(std::string_view utf8, SDL_Color base, bool rich) {
-  const std::u32string text = DecodeUtf8(utf8);
+  const std::u32string text = utf8::Decode(utf8);
   Styled out;
   std::vector<SDL_Color> stack{base};
   auto push = [&out, &stack](char32_t c) {
@@ -563,7 +508,7 @@ struct FontLibrary::Impl {
       }
       current = face;
       Run r{face, color, {}, ScriptOf(run), 0};
-      for (const char32_t d : run) AppendUtf8(r.utf8, d);
+      for (const char32_t d : run) utf8::Append(r.utf8, d);
       TTF_Font* font = Font(chain.faces[static_cast<std::size_t>(face)], px);
       if (font) {
         TTF_SetFontScriptName(font, r.script);
@@ -737,7 +682,7 @@ struct FontLibrary::Impl {
     const int extra = surfaceHeight - TTF_FontHeight(font);
     if (extra <= 0) return 0;
     int over = 0;
-    for (const char32_t c : DecodeUtf8(run.utf8)) {
+    for (const char32_t c : utf8::Decode(run.utf8)) {
       int minx, maxx, miny, maxy, advance;
       if (TTF_GlyphMetrics32(font, c, &minx, &maxx, &miny, &maxy, &advance) == 0)
         over = std::max(over, maxy - TTF_FontAscent(font));
