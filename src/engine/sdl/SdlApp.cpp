@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/Application.h"
@@ -83,8 +84,14 @@ bool SdlApp::Init(const AppOptions& options) {
   d.fonts = std::make_unique<FontLibrary>(d.renderer);
   SetFontMetrics(d.fonts.get());
   d.svgs = std::make_unique<SvgCache>(d.renderer, options.artDir.empty() ? Assets::Path("art") : options.artDir);
-  d.audio = std::make_unique<SdlAudio>();
+  // Headless there is nobody to hear: the mix runs on the frame clock instead of a sound card.
+  d.audio = std::make_unique<SdlAudio>(options.headless ? SdlAudio::Output::Clock : SdlAudio::Output::Device);
   SetAudioDevice(d.audio.get());
+  Automation::RegisterState("audio", [this] {
+    const SdlAudio::Stats s = impl_->audio->stats();
+    return nlohmann::json{{"onDevice", s.onDevice}, {"voices", s.voices}, {"mixedSeconds", s.mixedSeconds},
+                          {"streamedSeconds", s.streamedSeconds}};
+  });
   d.drawer = std::make_unique<SdlRenderer>(d.renderer, *d.fonts, *d.svgs);
   Time::fixedDeltaTime = options.fixedDt;
   Application::SetClipboardBackend(
@@ -103,6 +110,12 @@ void SdlApp::PumpEvents() {
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
       case SDL_QUIT: impl_->quit = true; break;
+      case SDL_AUDIODEVICEREMOVED:
+        if (!ev.adevice.iscapture && impl_->audio) impl_->audio->DeviceRemoved(ev.adevice.which);
+        break;
+      case SDL_AUDIODEVICEADDED:
+        if (!ev.adevice.iscapture && impl_->audio) impl_->audio->DeviceAdded();
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button == SDL_BUTTON_LEFT) Input::QueuePointer(PointerAction::Down, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
         break;
@@ -135,6 +148,7 @@ void SdlApp::RenderAndPresent() {
 void SdlApp::StepFrame(float dt) {
   PumpEvents();
   Runtime::Get().Frame(dt, [this] { RenderAndPresent(); });
+  impl_->audio->Advance(dt);
 }
 
 int SdlApp::lastDrawCalls() const { return impl_->drawer ? impl_->drawer->drawCalls() : 0; }
@@ -195,6 +209,7 @@ void SdlApp::Shutdown() {
   auto& d = *impl_;
   if (!d.sdlUp) return;
   Runtime::Get().Shutdown();
+  Automation::UnregisterState("audio");
   SetAudioDevice(nullptr);
   SetFontMetrics(nullptr);
   d.drawer.reset();
