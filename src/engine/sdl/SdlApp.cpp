@@ -188,19 +188,29 @@ int SdlApp::Run() {
     PlayerPrefs::Save();
     return 0;
   }
-  Uint64 last = SDL_GetPerformanceCounter();
+  const Uint64 start = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = start, due = start;
+  long frames = 0;
   while (!d.quit) {
     const Uint64 now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(static_cast<double>(now - last) / freq);
     last = now;
     if (dt > 0.1f) dt = 0.1f;  // a stall must not make everything jump
     StepFrame(dt);
+    ++frames;
+    // Each frame is due one budget after the one before, and the loop sleeps until then: the
+    // cap holds without vsync, whole-millisecond sleeps do not add up to a faster rate, and
+    // a frame that ran late starts a fresh schedule instead of a rush to catch up.
     const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-    const double budget = 1.0 / fps;
-    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+    const auto budget = static_cast<Uint64>(freq / fps);
+    due += budget;
+    const Uint64 after = SDL_GetPerformanceCounter();
+    if (after > due + budget) due = after;
+    if (after < due) SDL_Delay(static_cast<Uint32>(static_cast<double>(due - after) * 1000 / freq));
   }
+  const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+  Debug::Log("Ran " + std::to_string(frames) + " frames in " + std::to_string(seconds) + " s");
   PlayerPrefs::Save();
   return 0;
 }
