@@ -65,9 +65,11 @@ struct SdlAudio::Impl {
   std::vector<float> clockBuffer;  // the clock's output, heard by nobody
   double clockCarry = 0;           // frames owed by the clock, below one
 
+  // Room for everything the audio thread fills, so it does not allocate there.
   Impl() {
     pulled.reserve(4 * kMixFrames * kChannels);
     readBlock.reserve(kFeedFrames * 2);
+    retired.reserve(kMaxVoices);
   }
 
   static void SDLCALL Callback(void* user, Uint8* out, int bytes) {
@@ -176,6 +178,7 @@ struct SdlAudio::Impl {
     {
       std::lock_guard guard(lock);
       if (retired.empty()) return;
+      done.reserve(kMaxVoices);
       done.swap(retired);
     }
   }
