@@ -50,6 +50,22 @@ IAudioDevice* installed = nullptr;
 
 }  // namespace
 
+std::vector<int16_t> ReadWhole(const AudioClip& clip) {
+  if (!clip.streamed()) return clip.samples;
+  std::vector<int16_t> out;
+  const auto channels = static_cast<std::size_t>(clip.channels > 0 ? clip.channels : 1);
+  std::unique_ptr<AudioReader> reader = clip.openStream();
+  if (!reader) return out;
+  constexpr std::size_t kBlock = 4096;
+  for (;;) {
+    const std::size_t at = out.size();
+    out.resize(at + kBlock * channels);
+    const std::size_t got = reader->Read(out.data() + at, kBlock);
+    out.resize(at + got * channels);
+    if (got < kBlock) return out;
+  }
+}
+
 int NextVoiceId() {
   static std::atomic<int> next{1};
   return next.fetch_add(1);

@@ -32,8 +32,7 @@ void MusicManager::PlayMusic() {
   if (co) StopCoroutine(co);
   co = {};
   if (clips.empty()) {
-    // The playlist is still being made: start as soon as it is there.
-    SoundBank::PrepareMusic();
+    // The playlist is still being measured: start as soon as it is there.
     if (!SoundBank::MusicReady()) {
       co = StartCoroutine(WaitForTracks());
       return;
@@ -57,6 +56,10 @@ void MusicManager::StopMusic() {
 }
 
 engine::Routine MusicManager::WaitForTracks() {
+  // Measuring the tracks keeps a core busy for a tenth of a second: not while the scene's first
+  // frame is drawn.
+  co_await engine::NextFrame();
+  SoundBank::PrepareMusic();
   while (!SoundBank::MusicReady()) co_await engine::NextFrame();
   co = {};
   PlayMusic();

@@ -13,8 +13,8 @@ class MusicManager : public engine::BehaviourOf<MusicManager> {
   static constexpr const char* kTypeName = "MusicManager";
   static inline MusicManager* instance = nullptr;
 
-  // The playlist. Left empty, it is the sound bank's tracks, made only when music first plays:
-  // they take a while to synthesise and are not needed while music is off.
+  // The playlist. Left empty, it is the sound bank's streamed tracks, measured only when music
+  // first plays: that takes a while and is not needed while music is off.
   std::vector<engine::AudioClipPtr> clips;
   float volume = 0.5f;
   engine::AudioSource* AS = nullptr;

@@ -11,12 +11,13 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <variant>
 
 namespace kavo {
 namespace {
 
 constexpr int kEffectRate = 44100;
-// The tracks are long; half the rate halves their memory and their cost, and the music holds
+// The tracks are made while they play; half the rate halves that cost, and the music holds
 // nothing above 8 kHz that would miss it.
 constexpr int kMusicRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
@@ -123,67 +124,98 @@ struct Note {
   double vibrato = 0;    // depth in semitones, at 5 Hz
 };
 
+// A note made a stretch at a time. Everything the loop over its samples carries from one sample
+// to the next lives here, so the samples are the same however the note is cut into blocks: a
+// music track is made in small blocks while it plays, an effect in one go.
+class Tone {
+ public:
+  // `count` is how many of the note's samples fit in the clip (it is cut off there).
+  Tone(const Note& n, int rate, std::size_t count)
+      : wave_(n.wave),
+        len_(static_cast<std::size_t>(n.dur * rate)),
+        count_(count),
+        attackN_(static_cast<std::size_t>(n.attack * rate)),
+        releaseN_(std::min(len_, static_cast<std::size_t>(n.release * rate))),
+        releaseAt_(len_ - releaseN_),
+        fall_(static_cast<float>(std::exp(-n.decay / rate))),
+        glideN_(static_cast<std::size_t>(n.glide * rate)),
+        glideStep_(n.freqEnd > 0 && glideN_ > 0 ? std::pow(n.freqEnd / n.freq, 1.0 / static_cast<double>(glideN_)) : 1.0),
+        // Phase as a 32-bit fraction of a cycle: wraps by itself and indexes the table by its top bits.
+        step_(n.freq / rate * 4294967296.0),
+        inc_(static_cast<std::uint32_t>(step_)),
+        level_(n.amp),
+        // Vibrato from a rotating phasor; depth is small, so 2^x ~ 1 + x ln 2 is exact enough.
+        depth_(n.vibrato / 12.0 * std::log(2.0)),
+        c_(std::cos(2 * kPi * 5.0 / rate)),
+        sn_(std::sin(2 * kPi * 5.0 / rate)),
+        steady_(glideN_ == 0 && depth_ == 0) {
+    // The middle of a steady note has no fades and no pitch changes: a tight loop, which is
+    // where nearly all of the music's samples are made.
+    plainFrom_ = steady_ ? std::min(attackN_, count_) : count_;
+    plainTo_ = steady_ ? std::max(plainFrom_, std::min(releaseAt_, count_)) : count_;
+  }
+
+  std::size_t remaining() const { return count_ - i_; }
+
+  // Adds the next `n` samples of the note (at most remaining()) to out[0..n).
+  void Add(float* out, std::size_t n) {
+    const std::size_t first = i_, stop = i_ + n;
+    const Wave& wave = *wave_;
+    std::size_t i = first;
+    while (i < stop) {
+      if (i >= plainFrom_ && i < plainTo_) {
+        for (const std::size_t to = std::min(plainTo_, stop); i < to; ++i) {
+          out[i - first] += level_ * wave.At(phase_);
+          phase_ += inc_;
+          level_ *= fall_;
+        }
+        continue;
+      }
+      float env = level_;
+      if (i < attackN_) env *= Ramp(i, attackN_);
+      if (i >= releaseAt_) env *= Ramp(len_ - i, releaseN_);
+      out[i - first] += env * wave.At(phase_);
+      phase_ += inc_;
+      level_ *= fall_;
+      if (!steady_) {
+        if (i < glideN_) step_ *= glideStep_;
+        if (depth_ > 0) {
+          inc_ = static_cast<std::uint32_t>(step_ * (1 + depth_ * lfoSin_));
+          const double s2 = lfoSin_ * c_ + lfoCos_ * sn_;
+          lfoCos_ = lfoCos_ * c_ - lfoSin_ * sn_;
+          lfoSin_ = s2;
+        } else {
+          inc_ = static_cast<std::uint32_t>(step_);
+        }
+      }
+      ++i;
+    }
+    i_ = stop;
+  }
+
+ private:
+  const Wave* wave_;
+  std::size_t len_, count_, attackN_, releaseN_, releaseAt_;
+  float fall_;
+  std::size_t glideN_;
+  double glideStep_, step_;
+  std::uint32_t inc_, phase_ = 0;
+  float level_;
+  double depth_, c_, sn_, lfoSin_ = 0, lfoCos_ = 1;
+  bool steady_;
+  std::size_t plainFrom_ = 0, plainTo_ = 0, i_ = 0;
+};
+
 void Render(Buffer& b, double start, const Note& n) {
   const std::size_t first = b.Index(start);
-  const std::size_t len = static_cast<std::size_t>(n.dur * b.rate);
   if (first >= b.s.size()) return;
-  const std::size_t count = std::min(len, b.s.size() - first);
-  const auto attackN = static_cast<std::size_t>(n.attack * b.rate);
-  const auto releaseN = std::min(len, static_cast<std::size_t>(n.release * b.rate));
-  const std::size_t releaseAt = len - releaseN;
-  const auto fall = static_cast<float>(std::exp(-n.decay / b.rate));
-  const std::size_t glideN = static_cast<std::size_t>(n.glide * b.rate);
-  const double glideStep =
-      n.freqEnd > 0 && glideN > 0 ? std::pow(n.freqEnd / n.freq, 1.0 / static_cast<double>(glideN)) : 1.0;
-  // Phase as a 32-bit fraction of a cycle: wraps by itself and indexes the table by its top bits.
-  constexpr double kCycle = 4294967296.0;
-  double step = n.freq / b.rate * kCycle;
-  auto inc = static_cast<std::uint32_t>(step);
-  std::uint32_t phase = 0;
-  float level = n.amp;
-  // Vibrato from a rotating phasor; depth is small, so 2^x ~ 1 + x ln 2 is exact enough.
-  const double depth = n.vibrato / 12.0 * std::log(2.0);
-  const double turn = 2 * kPi * 5.0 / b.rate;
-  const double c = std::cos(turn), sn = std::sin(turn);
-  double lfoSin = 0, lfoCos = 1;
-  const bool steady = glideN == 0 && depth == 0;
-  const Wave& wave = *n.wave;
-  float* out = b.s.data() + first;
-  std::size_t i = 0;
-  // The middle of a steady note has no fades and no pitch changes: a tight loop, which is where
-  // nearly all of the music's samples are made.
-  const std::size_t plainFrom = steady ? std::min(attackN, count) : count;
-  const std::size_t plainTo = steady ? std::max(plainFrom, std::min(releaseAt, count)) : count;
-  for (;; ++i) {
-    if (i == plainFrom) {
-      for (; i < plainTo; ++i) {
-        out[i] += level * wave.At(phase);
-        phase += inc;
-        level *= fall;
-      }
-    }
-    if (i >= count) break;
-    float env = level;
-    if (i < attackN) env *= Ramp(i, attackN);
-    if (i >= releaseAt) env *= Ramp(len - i, releaseN);
-    out[i] += env * wave.At(phase);
-    phase += inc;
-    level *= fall;
-    if (steady) continue;
-    if (i < glideN) step *= glideStep;
-    if (depth > 0) {
-      inc = static_cast<std::uint32_t>(step * (1 + depth * lfoSin));
-      const double s2 = lfoSin * c + lfoCos * sn;
-      lfoCos = lfoCos * c - lfoSin * sn;
-      lfoSin = s2;
-    } else {
-      inc = static_cast<std::uint32_t>(step);
-    }
-  }
+  Tone tone(n, b.rate, std::min(static_cast<std::size_t>(n.dur * b.rate), b.s.size() - first));
+  tone.Add(b.s.data() + first, tone.remaining());
 }
 
 // A struck bar (marimba-like): the fundamental plus the bar's fourfold mode, which dies fast.
-void Mallet(Buffer& b, double t, double freq, float amp, double decay = 10, double dur = 0.5) {
+template <class Out>
+void Mallet(Out& b, double t, double freq, float amp, double decay = 10, double dur = 0.5) {
   Render(b, t, {.freq = freq, .dur = dur, .attack = 0.002, .release = 0.05, .decay = decay, .amp = amp});
   Render(b, t, {.freq = freq * 3.93, .dur = dur * 0.5, .attack = 0.001, .release = 0.03, .decay = decay * 3, .amp = amp * 0.22f});
 }
@@ -222,62 +254,96 @@ void Swish(Buffer& b, double t, double dur, double f0, double f1, float amp, std
 }
 
 // A soft low thump for the music's kick and for a block landing.
-void Thump(Buffer& b, double t, float amp, double from = 120, double to = 48) {
+template <class Out>
+void Thump(Out& b, double t, float amp, double from = 120, double to = 48) {
   Render(b, t, {.freq = from, .freqEnd = to, .glide = 0.07, .dur = 0.24, .attack = 0.003, .release = 0.06, .decay = 14, .amp = amp});
 }
 
-// A shaker: short high noise.
-void Shake(Buffer& b, double t, float amp, std::uint32_t seed) {
-  Noise noise(seed);
-  const std::size_t first = b.Index(t);
-  const auto len = static_cast<std::size_t>(0.05 * b.rate);
-  float prev = 0;
-  float level = 1;
-  const float fall = std::exp(-7.f / static_cast<float>(len));
-  for (std::size_t i = 0; i < len && first + i < b.s.size(); ++i) {
-    const float n = noise.Next();
-    const float high = n - prev;  // first difference: keeps the hiss, drops the rumble
-    prev = n;
-    b.s[first + i] += high * Ramp(i, len / 8) * level * amp;
-    level *= fall;
+// A shaker for the music: short high noise, made a stretch at a time like a Tone.
+class Shaker {
+ public:
+  Shaker(float amp, std::uint32_t seed, int rate, std::size_t room)
+      : noise_(seed),
+        amp_(amp),
+        len_(static_cast<std::size_t>(0.05 * rate)),
+        count_(std::min(len_, room)),
+        fall_(std::exp(-7.f / static_cast<float>(len_))) {}
+
+  std::size_t remaining() const { return count_ - i_; }
+
+  void Add(float* out, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k, ++i_) {
+      const float v = noise_.Next();
+      const float high = v - prev_;  // first difference: keeps the hiss, drops the rumble
+      prev_ = v;
+      out[k] += high * Ramp(i_, len_ / 8) * level_ * amp_;
+      level_ *= fall_;
+    }
   }
-}
+
+ private:
+  Noise noise_;
+  float amp_;
+  std::size_t len_, count_;
+  float fall_;
+  float prev_ = 0, level_ = 1;
+  std::size_t i_ = 0;
+};
 
 // A small room (four damped combs and two all-passes), mixed in lightly so tones do not sound
-// dry; the buffer is lengthened by `tail` seconds to let it ring out.
+// dry. It runs sample by sample, so a track can pass through it a block at a time.
+class RoomFilter {
+ public:
+  RoomFilter(int rate, float wet, float feedback) : wet_(wet), feedback_(feedback) {
+    const double scale = rate / 44100.0;
+    const std::array<std::size_t, 4> combLen{1116, 1188, 1277, 1356};
+    const std::array<std::size_t, 2> passLen{556, 441};
+    for (std::size_t k = 0; k < 4; ++k) comb_[k].assign(static_cast<std::size_t>(static_cast<double>(combLen[k]) * scale), 0.f);
+    for (std::size_t k = 0; k < 2; ++k) pass_[k].assign(static_cast<std::size_t>(static_cast<double>(passLen[k]) * scale), 0.f);
+  }
+
+  void Process(float* samples, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      float& x = samples[i];
+      float sum = 0;
+      for (std::size_t k = 0; k < 4; ++k) {
+        float& cell = comb_[k][ci_[k]];
+        const float out = cell;
+        damp_[k] = out * 0.6f + damp_[k] * 0.4f;
+        cell = x * 0.25f + damp_[k] * feedback_;
+        if (++ci_[k] == comb_[k].size()) ci_[k] = 0;
+        sum += out;
+      }
+      for (std::size_t k = 0; k < 2; ++k) {
+        float& cell = pass_[k][pi_[k]];
+        const float buffered = cell;
+        cell = sum + buffered * 0.5f;
+        sum = buffered - sum * 0.5f;
+        if (++pi_[k] == pass_[k].size()) pi_[k] = 0;
+      }
+      x += sum * wet_;
+    }
+  }
+
+ private:
+  float wet_, feedback_;
+  std::array<std::vector<float>, 4> comb_;
+  std::array<float, 4> damp_{};
+  std::array<std::size_t, 4> ci_{};
+  std::array<std::vector<float>, 2> pass_;
+  std::array<std::size_t, 2> pi_{};
+};
+
+// The room over a whole clip; the buffer is lengthened by `tail` seconds to let it ring out.
 void Room(Buffer& b, float wet, double tail, float feedback = 0.8f) {
   b.s.resize(b.s.size() + static_cast<std::size_t>(tail * b.rate), 0.f);
-  const double scale = b.rate / 44100.0;
-  std::array<std::size_t, 4> combLen{1116, 1188, 1277, 1356};
-  std::array<std::size_t, 2> passLen{556, 441};
-  for (auto& l : combLen) l = static_cast<std::size_t>(static_cast<double>(l) * scale);
-  for (auto& l : passLen) l = static_cast<std::size_t>(static_cast<double>(l) * scale);
-  std::array<std::vector<float>, 4> comb;
-  std::array<float, 4> damp{};
-  std::array<std::size_t, 4> ci{};
-  for (std::size_t k = 0; k < 4; ++k) comb[k].assign(combLen[k], 0.f);
-  std::array<std::vector<float>, 2> pass;
-  std::array<std::size_t, 2> pi{};
-  for (std::size_t k = 0; k < 2; ++k) pass[k].assign(passLen[k], 0.f);
-  for (float& x : b.s) {
-    float sum = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      float& cell = comb[k][ci[k]];
-      const float out = cell;
-      damp[k] = out * 0.6f + damp[k] * 0.4f;
-      cell = x * 0.25f + damp[k] * feedback;
-      if (++ci[k] == combLen[k]) ci[k] = 0;
-      sum += out;
-    }
-    for (std::size_t k = 0; k < 2; ++k) {
-      float& cell = pass[k][pi[k]];
-      const float buffered = cell;
-      cell = sum + buffered * 0.5f;
-      sum = buffered - sum * 0.5f;
-      if (++pi[k] == passLen[k]) pi[k] = 0;
-    }
-    x += sum * wet;
-  }
+  RoomFilter(b.rate, wet, feedback).Process(b.s.data(), b.s.size());
+}
+
+// A levelled sample, rounded half away from zero.
+int16_t ToSample(float levelled) {
+  const float v = std::clamp(levelled, -1.f, 1.f) * 32767.f;
+  return static_cast<int16_t>(v + (v >= 0 ? 0.5f : -0.5f));
 }
 
 // Trims the silent tail, scales to the wanted peak, fades both ends and makes the clip.
@@ -300,10 +366,7 @@ engine::AudioClipPtr Finish(Buffer& b, std::string name, float peakDb) {
   for (std::size_t i = 0; i < fadeIn && i < end; ++i) b.s[i] *= Ramp(i, fadeIn);
   for (std::size_t i = end - fadeOut; i < end; ++i) b.s[i] *= Ramp(end - 1 - i, fadeOut);
   clip->samples.resize(end);
-  for (std::size_t i = 0; i < end; ++i) {
-    const float v = std::clamp(b.s[i] * gain, -1.f, 1.f) * 32767.f;
-    clip->samples[i] = static_cast<int16_t>(v + (v >= 0 ? 0.5f : -0.5f));  // round half away from zero
-  }
+  for (std::size_t i = 0; i < end; ++i) clip->samples[i] = ToSample(b.s[i] * gain);
   return clip;
 }
 
@@ -529,13 +592,45 @@ std::vector<std::vector<MelodyNote>> Phrase(const TrackRecipe& r, const std::arr
   return bars;
 }
 
-engine::AudioClipPtr MakeTrack(const TrackRecipe& r) {
+// The notes of a track, written down instead of rendered: the track is made from them a block
+// at a time while it plays. Each note starts at a sample and is cut off at the end of the
+// track's notes, as rendering into a buffer of that length would cut it.
+struct Score {
+  using Voice = std::variant<Tone, Shaker>;
+  struct Event {
+    std::size_t first;
+    Voice voice;
+  };
+  int rate;
+  std::size_t size;  // samples before the room's tail
+  std::vector<Event> events;  // in the order they were written, which is the order they add up in
+
+  Score(int r, double seconds) : rate(r), size(static_cast<std::size_t>(seconds * r) + 1) {}
+  std::size_t Index(double t) const { return static_cast<std::size_t>(std::max(0.0, t) * rate); }
+};
+
+void Render(Score& b, double start, const Note& n) {
+  const std::size_t first = b.Index(start);
+  if (first >= b.size) return;
+  b.events.push_back({first, Tone(n, b.rate, std::min(static_cast<std::size_t>(n.dur * b.rate), b.size - first))});
+}
+
+void Shake(Score& b, double t, float amp, std::uint32_t seed) {
+  const std::size_t first = b.Index(t);
+  if (first >= b.size) return;
+  b.events.push_back({first, Shaker(amp, seed, b.rate, b.size - first)});
+}
+
+constexpr double kMusicTail = 1.0;  // seconds the room rings on after the last note
+constexpr float kMusicWet = 0.22f, kMusicFeedback = 0.82f;
+
+Score WriteTrack(const TrackRecipe& r) {
   const double beat = 60.0 / r.bpm;
   const double bar = 4 * beat;
   const double eighth = beat / 2;
   constexpr int kIntro = 4, kSection = 8, kOutro = 2;
   constexpr int kBars = kIntro + 3 * kSection + kOutro;
-  Buffer b(kMusicRate, kBars * bar + 2.5);
+  Score b(kMusicRate, kBars * bar + 2.5);
   Noise rng(r.seed);
   const auto verse = Phrase(r, r.verse, rng);
   auto verseEnd = Phrase(r, r.verse, rng);  // the second half of a verse ends differently
@@ -606,8 +701,139 @@ engine::AudioClipPtr MakeTrack(const TrackRecipe& r) {
       }
     }
   }
-  Room(b, 0.22f, 1.0, 0.82f);
-  return Finish(b, r.name, kMusicPeakDb);
+  return b;
+}
+
+// A track's samples before levelling, in order, a block at a time: its notes as they come due,
+// then the room.
+class TrackSynth {
+ public:
+  explicit TrackSynth(const TrackRecipe& r)
+      : score_(WriteTrack(r)),
+        length_(score_.size + static_cast<std::size_t>(kMusicTail * kMusicRate)),
+        room_(kMusicRate, kMusicWet, kMusicFeedback) {
+    order_.resize(score_.events.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+      return score_.events[a].first < score_.events[b].first;
+    });
+  }
+
+  std::size_t length() const { return length_; }
+  std::size_t position() const { return at_; }
+
+  // The next n samples (n <= length() - position()).
+  void Next(float* out, std::size_t n) {
+    std::fill(out, out + n, 0.f);
+    const std::size_t end = at_ + n;
+    for (; next_ < order_.size() && score_.events[order_[next_]].first < end; ++next_)
+      sounding_.insert(std::upper_bound(sounding_.begin(), sounding_.end(), order_[next_]), order_[next_]);
+    // Notes add up in the order they were written, as they would into one buffer.
+    std::erase_if(sounding_, [&](std::size_t index) {
+      Score::Event& e = score_.events[index];
+      const std::size_t from = std::max(e.first, at_);
+      return std::visit(
+          [&](auto& voice) {
+            const std::size_t count = std::min(end - from, voice.remaining());
+            voice.Add(out + (from - at_), count);
+            return voice.remaining() == 0;
+          },
+          e.voice);
+    });
+    room_.Process(out, n);
+    at_ = end;
+  }
+
+ private:
+  Score score_;
+  std::size_t length_;
+  RoomFilter room_;
+  std::vector<std::size_t> order_;     // events by first sample
+  std::size_t next_ = 0;               // in order_: the first event not yet started
+  std::vector<std::size_t> sounding_;  // started events not yet over, in written order
+  std::size_t at_ = 0;
+};
+
+constexpr std::size_t kSynthBlock = 256;
+
+// What levelling a track needs, found by making it once without keeping it: its peak and
+// where its tail falls under -66 dB of that peak (to a block).
+struct TrackLevels {
+  float peak = 0;
+  std::size_t frames = 0;
+};
+
+TrackLevels MeasureTrack(const TrackRecipe& r) {
+  TrackSynth synth(r);
+  std::vector<float> blockPeaks;
+  blockPeaks.reserve(synth.length() / kSynthBlock + 1);
+  std::array<float, kSynthBlock> block{};
+  while (synth.position() < synth.length()) {
+    const std::size_t n = std::min(kSynthBlock, synth.length() - synth.position());
+    synth.Next(block.data(), n);
+    float peak = 0;
+    for (std::size_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(block[i]));
+    blockPeaks.push_back(peak);
+  }
+  TrackLevels levels;
+  for (float p : blockPeaks) levels.peak = std::max(levels.peak, p);
+  if (levels.peak <= 0) return levels;
+  const float floor = levels.peak * 0.0005f;
+  std::size_t lastLoud = blockPeaks.size();
+  while (lastLoud > 0 && blockPeaks[lastLoud - 1] < floor) --lastLoud;
+  levels.frames = std::min(synth.length(), lastLoud * kSynthBlock + static_cast<std::size_t>(0.01 * kMusicRate));
+  return levels;
+}
+
+// A track as it plays: made block by block, levelled to the music's peak and faded at both ends
+// exactly as a whole clip is finished.
+class TrackReader final : public engine::AudioReader {
+ public:
+  TrackReader(const TrackRecipe& r, const TrackLevels& levels)
+      : synth_(r),
+        end_(levels.frames),
+        gain_(std::pow(10.f, kMusicPeakDb / 20.f) / levels.peak),
+        fadeIn_(static_cast<std::size_t>(0.002 * kMusicRate)),
+        fadeOut_(std::min(end_, static_cast<std::size_t>(0.02 * kMusicRate))) {}
+
+  std::size_t Read(int16_t* out, std::size_t frames) override {
+    std::size_t done = 0;
+    while (done < frames && synth_.position() < end_) {
+      const std::size_t at = synth_.position();
+      const std::size_t n = std::min({kSynthBlock, frames - done, end_ - at});
+      synth_.Next(block_.data(), n);
+      for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = at + k;
+        float v = block_[k];
+        if (i < fadeIn_) v *= Ramp(i, fadeIn_);
+        if (i >= end_ - fadeOut_) v *= Ramp(end_ - 1 - i, fadeOut_);
+        out[done + k] = ToSample(v * gain_);
+      }
+      done += n;
+    }
+    return done;
+  }
+
+ private:
+  TrackSynth synth_;
+  std::size_t end_;
+  float gain_;
+  std::size_t fadeIn_, fadeOut_;
+  std::array<float, kSynthBlock> block_{};
+};
+
+engine::AudioClipPtr MakeTrack(const TrackRecipe& r) {
+  const TrackLevels levels = MeasureTrack(r);
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = r.name;
+  clip->sampleRate = kMusicRate;
+  clip->channels = 1;
+  clip->streamFrames = levels.frames;
+  if (levels.frames > 0)
+    clip->openStream = [r, levels]() -> std::unique_ptr<engine::AudioReader> {
+      return std::make_unique<TrackReader>(r, levels);
+    };
+  return clip;
 }
 
 using Recipe = std::function<engine::AudioClipPtr()>;
@@ -676,8 +902,9 @@ std::vector<engine::AudioClipPtr> MakeTracks() {
   return out;
 }
 
-// The tracks take a few hundred milliseconds to make, so they are made on a worker thread
-// and the game never stalls a frame for them. The worker touches nothing but its own output.
+// Measuring the tracks means making each once, about a hundred milliseconds in all, so it runs
+// on a worker thread and the game never stalls a frame for it. The worker touches nothing but
+// its own output.
 std::shared_future<std::vector<engine::AudioClipPtr>>& MusicFuture() {
   static std::shared_future<std::vector<engine::AudioClipPtr>> future;
   return future;

@@ -1,6 +1,8 @@
 #pragma once
 // Every clip of the game is made in code from a small recipe, so the game ships no audio files.
-// Clips are synthesised on first use and kept for the life of the process.
+// Effects are synthesised on first use and kept for the life of the process. Music tracks are
+// streamed clips: each is made a block at a time while it plays and nothing of it stays once it
+// stops, so the music costs memory for one playing track's synthesiser only.
 #include <string_view>
 #include <vector>
 
@@ -11,11 +13,11 @@ namespace kavo {
 struct SoundBank {
   // The clip for an interface or board sound name; nullptr for a name nobody made.
   static engine::AudioClipPtr Get(std::string_view name);
-  // The background playlist, in play order. The tracks are long, so they are made only when
-  // this is first called.
-  // Waits for them if they are still being made.
+  // The background playlist, in play order. A track's level and length are known only once it
+  // has been made through, so the first call measures them (made and thrown away), waiting for
+  // that if it is still under way.
   static const std::vector<engine::AudioClipPtr>& MusicTracks();
-  // Starts making the tracks on a worker thread (once); MusicReady tells when they are done.
+  // Starts measuring the tracks on a worker thread (once); MusicReady tells when it is done.
   static void PrepareMusic();
   static bool MusicReady();
 };

@@ -151,6 +151,27 @@ TEST_F(FontLibraryTest, ChainsStartWithTheirChosenFaces) {
   EXPECT_TRUE(fonts_->ChainFiles("nosuchchain").empty());
 }
 
+// A screen pays only for the fonts its texts need: a chain looks up its next face when a
+// character of a new script wants one.
+TEST(FontLibraryLookupTest, ChainsGrowOneScriptAtATime) {
+  SoftwareCanvas canvas(64, 64);
+  FontLibrary fonts(canvas.renderer());
+  EXPECT_EQ(fonts.FacesFound("noto"), 0u);
+  EXPECT_EQ(fonts.FacesFound("titan"), 0u);
+  EXPECT_GT(fonts.MeasureWidth("noto", 20, "Level 12"), 0);
+  EXPECT_EQ(fonts.FacesFound("noto"), 1u);
+  EXPECT_EQ(fonts.FacesFound("titan"), 0u) << "another chain was looked up";
+  EXPECT_GT(fonts.MeasureWidth("noto", 20, "Level 12"), 0);
+  EXPECT_EQ(fonts.FacesFound("noto"), 1u);
+  EXPECT_GT(fonts.MeasureWidth("noto", 20, "继续"), 0);
+  EXPECT_EQ(fonts.FacesFound("noto"), 2u);
+  EXPECT_GT(fonts.MeasureWidth("noto", 20, "ภาษา"), 0);
+  EXPECT_EQ(fonts.FacesFound("noto"), 3u);
+  const auto all = fonts.ChainFiles("noto");
+  EXPECT_GE(all.size(), 4u);
+  EXPECT_EQ(fonts.FacesFound("noto"), all.size());
+}
+
 struct MeasureCase {
   const char* chain;
   const char* left;

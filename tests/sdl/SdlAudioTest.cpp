@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "engine/Log.h"
@@ -28,6 +30,46 @@ AudioClipPtr Tone(float seconds, int rate, int channels) {
     for (int c = 0; c < channels; ++c)
       clip->samples.push_back(static_cast<int16_t>(8000 * std::sin(i * 0.05)));
   return clip;
+}
+
+// A streamed clip of a steady tone that counts what it was asked for and how many of its
+// readers are alive, so a test can see how far ahead it is read and that nothing outlives a play.
+struct Counted {
+  int live = 0;
+  std::size_t framesRead = 0;
+};
+
+class CountingReader final : public engine::AudioReader {
+ public:
+  CountingReader(Counted& counts, std::size_t frames) : counts_(counts), left_(frames) { ++counts_.live; }
+  ~CountingReader() override { --counts_.live; }
+  std::size_t Read(int16_t* out, std::size_t frames) override {
+    const std::size_t n = std::min(frames, left_);
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<int16_t>(6000 * std::sin(static_cast<double>(at_++) * 0.07));
+    left_ -= n;
+    counts_.framesRead += n;
+    return n;
+  }
+
+ private:
+  Counted& counts_;
+  std::size_t left_;
+  std::size_t at_ = 0;
+};
+
+AudioClipPtr Streamed(Counted& counts, float seconds, int rate) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "streamed";
+  clip->sampleRate = rate;
+  clip->channels = 1;
+  clip->streamFrames = static_cast<std::size_t>(seconds * static_cast<float>(rate));
+  clip->openStream = [&counts, frames = clip->streamFrames] { return std::make_unique<CountingReader>(counts, frames); };
+  return clip;
+}
+
+// Runs the clock in frames of a sixtieth of a second.
+void RunClock(SdlAudio& audio, float seconds) {
+  for (float t = 0; t < seconds; t += 1.f / 60.f) audio.Advance(1.f / 60.f);
 }
 
 class SdlAudioTest : public ::testing::Test {
@@ -120,6 +162,112 @@ TEST_F(SdlAudioTest, WithoutADeviceItLogsOnceAndStaysSilent) {
     EXPECT_EQ(log.Count("No audio device"), 1u);
   }
   if (saved.empty()) unsetenv("SDL_AUDIODRIVER"); else setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+}
+
+// Headless, voices play on the frame clock: they last as long as their clip in game time,
+// whatever its format, however fast the frames run.
+TEST_F(SdlAudioTest, OnTheClockAClipLastsItsLengthInFrames) {
+  SdlAudio audio(SdlAudio::Output::Clock);
+  ASSERT_TRUE(audio.IsOpen());
+  EXPECT_EQ(audio.device(), 0u);
+  for (const FormatCase f : {FormatCase{44100, 1}, FormatCase{22050, 1}, FormatCase{48000, 2}}) {
+    SCOPED_TRACE(std::to_string(f.rate) + " Hz, " + std::to_string(f.channels) + " channels");
+    const int voice = audio.Play(Tone(0.5f, f.rate, f.channels), 0.5f);
+    ASSERT_GE(voice, 0);
+    RunClock(audio, 0.45f);
+    EXPECT_TRUE(audio.IsPlaying(voice));
+    RunClock(audio, 0.1f);
+    EXPECT_FALSE(audio.IsPlaying(voice));
+  }
+  EXPECT_NEAR(audio.stats().mixedSeconds, 3 * 0.55, 0.05);
+}
+
+// A streamed clip is made only as fast as it is heard, and its reader goes when the play ends:
+// by itself, by Stop, or when a newer sound takes its voice.
+TEST_F(SdlAudioTest, AStreamedClipIsReadAsItIsHeardAndNothingOfItOutlivesThePlay) {
+  SdlAudio audio(SdlAudio::Output::Clock);
+  Counted counts;
+  const AudioClipPtr track = Streamed(counts, 10.f, 22050);
+  const int voice = audio.Play(track, 0.5f);
+  ASSERT_GE(voice, 0);
+  EXPECT_EQ(counts.live, 1);
+  RunClock(audio, 1.f);
+  EXPECT_TRUE(audio.IsPlaying(voice));
+  EXPECT_GE(counts.framesRead, 22050u * 95 / 100);
+  EXPECT_LE(counts.framesRead, 22050u + 4 * 1024) << "read far ahead of what was heard";
+  EXPECT_NEAR(audio.stats().streamedSeconds, static_cast<double>(counts.framesRead) / 22050, 1e-9);
+  RunClock(audio, 9.2f);
+  EXPECT_FALSE(audio.IsPlaying(voice));
+  EXPECT_EQ(counts.framesRead, track->Frames());
+  EXPECT_EQ(counts.live, 0) << "an ended play keeps its reader";
+
+  const int stopped = audio.Play(track, 1.f);
+  RunClock(audio, 0.2f);
+  audio.Stop(stopped);
+  EXPECT_EQ(counts.live, 0) << "a stopped play keeps its reader";
+
+  const int stolen = audio.Play(track, 1.f);
+  const AudioClipPtr effect = Tone(3.f, 44100, 1);
+  for (int i = 0; i < 16; ++i) audio.Play(effect, 0.1f);
+  EXPECT_FALSE(audio.IsPlaying(stolen));
+  EXPECT_EQ(counts.live, 0) << "a play that lost its voice keeps its reader";
+  EXPECT_EQ(audio.stats().voices, 16);
+}
+
+TEST_F(SdlAudioTest, AStreamedClipPlaysThroughTheCard) {
+  SdlAudio audio;
+  ASSERT_TRUE(audio.IsOpen());
+  Counted counts;
+  const int voice = audio.Play(Streamed(counts, 0.1f, 22050), 1.f);
+  ASSERT_GE(voice, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (audio.IsPlaying(voice) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(audio.IsPlaying(voice));
+  audio.Advance(0.f);  // the frame after: what the audio thread let go is freed
+  EXPECT_EQ(counts.live, 0);
+  EXPECT_EQ(counts.framesRead, 2205u);
+}
+
+// A card that goes away mid-play: another opens in its place and the voice plays on; with none
+// to open, voices go on on the frame clock and still end on time; a card that comes back takes
+// over again.
+TEST_F(SdlAudioTest, ACardThatGoesAwayIsSurvived) {
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  SdlAudio audio;
+  ASSERT_TRUE(audio.IsOpen());
+  const AudioClipPtr clip = Tone(2.f, 44100, 1);
+  const int voice = audio.Play(clip, 0.5f);
+  const std::uint32_t first = audio.device();
+  ASSERT_NE(first, 0u);
+
+  engine::LogCapture log;
+  audio.DeviceRemoved(first + 1000);  // not ours: nothing happens
+  EXPECT_EQ(audio.device(), first);
+  audio.DeviceRemoved(first);
+  EXPECT_NE(audio.device(), 0u);
+  EXPECT_TRUE(audio.stats().onDevice);
+  EXPECT_TRUE(audio.IsPlaying(voice));
+
+  // No card at all now.
+  const std::uint32_t second = audio.device();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio.DeviceRemoved(second);
+  EXPECT_EQ(audio.device(), 0u);
+  EXPECT_FALSE(audio.stats().onDevice);
+  EXPECT_TRUE(audio.IsPlaying(voice));
+  const int later = audio.Play(clip, 0.5f);
+  EXPECT_GE(later, 0);
+  RunClock(audio, 2.1f);
+  EXPECT_FALSE(audio.IsPlaying(voice));
+  EXPECT_FALSE(audio.IsPlaying(later));
+  EXPECT_EQ(log.Count("went away"), 2u);
+
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+  audio.DeviceAdded();
+  EXPECT_NE(audio.device(), 0u);
+  const int back = audio.Play(clip, 0.5f);
+  EXPECT_TRUE(audio.IsPlaying(back));
 }
 
 }  // namespace

@@ -18,10 +18,10 @@ void PutLe(std::ofstream& out, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
-bool WriteWav(const std::filesystem::path& path, const engine::AudioClip& clip) {
+bool WriteWav(const std::filesystem::path& path, const engine::AudioClip& clip, const std::vector<int16_t>& samples) {
   std::ofstream out(path, std::ios::binary);
   if (!out) return false;
-  const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
   const auto channels = static_cast<std::uint32_t>(clip.channels);
   const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
   out.write("RIFF", 4);
@@ -36,7 +36,7 @@ bool WriteWav(const std::filesystem::path& path, const engine::AudioClip& clip) 
   PutLe(out, 16, 2);
   out.write("data", 4);
   PutLe(out, dataBytes, 4);
-  for (int16_t s : clip.samples) PutLe(out, static_cast<std::uint16_t>(s), 2);
+  for (int16_t s : samples) PutLe(out, static_cast<std::uint16_t>(s), 2);
   return static_cast<bool>(out);
 }
 
@@ -48,18 +48,18 @@ struct Figures {
   long clipped;
 };
 
-Figures Measure(const engine::AudioClip& c) {
+Figures Measure(const std::vector<int16_t>& samples) {
   double peak = 0, sum = 0;
   long clipped = 0;
-  for (int16_t s : c.samples) {
+  for (int16_t s : samples) {
     const double v = std::abs(static_cast<double>(s)) / 32767.0;
     peak = std::max(peak, v);
     sum += v * v;
     if (s >= 32767 || s <= -32767) ++clipped;
   }
-  const double rms = c.samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(c.samples.size()));
-  const int first = c.samples.empty() ? 0 : std::abs(c.samples.front());
-  const int last = c.samples.empty() ? 0 : std::abs(c.samples.back());
+  const double rms = samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
+  const int first = samples.empty() ? 0 : std::abs(samples.front());
+  const int last = samples.empty() ? 0 : std::abs(samples.back());
   return {Db(peak), Db(rms), first, last, clipped};
 }
 
@@ -91,12 +91,16 @@ int main(int argc, char** argv) {
       ok = false;
       return;
     }
-    const Figures f = Measure(*clip);
+    // A streamed track is made here in full, as it would be while it plays.
+    const auto t0 = Clock::now();
+    const std::vector<int16_t> samples = engine::ReadWhole(*clip);
+    if (clip->streamed()) madeMs = ms(Clock::now() - t0);
+    const Figures f = Measure(samples);
     std::printf("%-10s %-10s %6d %8.3f %8.2f %8.2f %6d %6d %7ld %8.2f\n", sound.c_str(), clip->name.c_str(),
                 clip->sampleRate, static_cast<double>(clip->Length()), f.peakDb, f.rmsDb, f.first, f.last,
                 f.clipped, madeMs);
     if (f.clipped > 0) ok = false;
-    if (!WriteWav(dir / (sound + ".wav"), *clip)) {
+    if (!WriteWav(dir / (sound + ".wav"), *clip, samples)) {
       std::fprintf(stderr, "cannot write %s.wav\n", sound.c_str());
       ok = false;
     }
@@ -117,9 +121,10 @@ int main(int argc, char** argv) {
 
   std::size_t bytes = 0;
   for (const char* name : names) bytes += kavo::SoundBank::Get(name)->samples.size() * 2;
-  std::size_t musicBytes = 0;
-  for (const auto& t : tracks) musicBytes += t->samples.size() * 2;
+  double musicSeconds = 0;
+  for (const auto& t : tracks) musicSeconds += static_cast<double>(t->Length());
   std::printf("effects: %zu clips, %.1f ms to make, %.1f KiB\n", std::size(names), effectsMs, static_cast<double>(bytes) / 1024);
-  std::printf("music: %zu tracks, %.1f ms to make, %.1f KiB\n", tracks.size(), musicMs, static_cast<double>(musicBytes) / 1024);
+  std::printf("music: %zu streamed tracks, %.1f s, %.1f ms to measure (made_ms: to make one while it plays)\n",
+              tracks.size(), musicSeconds, musicMs);
   return ok ? 0 : 1;
 }

@@ -196,75 +196,18 @@ bool HasFamily(FcPattern* font, const char* family) {
   return false;
 }
 
-// The named families that are installed, then whatever fontconfig ranks best for the
-// characters still missing, until the whole sample is drawable.
-std::vector<FaceFile> ResolveChain(FcConfig* config, const ChainRecipe& recipe) {
-  std::vector<FcFace> faces;
-  auto add = [&faces](FcFace face) {
-    for (const auto& f : faces)
-      if (f.face.file == face.face.file && f.face.index == face.face.index) {
-        FcCharSetDestroy(face.charset);
-        return false;
-      }
-    faces.push_back(std::move(face));
-    return true;
-  };
+// The scripts a chain is checked for one at a time, the first time it is asked for one of their
+// characters: a screen in English never pays for the check of eleven thousand Hangul syllables.
+enum ScriptGroup { kLatinGroup, kGreekGroup, kCyrillicGroup, kCjkGroup, kHangulGroup, kThaiGroup, kArabicGroup };
 
-  for (const char* family : recipe.families) {
-    FcPattern* pattern = BoldPattern(config, family, nullptr);
-    FcResult result;
-    FcPattern* font = FcFontMatch(config, pattern, &result);
-    if (font && HasFamily(font, family))
-      if (auto face = FaceFromPattern(font)) add(std::move(*face));
-    if (font) FcPatternDestroy(font);
-    FcPatternDestroy(pattern);
-  }
-
-  const std::u32string sample = recipe.sample();
-  auto missingChars = [&faces, &sample] {
-    FcCharSet* missing = FcCharSetCreate();
-    for (const char32_t c : sample) {
-      const bool covered = std::any_of(faces.begin(), faces.end(), [c](const FcFace& f) {
-        return FcCharSetHasChar(f.charset, c);
-      });
-      if (!covered) FcCharSetAddChar(missing, c);
-    }
-    return missing;
-  };
-
-  FcCharSet* missing = missingChars();
-  if (FcCharSetCount(missing) > 0) {
-    FcPattern* pattern = BoldPattern(config, "sans-serif", missing);
-    FcResult result;
-    FcFontSet* sorted = FcFontSort(config, pattern, FcTrue, nullptr, &result);
-    for (int i = 0; sorted && i < sorted->nfont && FcCharSetCount(missing) > 0; ++i) {
-      auto face = FaceFromPattern(sorted->fonts[i]);
-      if (!face) continue;
-      if (FcCharSetIntersectCount(missing, face->charset) == 0) {
-        FcCharSetDestroy(face->charset);
-        continue;
-      }
-      if (add(std::move(*face))) {
-        FcCharSetDestroy(missing);
-        missing = missingChars();
-      }
-    }
-    if (sorted) FcFontSetDestroy(sorted);
-    FcPatternDestroy(pattern);
-  }
-  if (const FcChar32 left = FcCharSetCount(missing); left > 0)
-    Debug::LogWarning("Font chain " + std::string(recipe.name) + " has no glyph for " +
-                      std::to_string(left) + " of the characters it should draw");
-  FcCharSetDestroy(missing);
-
-  std::vector<FaceFile> files;
-  for (auto& f : faces) {
-    files.push_back(f.face);
-    FcCharSetDestroy(f.charset);
-  }
-  if (files.empty())
-    Debug::LogError("Font chain " + std::string(recipe.name) + " found no font file");
-  return files;
+int GroupOf(char32_t c) {
+  if (In(c, 0x0370, 0x03FF) || In(c, 0x1F00, 0x1FFF)) return kGreekGroup;
+  if (In(c, 0x0400, 0x052F)) return kCyrillicGroup;
+  if (In(c, 0x1100, 0x11FF) || In(c, 0x3130, 0x318F) || In(c, 0xAC00, 0xD7AF)) return kHangulGroup;
+  if (IsCjk(c)) return kCjkGroup;
+  if (IsThai(c)) return kThaiGroup;
+  if (IsArabic(c)) return kArabicGroup;
+  return kLatinGroup;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -400,12 +343,20 @@ void BlendOver(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, Uint8 alphaMo
 struct FontLibrary::Impl {
   struct Face {
     FaceFile file;
+    FcCharSet* charset = nullptr;  // what fontconfig says it covers (owned)
     bool broken = false;
     std::unordered_map<int, TTF_Font*> sized;
   };
+  // A chain is built as it is used: its named families are looked up in order only as far as
+  // a character needs, and the fallbacks for a script are searched only when no named family
+  // draws a character of it. The order is the same as building it all at once: named families
+  // first, fallbacks after.
   struct Chain {
-    std::string name;
-    std::vector<Face> faces;
+    const ChainRecipe* recipe = nullptr;
+    std::size_t named = 0;      // recipe families looked up so far
+    std::vector<Face> faces;    // in fallback order
+    unsigned filled = 0;        // bit per ScriptGroup whose sample has had its fallbacks added
+    bool emptyLogged = false;
   };
   struct Run {
     int face;
@@ -425,6 +376,8 @@ struct FontLibrary::Impl {
 
   SDL_Renderer* renderer = nullptr;
   bool ttfStarted = false;
+  FcConfig* config = nullptr;  // loaded on the first look-up
+  bool configLoaded = false;
   std::vector<Chain> chains;
   std::unordered_set<std::string> unknownLogged;
   std::unordered_map<std::string, Entry> cache;
@@ -433,19 +386,136 @@ struct FontLibrary::Impl {
     for (auto& [key, entry] : cache)
       if (entry.text.texture) SDL_DestroyTexture(entry.text.texture);
     for (auto& chain : chains)
-      for (auto& face : chain.faces)
+      for (auto& face : chain.faces) {
         for (auto& [size, font] : face.sized) TTF_CloseFont(font);
+        if (face.charset) FcCharSetDestroy(face.charset);
+      }
+    if (config) FcConfigDestroy(config);
     if (ttfStarted) TTF_Quit();
   }
 
   Chain* Find(const std::string& name) {
     for (auto& c : chains)
-      if (c.name == name) return &c;
+      if (name == c.recipe->name) return &c;
     if (unknownLogged.insert(name).second)
       Debug::LogWarning("Unknown font " + name + ", drawn with noto");
     for (auto& c : chains)
-      if (c.name == "noto") return &c;
+      if (std::string_view(c.recipe->name) == "noto") return &c;
     return nullptr;
+  }
+
+  FcConfig* Config() {
+    if (!configLoaded) {
+      configLoaded = true;
+      config = FcInitLoadConfigAndFonts();
+      if (!config) Debug::LogError("Fontconfig could not load its configuration: no fonts");
+    }
+    return config;
+  }
+
+  bool Add(Chain& chain, FcFace face) {
+    for (const auto& f : chain.faces)
+      if (f.file.file == face.face.file && f.file.index == face.face.index) {
+        FcCharSetDestroy(face.charset);
+        return false;
+      }
+    chain.faces.push_back({std::move(face.face), face.charset, false, {}});
+    return true;
+  }
+
+  // Looks up the next named family; false when it is not installed.
+  bool AddNamed(Chain& chain) {
+    const char* family = chain.recipe->families[chain.named++];
+    FcConfig* fc = Config();
+    if (!fc) return false;
+    bool added = false;
+    FcPattern* pattern = BoldPattern(fc, family, nullptr);
+    FcResult result;
+    FcPattern* font = FcFontMatch(fc, pattern, &result);
+    if (font && HasFamily(font, family))
+      if (auto face = FaceFromPattern(font)) added = Add(chain, std::move(*face));
+    if (font) FcPatternDestroy(font);
+    FcPatternDestroy(pattern);
+    return added;
+  }
+
+  // Whatever fontconfig ranks best for the characters of the group's sample that the chain
+  // cannot draw yet, until it can draw them all. The number of faces added.
+  int AddFallbacks(Chain& chain, int group) {
+    std::u32string sample;
+    for (const char32_t c : chain.recipe->sample())
+      if (GroupOf(c) == group) sample.push_back(c);
+    auto missingChars = [&chain, &sample] {
+      FcCharSet* missing = FcCharSetCreate();
+      for (const char32_t c : sample) {
+        const bool covered = std::any_of(chain.faces.begin(), chain.faces.end(), [c](const Face& f) {
+          return f.charset && FcCharSetHasChar(f.charset, c);
+        });
+        if (!covered) FcCharSetAddChar(missing, c);
+      }
+      return missing;
+    };
+    int added = 0;
+    FcCharSet* missing = missingChars();
+    FcConfig* fc = FcCharSetCount(missing) > 0 ? Config() : nullptr;
+    if (fc) {
+      FcPattern* pattern = BoldPattern(fc, "sans-serif", missing);
+      FcResult result;
+      FcFontSet* sorted = FcFontSort(fc, pattern, FcTrue, nullptr, &result);
+      for (int i = 0; sorted && i < sorted->nfont && FcCharSetCount(missing) > 0; ++i) {
+        auto face = FaceFromPattern(sorted->fonts[i]);
+        if (!face) continue;
+        if (FcCharSetIntersectCount(missing, face->charset) == 0) {
+          FcCharSetDestroy(face->charset);
+          continue;
+        }
+        if (Add(chain, std::move(*face))) {
+          ++added;
+          FcCharSetDestroy(missing);
+          missing = missingChars();
+        }
+      }
+      if (sorted) FcFontSetDestroy(sorted);
+      FcPatternDestroy(pattern);
+    }
+    if (const FcChar32 left = FcCharSetCount(missing); left > 0)
+      Debug::LogWarning("Font chain " + std::string(chain.recipe->name) + " has no glyph for " +
+                        std::to_string(left) + " of the characters it should draw");
+    FcCharSetDestroy(missing);
+    return added;
+  }
+
+  // One more face for a character no face of the chain draws yet: the next named family, or
+  // once they are all in, the fallbacks of the character's script. False when there is none.
+  bool Grow(Chain& chain, char32_t c) {
+    while (chain.named < chain.recipe->families.size())
+      if (AddNamed(chain)) return true;
+    const unsigned bit = 1u << GroupOf(c);
+    if (chain.filled & bit) return false;
+    chain.filled |= bit;
+    return AddFallbacks(chain, GroupOf(c)) > 0;
+  }
+
+  // The chain has its first face (every text needs one to measure lines by).
+  bool Started(Chain& chain) {
+    while (chain.faces.empty() && chain.named < chain.recipe->families.size()) AddNamed(chain);
+    if (chain.faces.empty()) Grow(chain, U'A');
+    if (chain.faces.empty() && !chain.emptyLogged) {
+      chain.emptyLogged = true;
+      Debug::LogError("Font chain " + std::string(chain.recipe->name) + " found no font file");
+    }
+    return !chain.faces.empty();
+  }
+
+  // Every named family and every script's fallbacks, as for a list of the chain's files.
+  void Complete(Chain& chain) {
+    while (chain.named < chain.recipe->families.size()) AddNamed(chain);
+    for (int group = kLatinGroup; group <= kArabicGroup; ++group) {
+      const unsigned bit = 1u << group;
+      if (chain.filled & bit) continue;
+      chain.filled |= bit;
+      AddFallbacks(chain, group);
+    }
   }
 
   static int PixelSize(float size) {
@@ -475,18 +545,28 @@ struct FontLibrary::Impl {
     return font && TTF_GlyphIsProvided32(font, c);
   }
 
+  // The first face of the chain that draws c, growing the chain as far as that takes; -1 for
+  // a character nobody draws.
+  int Provider(Chain& chain, char32_t c) {
+    std::size_t i = 0;
+    for (;;) {
+      for (; i < chain.faces.size(); ++i)
+        if (Provides(chain.faces[i], c)) return static_cast<int>(i);
+      if (!Grow(chain, c)) return -1;
+    }
+  }
+
   int FaceFor(Chain& chain, char32_t c, int current) {
     if (current >= 0 && IsWeak(c) && Provides(chain.faces[static_cast<std::size_t>(current)], c))
       return current;
-    for (std::size_t i = 0; i < chain.faces.size(); ++i)
-      if (Provides(chain.faces[i], c)) return static_cast<int>(i);
+    if (const int face = Provider(chain, c); face >= 0) return face;
     return current >= 0 ? current : 0;  // nobody has it: the first font's "missing" box
   }
 
   // A line cut into runs of one font and one colour, each measured as SDL_ttf draws it.
   Line Layout(Chain& chain, int px, const Styled& styled, std::size_t begin, std::size_t end) {
     Line line;
-    if (chain.faces.empty()) return line;
+    if (!Started(chain)) return line;
     std::size_t i = begin;
     int current = -1;
     while (i < end) {
@@ -583,7 +663,7 @@ struct FontLibrary::Impl {
     RenderedText result;
     Chain* chain = Find(request.font);
     const int px = PixelSize(request.pixelSize);
-    if (!chain || chain->faces.empty() || px == 0) return result;
+    if (!chain || px == 0 || !Started(*chain)) return result;
     const Styled styled = ParseText(request.utf8, request.color, request.richText);
     if (styled.text.empty()) return result;
     const std::vector<Line> lines = Wrap(*chain, px, styled, request.wrapWidth);
@@ -698,14 +778,12 @@ FontLibrary::FontLibrary(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(
     return;
   }
   impl_->ttfStarted = true;
-  FcConfig* config = FcInitLoadConfigAndFonts();
+  // Nothing is looked up yet: fontconfig loads and the chains grow on first use.
   for (const auto& recipe : ChainRecipes()) {
-    Impl::Chain chain{recipe.name, {}};
-    if (config)
-      for (auto& file : ResolveChain(config, recipe)) chain.faces.push_back({std::move(file), false, {}});
+    Impl::Chain chain;
+    chain.recipe = &recipe;
     impl_->chains.push_back(std::move(chain));
   }
-  if (config) FcConfigDestroy(config);
 }
 
 FontLibrary::~FontLibrary() = default;
@@ -721,16 +799,14 @@ float FontLibrary::MeasureWidth(const std::string& font, float size, std::string
 float FontLibrary::LineHeight(const std::string& font, float size) {
   Impl::Chain* chain = impl_->Find(font);
   const int px = Impl::PixelSize(size);
-  if (!chain || chain->faces.empty() || px == 0) return 0;
+  if (!chain || px == 0 || !impl_->Started(*chain)) return 0;
   TTF_Font* primary = impl_->Font(chain->faces[0], px);
   return primary ? static_cast<float>(TTF_FontLineSkip(primary)) : 0.f;
 }
 
 bool FontLibrary::Covers(const std::string& font, char32_t codepoint) {
   Impl::Chain* chain = impl_->Find(font);
-  if (!chain) return false;
-  return std::any_of(chain->faces.begin(), chain->faces.end(),
-                     [this, codepoint](Impl::Face& f) { return impl_->Provides(f, codepoint); });
+  return chain && impl_->Provider(*chain, codepoint) >= 0;
 }
 
 RenderedText FontLibrary::Render(const TextRequest& request) {
@@ -768,10 +844,18 @@ std::size_t FontLibrary::CacheSize() const { return impl_->cache.size(); }
 
 std::vector<std::string> FontLibrary::ChainFiles(const std::string& font) const {
   std::vector<std::string> files;
-  for (const auto& chain : impl_->chains)
-    if (chain.name == font)
+  for (auto& chain : impl_->chains)
+    if (font == chain.recipe->name) {
+      impl_->Complete(chain);
       for (const auto& face : chain.faces) files.push_back(face.file.file);
+    }
   return files;
+}
+
+std::size_t FontLibrary::FacesFound(const std::string& font) const {
+  for (const auto& chain : impl_->chains)
+    if (font == chain.recipe->name) return chain.faces.size();
+  return 0;
 }
 
 }  // namespace engine::sdl

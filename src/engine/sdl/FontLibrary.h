@@ -1,5 +1,6 @@
 #pragma once
-// Fonts for the SDL front end: fallback chains found through fontconfig, drawn by SDL_ttf.
+// Fonts for the SDL front end: fallback chains found through fontconfig, drawn by SDL_ttf. A
+// chain is looked up as it is used, one script at a time, so starting costs no font look-up.
 #include <SDL.h>
 
 #include <cstdint>
@@ -57,8 +58,11 @@ class FontLibrary final : public IFontMetrics {
   // Number of cached texts, for tests and the debug overlay.
   std::size_t CacheSize() const;
 
-  // The font files of a chain, in fallback order (for logs and tests).
+  // The font files of a chain, in fallback order, with every script looked up (for logs and
+  // tests).
   std::vector<std::string> ChainFiles(const std::string& font) const;
+  // How many faces of a chain have been looked up so far (for tests).
+  std::size_t FacesFound(const std::string& font) const;
 
  private:
   struct Impl;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/Application.h"
@@ -83,8 +84,14 @@ bool SdlApp::Init(const AppOptions& options) {
   d.fonts = std::make_unique<FontLibrary>(d.renderer);
   SetFontMetrics(d.fonts.get());
   d.svgs = std::make_unique<SvgCache>(d.renderer, options.artDir.empty() ? Assets::Path("art") : options.artDir);
-  d.audio = std::make_unique<SdlAudio>();
+  // Headless there is nobody to hear: the mix runs on the frame clock instead of a sound card.
+  d.audio = std::make_unique<SdlAudio>(options.headless ? SdlAudio::Output::Clock : SdlAudio::Output::Device);
   SetAudioDevice(d.audio.get());
+  Automation::RegisterState("audio", [this] {
+    const SdlAudio::Stats s = impl_->audio->stats();
+    return nlohmann::json{{"onDevice", s.onDevice}, {"voices", s.voices}, {"mixedSeconds", s.mixedSeconds},
+                          {"streamedSeconds", s.streamedSeconds}};
+  });
   d.drawer = std::make_unique<SdlRenderer>(d.renderer, *d.fonts, *d.svgs);
   Time::fixedDeltaTime = options.fixedDt;
   Application::SetClipboardBackend(
@@ -103,6 +110,12 @@ void SdlApp::PumpEvents() {
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
       case SDL_QUIT: impl_->quit = true; break;
+      case SDL_AUDIODEVICEREMOVED:
+        if (!ev.adevice.iscapture && impl_->audio) impl_->audio->DeviceRemoved(ev.adevice.which);
+        break;
+      case SDL_AUDIODEVICEADDED:
+        if (!ev.adevice.iscapture && impl_->audio) impl_->audio->DeviceAdded();
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button == SDL_BUTTON_LEFT) Input::QueuePointer(PointerAction::Down, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
         break;
@@ -135,6 +148,7 @@ void SdlApp::RenderAndPresent() {
 void SdlApp::StepFrame(float dt) {
   PumpEvents();
   Runtime::Get().Frame(dt, [this] { RenderAndPresent(); });
+  impl_->audio->Advance(dt);
 }
 
 int SdlApp::lastDrawCalls() const { return impl_->drawer ? impl_->drawer->drawCalls() : 0; }
@@ -174,19 +188,29 @@ int SdlApp::Run() {
     PlayerPrefs::Save();
     return 0;
   }
-  Uint64 last = SDL_GetPerformanceCounter();
+  const Uint64 start = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = start, due = start;
+  long frames = 0;
   while (!d.quit) {
     const Uint64 now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(static_cast<double>(now - last) / freq);
     last = now;
     if (dt > 0.1f) dt = 0.1f;  // a stall must not make everything jump
     StepFrame(dt);
+    ++frames;
+    // Each frame is due one budget after the one before, and the loop sleeps until then: the
+    // cap holds without vsync, whole-millisecond sleeps do not add up to a faster rate, and
+    // a frame that ran late starts a fresh schedule instead of a rush to catch up.
     const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-    const double budget = 1.0 / fps;
-    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+    const auto budget = static_cast<Uint64>(freq / fps);
+    due += budget;
+    const Uint64 after = SDL_GetPerformanceCounter();
+    if (after > due + budget) due = after;
+    if (after < due) SDL_Delay(static_cast<Uint32>(static_cast<double>(due - after) * 1000 / freq));
   }
+  const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+  Debug::Log("Ran " + std::to_string(frames) + " frames in " + std::to_string(seconds) + " s");
   PlayerPrefs::Save();
   return 0;
 }
@@ -195,6 +219,7 @@ void SdlApp::Shutdown() {
   auto& d = *impl_;
   if (!d.sdlUp) return;
   Runtime::Get().Shutdown();
+  Automation::UnregisterState("audio");
   SetAudioDevice(nullptr);
   SetFontMetrics(nullptr);
   d.drawer.reset();
