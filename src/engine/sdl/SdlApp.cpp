@@ -17,6 +17,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessState.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -87,10 +88,10 @@ bool SdlApp::Init(const AppOptions& options) {
   // Headless there is nobody to hear: the mix runs on the frame clock instead of a sound card.
   d.audio = std::make_unique<SdlAudio>(options.headless ? SdlAudio::Output::Clock : SdlAudio::Output::Device);
   SetAudioDevice(d.audio.get());
-  Automation::RegisterState("audio", [this] {
+  ProcessState::Register("audio", {}, [this](nlohmann::json& out) {
     const SdlAudio::Stats s = impl_->audio->stats();
-    return nlohmann::json{{"onDevice", s.onDevice}, {"voices", s.voices}, {"mixedSeconds", s.mixedSeconds},
-                          {"streamedSeconds", s.streamedSeconds}};
+    out = nlohmann::json{{"onDevice", s.onDevice}, {"voices", s.voices}, {"mixedSeconds", s.mixedSeconds},
+                         {"streamedSeconds", s.streamedSeconds}};
   });
   d.drawer = std::make_unique<SdlRenderer>(d.renderer, *d.fonts, *d.svgs);
   Time::fixedDeltaTime = options.fixedDt;
@@ -219,7 +220,7 @@ void SdlApp::Shutdown() {
   auto& d = *impl_;
   if (!d.sdlUp) return;
   Runtime::Get().Shutdown();
-  Automation::UnregisterState("audio");
+  ProcessState::Unregister("audio");
   SetAudioDevice(nullptr);
   SetFontMetrics(nullptr);
   d.drawer.reset();
