@@ -48,7 +48,7 @@ std::string General(double value, int precision) {
   int e = 0;
   Digits(value, precision, d, e);
   std::string out = value < 0 ? "-" : "";
-  if (e >= precision || e < -5) {
+  if (e >= precision || e < -4) {
     out += d.substr(0, 1);
     if (d.size() > 1) out += "." + d.substr(1);
     char exp[16];

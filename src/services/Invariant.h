@@ -11,7 +11,7 @@
 namespace vorne {
 
 // Seven significant digits, half away from zero; exponent form when the exponent is 7 or
-// more or below -5, with at least two exponent digits. NaN and infinities by name.
+// more or -5 or less, with at least two exponent digits. NaN and infinities by name.
 std::string FloatText(float value);
 // Fifteen significant digits by the same rule (exponent form from 15).
 std::string DoubleText(double value);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "services/Invariant.h"
 
@@ -103,6 +104,17 @@ std::optional<std::vector<VorneSdkRemoteConfigDefault>> VorneSdkRemoteConfigDefa
     tables.push_back(std::move(table));
   }
   return tables;
+}
+
+std::vector<VorneSdkRemoteConfigDefault> VorneSdkRemoteConfigDefault::LoadTablesAsset(const std::string& relativePath) {
+  const std::optional<std::string> text = engine::Assets::ReadText(relativePath);
+  std::string problem = "missing";
+  if (text) {
+    if (auto tables = TablesFromJson(*text, problem)) return std::move(*tables);
+  }
+  engine::Debug::LogError("RemoteConfig default tables " + relativePath + ": " + problem +
+                          "; built-in defaults (adverts off, no update check)");
+  return {BuiltIn()};
 }
 
 VorneSdkRemoteConfigDefault VorneSdkRemoteConfigDefault::BuiltIn() {

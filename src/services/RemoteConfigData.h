@@ -52,6 +52,8 @@ class VorneSdkRemoteConfigDefault {
   // text is no such file.
   static std::optional<std::vector<VorneSdkRemoteConfigDefault>> TablesFromJson(const std::string& text,
                                                                                 std::string& problem);
+  // The tables of an assets file; a missing or damaged file is logged and gives BuiltIn().
+  static std::vector<VorneSdkRemoteConfigDefault> LoadTablesAsset(const std::string& relativePath);
   // Switched-off defaults for every key the kit reads: no adverts and no update check. Used
   // when the authored tables cannot be read.
   static VorneSdkRemoteConfigDefault BuiltIn();
