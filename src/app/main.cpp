@@ -14,6 +14,8 @@
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/sdl/SdlApp.h"
+#include "platform/Sdk.h"
+#include "platform/ServiceEvents.h"
 #include "state/LevelCatalogue.h"
 #include "state/StaticData.h"
 
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
   const std::string data = Application::PersistentDataPath();
   LogSink::SetFile(data + "/kavo-puzzle.log");
   PlayerPrefs::Open(data + "/prefs.json");
+  platform::ServiceEvents::Open(data + "/services.jsonl");
+  platform::Sdk::UseStandIns(platform::StandInKnobs::Load(cl.services.empty() ? Assets::Path("config/services.json") : cl.services));
   if (!cl.language.empty()) Application::OverrideSystemLanguage(cl.language);
   if (cl.seed) Random::InitState(*cl.seed);
   if (cl.level) {
