@@ -1,8 +1,21 @@
 #pragma once
 // Draws the object tree: the world through the main camera (sorting order, then depth), then
 // every canvas in tree order, with colour, alpha, group alpha, scale and rotation.
+//
+// Every frame the tree is first turned into a list of draws (which raster, which pixels, which
+// colour, which clip) and that list is compared with the previous frame's. Only the pixels
+// under draws that appeared, went, moved or changed are painted again, and a frame whose list
+// is unchanged is not painted at all. Comparing what would be drawn, rather than counting the
+// changes made to the tree, cannot miss a change however the game made it.
+//
+// Art that stays put is rasterised at exactly the pixel size it is drawn at and lands on whole
+// pixels, so it is copied, not scaled; opaque art is copied without blending, and nothing is
+// painted under an opaque draw that covers the area. Art whose size is in motion uses stepped
+// rasters drawn scaled until it has kept one size for a few frames.
 #include <SDL.h>
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -17,34 +30,115 @@ namespace engine::sdl {
 
 class FontLibrary;
 class SvgCache;
+struct SvgRaster;
 
 class SdlRenderer {
  public:
-  SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SvgCache& svgs);
-  // Clears and draws one frame (no present).
-  void Draw();
-  int drawCalls() const { return drawCalls_; }
+  enum class Mode {
+    // Exact rasters, opaque copies, only what changed painted again.
+    Quick,
+    // Every frame painted whole from a clear, every raster at a stepped size and scaled, text
+    // drawn at the canvas size and scaled with its object, everything blended: the plain way,
+    // kept to check the quick one against.
+    Reference,
+  };
+
+  // What the last Draw did.
+  struct Stats {
+    int draws = 0;              // draw calls issued
+    int areas = 0;              // rectangles painted (0: nothing changed)
+    std::int64_t pixels = 0;    // pixels inside them
+    int listed = 0;             // draws the frame is made of
+  };
+
+  // `keepsPixels`: the target keeps its pixels from one frame to the next (an off-screen
+  // surface). Otherwise frames are painted into a screen-sized layer of our own, which is
+  // copied to the target whenever it changed or the window was uncovered.
+  SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SvgCache& svgs, bool keepsPixels = true);
+  ~SdlRenderer();
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Brings the target up to date with the tree (no present). True when the target changed
+  // and wants presenting. `whole` paints the entire frame again whatever changed.
+  bool Draw(bool whole = false);
+  // The window was uncovered or its pixels lost: the next Draw shows the whole frame again.
+  void Expose();
+  // The last drawn frame as ARGB8888 rows of `pitch` bytes.
+  bool ReadPixels(void* pixels, int pitch);
+
+  void SetMode(Mode mode);
+  Mode mode() const { return mode_; }
+  int drawCalls() const { return stats_.draws; }
+  const Stats& stats() const { return stats_; }
 
  private:
-  void DrawWorld();
-  void DrawCanvasNode(GameObject* g, float groupAlpha, bool groupsIgnored);
-  void DrawImage(const Image& img, float alpha);
-  void DrawText(const Text& text, float alpha);
-  // A textured (or plain, when texture is null) quad given by its four pixel corners
-  // lower-left, upper-left, upper-right, lower-right and the matching texture coordinates.
-  void Quad(SDL_Texture* tex, const Vector2 px[4], const Vector2 uv[4], SDL_Color color);
-  void Fan(SDL_Texture* tex, const std::vector<Vector2>& px, const std::vector<Vector2>& uv, SDL_Color color);
+  // One draw of the frame: a plain rectangle, a texture copied to a rectangle, or textured
+  // triangles (turned art, radial fills).
+  struct Item {
+    enum class Kind : std::uint8_t { Fill, Copy, Geometry };
+    Kind kind = Kind::Fill;
+    bool blend = true;
+    bool covers = false;  // paints every pixel of `bounds` opaquely
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    SDL_Color color{255, 255, 255, 255};
+    SDL_Rect clip{};      // the masks above it, within the screen
+    SDL_Rect bounds{};    // every pixel it may change, within clip
+    std::uint32_t firstVertex = 0, vertexCount = 0;
+    std::uint64_t key = 0;  // everything above that decides its pixels (textures by content)
+  };
+  // How long a drawn size has held still: art is drawn exactly once it stops changing.
+  struct SizeMemo {
+    float width = 0, height = 0;
+    int still = 0;
+    std::uint32_t seen = 0;
+  };
+
+  void Build();
+  void BuildWorld();
+  void BuildCanvasNode(GameObject* g, float groupAlpha);
+  void BuildImage(const Image& img, float alpha);
+  void BuildText(const Text& text, float alpha);
+  // True when the drawn size of component `id` has held for a few frames (or is new).
+  bool Settled(std::uint64_t id, float width, float height);
+  // Queues a quad given by its four pixel corners lower-left, upper-left, upper-right,
+  // lower-right and the matching texture coordinates: a copy when upright, else triangles.
+  void Quad(SDL_Texture* tex, std::uint64_t texKey, const Vector2 px[4], const Vector2 uv[4], SDL_Color color);
+  void Fan(SDL_Texture* tex, std::uint64_t texKey, const std::vector<Vector2>& px, const std::vector<Vector2>& uv,
+           SDL_Color color);
+  // Queues an exact copy: `src` of the raster onto the same-sized rectangle at (x, y).
+  void Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect src, int x, int y, SDL_Color color);
+  void FillRect(const SDL_FRect& r, SDL_Color color, bool exact);
+  void Push(Item item);
   Vector2 CanvasToPixel(Vector2 c) const;
-  void PushClip(const SDL_Rect& r);
-  void PopClip();
+
+  std::vector<SDL_Rect> Damage() const;
+  void Paint(const SDL_Rect& area);
+  void Issue(const Item& item, const SDL_Rect& clip);
+  bool EnsureLayer();
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
   SvgCache& svgs_;
+  bool keepsPixels_;
+  Mode mode_ = Mode::Quick;
+
+  std::vector<Item> items_, previous_;
+  std::vector<SDL_Vertex> vertices_;
   std::vector<SDL_Rect> clips_;
-  int drawCalls_ = 0;
-  float scale_ = 1;   // pixels per canvas unit
-  float height_ = 0;  // screen pixels
+  std::unordered_map<std::uint64_t, SizeMemo> sizes_;
+  std::uint32_t frame_ = 0;
+  SDL_Texture* layer_ = nullptr;
+  bool valid_ = false;    // the target holds the previous list's pixels
+  bool exposed_ = false;  // the window wants the frame shown again
+  int width_ = 0, height_ = 0;
+  float scale_ = 1;  // pixels per canvas unit
+  Stats stats_;
+  // Painting state, so that unchanged settings are not sent again.
+  SDL_Rect lastClip_{};
+  bool clipSet_ = false;
 };
 
 }  // namespace engine::sdl

@@ -15,8 +15,9 @@
 namespace engine::sdl {
 namespace {
 
-// Sizes are rounded up to a step of about 1/8 of their power of two (never more than 12.5%
-// too big, exact below 8 px), so a tween rasterises a handful of times instead of every frame.
+// Sizes in motion are rounded up to a step of about 1/8 of their power of two (never more
+// than 12.5% too big, exact below 8 px), so a tween rasterises a handful of times instead of
+// every frame.
 int RoundUpToStep(int size) {
   if (size < 8) return size;
   const int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(size)) / 8u);
@@ -38,7 +39,7 @@ struct KeyHash {
 };
 
 struct Entry {
-  SDL_Texture* texture = nullptr;
+  SvgRaster raster;
   bool used = true;
 };
 
@@ -52,7 +53,7 @@ struct SvgCache::Impl {
   std::unordered_map<Key, Entry, KeyHash> textures;
 
   ~Impl() {
-    for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.raster.texture);
     for (auto& [name, handle] : handles) g_object_unref(handle);
   }
 
@@ -73,11 +74,11 @@ struct SvgCache::Impl {
     return handle;
   }
 
-  SDL_Texture* Rasterise(const std::string& name, RsvgHandle* handle, int width, int height) {
+  SvgRaster Rasterise(const std::string& name, RsvgHandle* handle, int width, int height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(surface);
-      return nullptr;
+      return {};
     }
     cairo_t* cr = cairo_create(surface);
     // Stretch the document over the whole rectangle, as a sprite fills the rect it is drawn in.
@@ -106,7 +107,7 @@ struct SvgCache::Impl {
                         (error ? error->message : "unknown error"));
       if (error) g_error_free(error);
       cairo_surface_destroy(surface);
-      return nullptr;
+      return {};
     }
     cairo_surface_flush(surface);
 
@@ -114,7 +115,7 @@ struct SvgCache::Impl {
                                                            SDL_PIXELFORMAT_ARGB8888);
     if (!straight) {
       cairo_surface_destroy(surface);
-      return nullptr;
+      return {};
     }
     // Cairo stores premultiplied native-endian ARGB words; SDL blends straight alpha. Opaque
     // and clear pixels (most of a large sprite) need no arithmetic; the rest divide through a
@@ -127,12 +128,14 @@ struct SvgCache::Impl {
     const unsigned char* src = cairo_image_surface_get_data(surface);
     const int srcPitch = cairo_image_surface_get_stride(surface);
     auto* dst = static_cast<unsigned char*>(straight->pixels);
+    std::uint32_t alphas = 0xff;  // stays 0xff only while every pixel is opaque
     for (int y = 0; y < height; ++y) {
       const auto* in = reinterpret_cast<const std::uint32_t*>(src + y * srcPitch);
       auto* out = reinterpret_cast<std::uint32_t*>(dst + y * straight->pitch);
       for (int x = 0; x < width; ++x) {
         const std::uint32_t p = in[x];
         const std::uint32_t a = p >> 24;
+        alphas &= a;
         if (a == 255 || a == 0) {
           out[x] = a ? p : 0;
           continue;
@@ -146,10 +149,11 @@ struct SvgCache::Impl {
       }
     }
     cairo_surface_destroy(surface);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, straight);
+    SvgRaster raster{SDL_CreateTextureFromSurface(renderer, straight), width, height, alphas == 0xff};
     SDL_FreeSurface(straight);
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return texture;
+    if (raster.texture)
+      SDL_SetTextureBlendMode(raster.texture, raster.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return raster;
   }
 };
 
@@ -161,25 +165,29 @@ SvgCache::SvgCache(SDL_Renderer* renderer, std::string artDir)
 
 SvgCache::~SvgCache() = default;
 
-SDL_Texture* SvgCache::Get(const std::string& name, int width, int height) {
-  if (width <= 0 || height <= 0 || impl_->failed.contains(name)) return nullptr;
-  Key key{name, RoundUpToStep(width), RoundUpToStep(height)};
+SvgRaster SvgCache::Get(const std::string& name, int width, int height, bool stepped) {
+  if (width <= 0 || height <= 0 || impl_->failed.contains(name)) return {};
+  if (stepped) {
+    width = RoundUpToStep(width);
+    height = RoundUpToStep(height);
+  }
+  Key key{name, width, height};
   if (auto it = impl_->textures.find(key); it != impl_->textures.end()) {
     it->second.used = true;
-    return it->second.texture;
+    return it->second.raster;
   }
   RsvgHandle* handle = impl_->Handle(name);
-  if (!handle) return nullptr;
-  SDL_Texture* texture = impl_->Rasterise(name, handle, key.width, key.height);
-  if (!texture) return nullptr;
-  impl_->textures.emplace(std::move(key), Entry{texture, true});
-  return texture;
+  if (!handle) return {};
+  const SvgRaster raster = impl_->Rasterise(name, handle, width, height);
+  if (!raster.texture) return {};
+  impl_->textures.emplace(std::move(key), Entry{raster, true});
+  return raster;
 }
 
 void SvgCache::Trim() {
   std::erase_if(impl_->textures, [](auto& entry) {
     if (entry.second.used) return false;
-    SDL_DestroyTexture(entry.second.texture);
+    SDL_DestroyTexture(entry.second.raster.texture);
     return true;
   });
   for (auto& [key, entry] : impl_->textures) entry.used = false;

@@ -1,5 +1,7 @@
 #pragma once
-// SVG sprites rasterised by librsvg at the size they are drawn, kept as textures.
+// SVG sprites rasterised by librsvg at the size they are drawn, kept as textures. A sprite
+// that stays put is rasterised at exactly its drawn size, so it is copied rather than scaled;
+// one whose size is in motion asks for a stepped size and is scaled while it moves.
 #include <SDL.h>
 
 #include <cstddef>
@@ -8,6 +10,13 @@
 
 namespace engine::sdl {
 
+struct SvgRaster {
+  SDL_Texture* texture = nullptr;  // owned by the cache; valid until the next Trim
+  int width = 0;                   // the texture's own size
+  int height = 0;
+  bool opaque = false;             // every pixel fully opaque: may be drawn without blending
+};
+
 class SvgCache {
  public:
   SvgCache(SDL_Renderer* renderer, std::string artDir);
@@ -15,10 +24,11 @@ class SvgCache {
   SvgCache(const SvgCache&) = delete;
   SvgCache& operator=(const SvgCache&) = delete;
 
-  // The sprite `name` (file artDir/name.svg) rasterised to width x height pixels, or nullptr
-  // (logged once per name) when the file is missing or unreadable. Sizes are rounded up to
-  // a step so that a tweened scale does not rasterise every frame.
-  SDL_Texture* Get(const std::string& name, int width, int height);
+  // The sprite `name` (file artDir/name.svg) rasterised to width x height pixels, or no
+  // texture (logged once per name) when the file is missing or unreadable. `stepped` rounds
+  // the size up to a step, so that a tweened size rasterises a handful of times rather than
+  // every frame; the raster is then a little larger than asked and is drawn scaled.
+  SvgRaster Get(const std::string& name, int width, int height, bool stepped = false);
 
   // Drops textures not used since the previous call (call once per frame).
   void Trim();
