@@ -126,6 +126,13 @@ void IdleBoard(benchmark::State& state, ScreenSize size) {
   CloseBoard(app);
 }
 
+void IdleUpdateOnly(benchmark::State& state, ScreenSize size) {
+  sdl::SdlApp app;
+  if (!OpenBoard(app, size, state)) return;
+  for (auto _ : state) Runtime::Get().Frame(1.f / 60);
+  CloseBoard(app);
+}
+
 // A block picked up from the panel and carried in a slow circle over the board: it moves every
 // frame, and the preview under it comes and goes as it crosses cells.
 void DraggedBlock(benchmark::State& state, ScreenSize size) {
@@ -214,6 +221,7 @@ int main(int argc, char** argv) {
     RegisterFloor("floor/copy/" + n, s, false);
     RegisterFloor("floor/blend/" + n, s, true);
     Register("board/idle/" + n, IdleBoard, s);
+    Register("board/update/" + n, IdleUpdateOnly, s);
     Register("board/drag/" + n, DraggedBlock, s);
     // The sparks fly for about a second: every repetition measures that same second.
     Register("win/sparks/" + n, WinScreen, s, 60);

@@ -30,7 +30,20 @@ constexpr std::int64_t kAreaSlack = 4096;
 constexpr std::size_t kMaxAreas = 48;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
-SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+SDL_Color ToSdl(Color c) {
+  if (c == Color::white()) return {255, 255, 255, 255};  // most art is drawn untinted
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+// The first component of type T, found by its category bit. Only for types that declare
+// their own bit, so that every component carrying it is a T.
+template <class T>
+T* FirstOf(const GameObject* g) {
+  if (!g->HasCategory(T::kCategory)) return nullptr;
+  for (const auto& c : g->components())
+    if (c->Category() & T::kCategory) return static_cast<T*>(c.get());
+  return nullptr;
+}
 
 int PixelLength(Vector2 a, Vector2 b) {
   return std::max(1, static_cast<int>(std::lround(Vector2::Distance(a, b))));
@@ -80,10 +93,8 @@ std::uint64_t Pack(const SDL_Rect& r) {
          static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.h)) << 48;
 }
 
-// What a raster shows: the same sprite at the same size, the same text asked the same way.
-std::uint64_t SpriteKey(const std::string& name, int w, int h) {
-  return Mix(Mix(std::hash<std::string>{}(name), 's'), static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint32_t>(h));
-}
+// What a raster shows: one rasterisation of a sprite, or the same text asked the same way.
+std::uint64_t SpriteKey(const SvgRaster& raster) { return Mix(raster.id, 's'); }
 std::uint64_t TextKey(const TextRequest& rq) {
   std::uint64_t k = Mix(std::hash<std::string>{}(rq.font), 't');
   k = Mix(k, Bits(rq.pixelSize) << 32 | Pack(rq.color));
@@ -147,11 +158,20 @@ void SdlRenderer::SetMode(Mode mode) {
 
 void SdlRenderer::Expose() { exposed_ = true; }
 
-bool SdlRenderer::Settled(std::uint64_t id, float width, float height) {
-  auto [it, fresh] = sizes_.try_emplace(id, SizeMemo{width, height, kSettleFrames, frame_});
-  SizeMemo& m = it->second;
+SdlRenderer::Memo& SdlRenderer::Remember(std::uint64_t id) {
+  Memo& m = memos_[id];
   m.seen = frame_;
-  if (fresh) return true;
+  return m;
+}
+
+bool SdlRenderer::Settled(Memo& m, float width, float height) {
+  if (m.fresh) {
+    m.fresh = false;
+    m.width = width;
+    m.height = height;
+    m.still = kSettleFrames;
+    return true;
+  }
   if (std::fabs(m.width - width) > 0.01f || std::fabs(m.height - height) > 0.01f) {
     m.width = width;
     m.height = height;
@@ -162,9 +182,21 @@ bool SdlRenderer::Settled(std::uint64_t id, float width, float height) {
   return m.still >= kSettleFrames;
 }
 
+SvgRaster SdlRenderer::Raster(Memo& m, const std::string& sprite, int width, int height, bool stepped) {
+  if (m.raster.texture && m.askedWidth == width && m.askedHeight == height && m.stepped == stepped &&
+      m.rastered == sprite && svgs_.Keep(m.raster))
+    return m.raster;
+  m.raster = svgs_.Get(sprite, width, height, stepped);
+  m.rastered = sprite;
+  m.askedWidth = width;
+  m.askedHeight = height;
+  m.stepped = stepped;
+  return m.raster;
+}
+
 // ---- The list of draws ----
 
-void SdlRenderer::Push(Item item) {
+void SdlRenderer::Push(const Item& item) {
   SDL_Rect reach{};
   if (item.kind == Item::Kind::Geometry) {
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -180,24 +212,43 @@ void SdlRenderer::Push(Item item) {
     if (item.kind == Item::Kind::Fill) r.w = std::max(r.w, 1.f), r.h = std::max(r.h, 1.f);
     reach = Reach(r);
   }
-  item.clip = clips_.back();
-  item.bounds = Intersection(reach, item.clip);
-  if (Empty(item.bounds)) return;
-  item.covers = item.covers && !item.blend;
-  std::uint64_t k = Mix(item.key, static_cast<std::uint64_t>(item.kind) | item.blend << 4);
+  const SDL_Rect bounds = Intersection(reach, clips_.back());
+  if (Empty(bounds)) return;
+  Item& it = items_.emplace_back(item);
+  it.clip = clips_.back();
+  it.bounds = bounds;
+  it.covers = it.covers && !it.blend;
+}
+
+bool SdlRenderer::Same(const Item& a, const std::vector<SDL_Vertex>& av, const Item& b, const std::vector<SDL_Vertex>& bv) {
+  auto eq = [](const SDL_Rect& x, const SDL_Rect& y) { return SameRect(x, y); };
+  if (a.kind != b.kind || a.blend != b.blend || a.covers != b.covers || a.texKey != b.texKey || !eq(a.src, b.src) ||
+      a.dst.x != b.dst.x || a.dst.y != b.dst.y || a.dst.w != b.dst.w || a.dst.h != b.dst.h ||
+      Pack(a.color) != Pack(b.color) || !eq(a.clip, b.clip) || a.vertexCount != b.vertexCount)
+    return false;
+  for (std::uint32_t i = 0; i < a.vertexCount; ++i) {
+    const SDL_Vertex &p = av[a.firstVertex + i], &q = bv[b.firstVertex + i];
+    if (p.position.x != q.position.x || p.position.y != q.position.y || p.tex_coord.x != q.tex_coord.x ||
+        p.tex_coord.y != q.tex_coord.y || Pack(p.color) != Pack(q.color))
+      return false;
+  }
+  return true;
+}
+
+std::uint64_t SdlRenderer::KeyOf(const Item& item, const std::vector<SDL_Vertex>& vertices) {
+  std::uint64_t k = Mix(item.texKey, static_cast<std::uint64_t>(item.kind) | item.blend << 4 | item.covers << 5);
   k = Mix(k, Pack(item.src));
   k = Mix(k, Bits(item.dst.x) << 32 | Bits(item.dst.y));
   k = Mix(k, Bits(item.dst.w) << 32 | Bits(item.dst.h));
-  k = Mix(k, Pack(item.color) << 32 | static_cast<std::uint64_t>(item.covers));
+  k = Mix(k, Pack(item.color));
   k = Mix(k, Pack(item.clip));
   for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
-    const SDL_Vertex& v = vertices_[item.firstVertex + i];
+    const SDL_Vertex& v = vertices[item.firstVertex + i];
     k = Mix(k, Bits(v.position.x) << 32 | Bits(v.position.y));
     k = Mix(k, Bits(v.tex_coord.x) << 32 | Bits(v.tex_coord.y));
     k = Mix(k, Pack(v.color));
   }
-  item.key = k;
-  items_.push_back(item);
+  return k;
 }
 
 void SdlRenderer::FillRect(const SDL_FRect& r, SDL_Color color, bool exact) {
@@ -219,7 +270,7 @@ void SdlRenderer::Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect s
   Item it;
   it.kind = Item::Kind::Copy;
   it.texture = raster.texture;
-  it.key = texKey;
+  it.texKey = texKey;
   it.src = src;
   it.dst = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(src.w), static_cast<float>(src.h)};
   it.color = color;
@@ -244,7 +295,7 @@ void SdlRenderer::Quad(SDL_Texture* tex, std::uint64_t texKey, const Vector2 px[
       Item it;
       it.kind = Item::Kind::Copy;
       it.texture = tex;
-      it.key = texKey;
+      it.texKey = texKey;
       it.src = {static_cast<int>(std::lround(uv[1].x * tw)), static_cast<int>(std::lround(uv[1].y * th)),
                 std::max(1, static_cast<int>(std::lround((uv[2].x - uv[1].x) * tw))),
                 std::max(1, static_cast<int>(std::lround((uv[0].y - uv[1].y) * th)))};
@@ -257,7 +308,7 @@ void SdlRenderer::Quad(SDL_Texture* tex, std::uint64_t texKey, const Vector2 px[
   Item it;
   it.kind = Item::Kind::Geometry;
   it.texture = tex;
-  it.key = texKey;
+  it.texKey = texKey;
   it.firstVertex = static_cast<std::uint32_t>(vertices_.size());
   for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({{px[i].x, px[i].y}, color, {uv[i].x, uv[i].y}});
   it.vertexCount = 6;
@@ -270,7 +321,7 @@ void SdlRenderer::Fan(SDL_Texture* tex, std::uint64_t texKey, const std::vector<
   Item it;
   it.kind = Item::Kind::Geometry;
   it.texture = tex;
-  it.key = texKey;
+  it.texKey = texKey;
   it.firstVertex = static_cast<std::uint32_t>(vertices_.size());
   for (std::size_t i = 1; i + 1 < px.size(); ++i)
     for (std::size_t j : {std::size_t{0}, i, i + 1}) vertices_.push_back({{px[j].x, px[j].y}, color, {uv[j].x, uv[j].y}});
@@ -294,47 +345,59 @@ void SdlRenderer::Build() {
   BuildWorld();
   std::vector<std::pair<int, GameObject*>> canvases;
   for (const auto& r : Runtime::Get().roots())
-    if (auto* c = r->GetComponent<Canvas>(); c && c->enabled && r->activeSelf() && !r->destroyed())
+    if (auto* c = FirstOf<Canvas>(r.get()); c && c->enabled && r->activeSelf() && !r->destroyed())
       canvases.push_back({c->sortingOrder, r.get()});
   std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [order, root] : canvases) BuildCanvasNode(root, 1.f);
+  for (auto& [order, root] : canvases) BuildCanvasNode(root, 1.f, nullptr, nullptr);
 }
 
 void SdlRenderer::BuildWorld() {
   Camera* cam = Camera::main();
   if (!cam) return;
-  struct Entry {
-    const SpriteRenderer* sr;
-    float z;
-  };
-  std::vector<Entry> entries;
-  std::vector<GameObject*> stack;
-  for (auto it = Runtime::Get().roots().rbegin(); it != Runtime::Get().roots().rend(); ++it) stack.push_back(it->get());
+  // Down the tree once, each object's placement from its parent's.
+  std::vector<WorldSprite>& entries = worldSprites_;
+  std::vector<WorldVisit>& stack = worldVisits_;
+  entries.clear();
+  stack.clear();
+  for (auto it = Runtime::Get().roots().rbegin(); it != Runtime::Get().roots().rend(); ++it)
+    stack.push_back({it->get(), {}, true});
   while (!stack.empty()) {
-    GameObject* g = stack.back();
+    const WorldVisit v = stack.back();
     stack.pop_back();
-    if (!g->activeSelf() || g->destroyed() || g->GetComponent<Canvas>()) continue;
-    if (auto* sr = g->GetComponent<SpriteRenderer>(); sr && sr->enabled && !sr->sprite.empty())
-      entries.push_back({sr, g->transform()->position().z});
-    for (int i = g->childCount() - 1; i >= 0; --i) stack.push_back(g->GetChild(i));
+    GameObject* g = v.g;
+    if (!g->activeSelf() || g->destroyed() || g->HasCategory(ComponentCategory::Canvas)) continue;
+    const Transform* t = g->transform();
+    const Affine2D world = t->IsRect() ? t->WorldMatrix() : v.root ? t->LocalMatrixWithin(nullptr) : v.parent * t->LocalMatrixWithin(nullptr);
+    if (auto* sr = FirstOf<SpriteRenderer>(g); sr && sr->enabled && !sr->sprite.empty()) {
+      float z = 0;
+      for (const Transform* u = t; u; u = u->parent()) z += u->localPosition.z;
+      entries.push_back({sr, world, z});
+    }
+    for (int i = g->childCount() - 1; i >= 0; --i) stack.push_back({g->GetChild(i), world, false});
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+  std::stable_sort(entries.begin(), entries.end(), [](const WorldSprite& a, const WorldSprite& b) {
     if (a.sr->sortingOrder != b.sr->sortingOrder) return a.sr->sortingOrder < b.sr->sortingOrder;
     return a.z > b.z;
   });
-  const float H = static_cast<float>(height_);
-  for (const Entry& e : entries) {
-    Vector2 c[4], px[4];
-    e.sr->GetWorldCorners(c);
-    for (int i = 0; i < 4; ++i) {
-      const Vector3 s = cam->WorldToScreenPoint({c[i].x, c[i].y, 0});
-      px[i] = {s.x, H - s.y};
+  const Vector3 eye = cam->transform()->position();
+  const float k = cam->pixelsPerUnit();
+  const float W = static_cast<float>(width_), H = static_cast<float>(height_);
+  for (const WorldSprite& e : entries) {
+    Memo& memo = Remember(e.sr->instanceId());
+    if (memo.sized != e.sr->sprite) {
+      memo.sized = e.sr->sprite;
+      memo.size = e.sr->size();
     }
+    const Vector2 size = memo.size;
+    const Vector2 c[4] = {e.world.Apply({-size.x / 2, -size.y / 2}), e.world.Apply({-size.x / 2, size.y / 2}),
+                          e.world.Apply({size.x / 2, size.y / 2}), e.world.Apply({size.x / 2, -size.y / 2})};
+    Vector2 px[4];
+    for (int i = 0; i < 4; ++i) px[i] = {(c[i].x - eye.x) * k + W * 0.5f, H - ((c[i].y - eye.y) * k + H * 0.5f)};
     const float fw = Vector2::Distance(px[0], px[3]), fh = Vector2::Distance(px[0], px[1]);
-    const bool exact = mode_ == Mode::Quick && Settled(e.sr->instanceId(), fw, fh);
-    const SvgRaster raster = svgs_.Get(e.sr->sprite, PixelLength(px[0], px[3]), PixelLength(px[0], px[1]), !exact);
+    const bool exact = mode_ == Mode::Quick && Settled(memo, fw, fh);
+    const SvgRaster raster = Raster(memo, e.sr->sprite, PixelLength(px[0], px[3]), PixelLength(px[0], px[1]), !exact);
     if (!raster.texture) continue;
-    const std::uint64_t texKey = SpriteKey(e.sr->sprite, raster.width, raster.height);
+    const std::uint64_t texKey = SpriteKey(raster);
     const SDL_Color color = ToSdl(e.sr->color);
     if (exact && !e.sr->flipX && !e.sr->flipY && Upright(px)) {
       const int x = static_cast<int>(Snap(px[1].x + (fw - static_cast<float>(raster.width)) / 2));
@@ -349,16 +412,23 @@ void SdlRenderer::BuildWorld() {
   }
 }
 
-void SdlRenderer::BuildCanvasNode(GameObject* g, float groupAlpha) {
+void SdlRenderer::BuildCanvasNode(GameObject* g, float groupAlpha, const Affine2D* parentWorld, const Rect* parentRect) {
   if (!g->activeSelf() || g->destroyed()) return;
-  if (auto* cg = g->GetComponent<CanvasGroup>()) groupAlpha = cg->ignoreParentGroups ? cg->alpha : groupAlpha * cg->alpha;
+  if (auto* cg = FirstOf<CanvasGroup>(g)) groupAlpha = cg->ignoreParentGroups ? cg->alpha : groupAlpha * cg->alpha;
   if (groupAlpha <= 0.001f) return;
-  if (auto* img = g->GetComponent<Image>(); img && img->enabled) BuildImage(*img, groupAlpha);
-  if (auto* txt = g->GetComponent<Text>(); txt && txt->enabled) BuildText(*txt, groupAlpha);
+  // Down the tree once, each element's rectangle and placement from its parent's.
+  const RectTransform* rt = g->rectTransform();
+  const Affine2D local = g->transform()->LocalMatrixWithin(rt ? parentRect : nullptr);
+  const Affine2D world = parentWorld ? *parentWorld * local : local;
+  const Rect rect = rt ? rt->RectWithin(parentRect) : Rect{};
+  if (rt) {
+    if (auto* img = FirstOf<Image>(g); img && img->enabled) BuildImage(*img, groupAlpha, world, rect);
+    if (auto* txt = FirstOf<Text>(g); txt && txt->enabled) BuildText(*txt, groupAlpha, world, rect);
+  }
   bool clipped = false;
-  if (g->GetComponent<RectMask>() && g->rectTransform()) {
-    Vector2 c[4];
-    g->rectTransform()->GetWorldCorners(c);
+  if (rt && g->HasCategory(ComponentCategory::RectMask)) {
+    const Vector2 c[4] = {world.Apply({rect.xMin(), rect.yMin()}), world.Apply({rect.xMin(), rect.yMax()}),
+                          world.Apply({rect.xMax(), rect.yMax()}), world.Apply({rect.xMax(), rect.yMin()})};
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (auto p : c) {
       const Vector2 q = CanvasToPixel(p);
@@ -369,17 +439,14 @@ void SdlRenderer::BuildCanvasNode(GameObject* g, float groupAlpha) {
     clips_.push_back(Intersection(clips_.back(), mask));
     clipped = true;
   }
-  for (int i = 0; i < g->childCount(); ++i) BuildCanvasNode(g->GetChild(i), groupAlpha);
+  for (int i = 0; i < g->childCount(); ++i) BuildCanvasNode(g->GetChild(i), groupAlpha, &world, rt ? &rect : nullptr);
   if (clipped) clips_.pop_back();
 }
 
-void SdlRenderer::BuildImage(const Image& img, float alpha) {
-  const RectTransform* rt = img.rectTransform();
-  if (!rt) return;
+void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, Rect r) {
   Color col = img.color * img.tint;
   col.a *= alpha;
   if (col.a <= 0.001f) return;
-  Rect r = rt->rect();
   if (img.preserveAspect && !img.sprite.empty()) {
     const SpriteInfo& s = Sprites::Get(img.sprite);
     if (s.width > 0 && s.height > 0 && r.width > 0 && r.height > 0) {
@@ -395,7 +462,6 @@ void SdlRenderer::BuildImage(const Image& img, float alpha) {
       }
     }
   }
-  const Affine2D m = rt->WorldMatrix();
   auto toPx = [&](Vector2 local) { return CanvasToPixel(m.Apply(local)); };
   const Vector2 full[4] = {toPx({r.xMin(), r.yMin()}), toPx({r.xMin(), r.yMax()}), toPx({r.xMax(), r.yMax()}), toPx({r.xMax(), r.yMin()})};
   const bool quick = mode_ == Mode::Quick;
@@ -404,10 +470,11 @@ void SdlRenderer::BuildImage(const Image& img, float alpha) {
   std::uint64_t texKey = 0;
   bool exact = quick;
   if (!img.sprite.empty()) {
-    exact = quick && Settled(img.instanceId(), fw, fh);
-    raster = svgs_.Get(img.sprite, PixelLength(full[0], full[3]), PixelLength(full[0], full[1]), !exact);
+    Memo& memo = Remember(img.instanceId());
+    exact = quick && Settled(memo, fw, fh);
+    raster = Raster(memo, img.sprite, PixelLength(full[0], full[3]), PixelLength(full[0], full[1]), !exact);
     if (!raster.texture) return;
-    texKey = SpriteKey(img.sprite, raster.width, raster.height);
+    texKey = SpriteKey(raster);
   }
   const bool whole = exact && Upright(full);
   const float fill = std::clamp(img.fillAmount, 0.f, 1.f);
@@ -512,20 +579,17 @@ void SdlRenderer::BuildImage(const Image& img, float alpha) {
   draw(ToSdl(col), {});
 }
 
-void SdlRenderer::BuildText(const Text& text, float alpha) {
-  const RectTransform* rt = text.rectTransform();
-  if (!rt || text.text.empty()) return;
+void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, const Rect& r) {
+  if (text.text.empty()) return;
   Color col = text.color * text.tint;
   const float a = col.a * alpha;
   if (a <= 0.001f) return;
-  const Rect r = rt->rect();
-  const Affine2D m = rt->WorldMatrix();
   // Text that stays put is drawn at the size it appears, its object's scale included; while
   // that scale moves it is drawn at the canvas size and scaled, one texture for the whole
   // tween.
   const bool upright = std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f && m.a > 0 && m.d > 0;
   const bool exact = mode_ == Mode::Quick && upright &&
-                     Settled(text.instanceId(), static_cast<float>(text.fontSize) * scale_ * m.d, r.width * scale_ * m.a);
+                     Settled(Remember(text.instanceId()), static_cast<float>(text.fontSize) * scale_ * m.d, r.width * scale_ * m.a);
   const float kx = exact ? m.a : 1.f, ky = exact ? m.d : 1.f;
   HAlign h;
   float fx, fy;
@@ -555,7 +619,7 @@ void SdlRenderer::BuildText(const Text& text, float alpha) {
       Item it;
       it.kind = Item::Kind::Copy;
       it.texture = out.texture;
-      it.key = texKey;
+      it.texKey = texKey;
       it.src = {0, 0, out.width, out.height};
       it.dst = {Snap(topLeft.x), Snap(topLeft.y), static_cast<float>(out.width), static_cast<float>(out.height)};
       it.color = tint;
@@ -593,12 +657,14 @@ void SdlRenderer::BuildText(const Text& text, float alpha) {
 
 // ---- What changed ----
 
-std::vector<SDL_Rect> SdlRenderer::Damage() const {
-  const std::vector<Item>& was = previous_;
-  const std::vector<Item>& now = items_;
-  if (was.size() == now.size() &&
-      std::equal(was.begin(), was.end(), now.begin(), [](const Item& a, const Item& b) { return a.key == b.key; }))
-    return {};
+std::vector<SDL_Rect> SdlRenderer::Damage() {
+  std::vector<Item>& was = previous_;
+  std::vector<Item>& now = items_;
+  bool same = was.size() == now.size();
+  for (std::size_t i = 0; same && i < now.size(); ++i) same = Same(was[i], previousVertices_, now[i], vertices_);
+  if (same) return {};
+  for (Item& it : was) it.key = KeyOf(it, previousVertices_);
+  for (Item& it : now) it.key = KeyOf(it, vertices_);
   // Pair draws by what they show, in order: the k-th draw with a key now is the k-th with it
   // before. Unpaired draws came or went; paired draws that changed places among the others
   // (the longest run keeping its order stays) are painted again as well.
@@ -762,7 +828,7 @@ bool SdlRenderer::Draw(bool whole) {
   items_.clear();
   vertices_.clear();
   Build();
-  if (frame_ % 64 == 0) std::erase_if(sizes_, [this](const auto& e) { return e.second.seen + 64 < frame_; });
+  if (frame_ % 64 == 0) std::erase_if(memos_, [this](const auto& e) { return e.second.seen + 64 < frame_; });
 
   stats_ = {};
   stats_.listed = static_cast<int>(items_.size());
@@ -788,6 +854,7 @@ bool SdlRenderer::Draw(bool whole) {
   exposed_ = false;
   valid_ = true;
   std::swap(items_, previous_);
+  std::swap(vertices_, previousVertices_);
   fonts_.Trim();
   svgs_.Trim();
   return changed;

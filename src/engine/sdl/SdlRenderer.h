@@ -15,22 +15,23 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/sdl/SvgCache.h"
 
 namespace engine {
 class GameObject;
 class Image;
+class SpriteRenderer;
 class Text;
 }  // namespace engine
 
 namespace engine::sdl {
 
 class FontLibrary;
-class SvgCache;
-struct SvgRaster;
 
 class SdlRenderer {
  public:
@@ -87,22 +88,34 @@ class SdlRenderer {
     SDL_Rect clip{};      // the masks above it, within the screen
     SDL_Rect bounds{};    // every pixel it may change, within clip
     std::uint32_t firstVertex = 0, vertexCount = 0;
-    std::uint64_t key = 0;  // everything above that decides its pixels (textures by content)
+    std::uint64_t texKey = 0;  // what the texture shows: one rasterisation, one text request
+    std::uint64_t key = 0;     // everything that decides its pixels, hashed when comparing
   };
-  // How long a drawn size has held still: art is drawn exactly once it stops changing.
-  struct SizeMemo {
+  // What is remembered of one drawn component from frame to frame: how long its drawn size
+  // has held still (art is drawn exactly once it stops changing) and what it was drawn with.
+  struct Memo {
     float width = 0, height = 0;
     int still = 0;
     std::uint32_t seen = 0;
+    bool fresh = true;
+    std::string sized;     // the sprite `size` is of
+    Vector2 size;          // its size in world units
+    std::string rastered;  // the sprite `raster` is of, asked at this size, stepped or not
+    int askedWidth = 0, askedHeight = 0;
+    bool stepped = false;
+    SvgRaster raster;
   };
 
   void Build();
   void BuildWorld();
-  void BuildCanvasNode(GameObject* g, float groupAlpha);
-  void BuildImage(const Image& img, float alpha);
-  void BuildText(const Text& text, float alpha);
-  // True when the drawn size of component `id` has held for a few frames (or is new).
-  bool Settled(std::uint64_t id, float width, float height);
+  void BuildCanvasNode(GameObject* g, float groupAlpha, const Affine2D* parentWorld, const Rect* parentRect);
+  void BuildImage(const Image& img, float alpha, const Affine2D& world, Rect rect);
+  void BuildText(const Text& text, float alpha, const Affine2D& world, const Rect& rect);
+  Memo& Remember(std::uint64_t id);
+  // True when the drawn size has held for a few frames (or is new).
+  bool Settled(Memo& m, float width, float height);
+  // The sprite rasterised for this draw, the one of the previous frame when that still fits.
+  SvgRaster Raster(Memo& m, const std::string& sprite, int width, int height, bool stepped);
   // Queues a quad given by its four pixel corners lower-left, upper-left, upper-right,
   // lower-right and the matching texture coordinates: a copy when upright, else triangles.
   void Quad(SDL_Texture* tex, std::uint64_t texKey, const Vector2 px[4], const Vector2 uv[4], SDL_Color color);
@@ -111,10 +124,13 @@ class SdlRenderer {
   // Queues an exact copy: `src` of the raster onto the same-sized rectangle at (x, y).
   void Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect src, int x, int y, SDL_Color color);
   void FillRect(const SDL_FRect& r, SDL_Color color, bool exact);
-  void Push(Item item);
+  void Push(const Item& item);
+  // Whether two draws paint the same pixels, and that as one number for pairing them up.
+  static bool Same(const Item& a, const std::vector<SDL_Vertex>& av, const Item& b, const std::vector<SDL_Vertex>& bv);
+  static std::uint64_t KeyOf(const Item& item, const std::vector<SDL_Vertex>& vertices);
   Vector2 CanvasToPixel(Vector2 c) const;
 
-  std::vector<SDL_Rect> Damage() const;
+  std::vector<SDL_Rect> Damage();
   void Paint(const SDL_Rect& area);
   void Issue(const Item& item, const SDL_Rect& clip);
   bool EnsureLayer();
@@ -126,9 +142,22 @@ class SdlRenderer {
   Mode mode_ = Mode::Quick;
 
   std::vector<Item> items_, previous_;
-  std::vector<SDL_Vertex> vertices_;
+  std::vector<SDL_Vertex> vertices_, previousVertices_;
   std::vector<SDL_Rect> clips_;
-  std::unordered_map<std::uint64_t, SizeMemo> sizes_;
+  std::unordered_map<std::uint64_t, Memo> memos_;
+  // Scratch of the walk through the world, kept to spare allocations.
+  struct WorldSprite {
+    const SpriteRenderer* sr;
+    Affine2D world;
+    float z;
+  };
+  struct WorldVisit {
+    GameObject* g;
+    Affine2D parent;
+    bool root;
+  };
+  std::vector<WorldSprite> worldSprites_;
+  std::vector<WorldVisit> worldVisits_;
   std::uint32_t frame_ = 0;
   SDL_Texture* layer_ = nullptr;
   bool valid_ = false;    // the target holds the previous list's pixels

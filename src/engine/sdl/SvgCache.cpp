@@ -51,6 +51,8 @@ struct SvgCache::Impl {
   std::unordered_map<std::string, RsvgHandle*> handles;
   std::unordered_set<std::string> failed;
   std::unordered_map<Key, Entry, KeyHash> textures;
+  std::unordered_map<std::uint64_t, Entry*> byId;  // entries stay put in the map's nodes
+  std::uint64_t rasterised = 0;
 
   ~Impl() {
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.raster.texture);
@@ -149,7 +151,7 @@ struct SvgCache::Impl {
       }
     }
     cairo_surface_destroy(surface);
-    SvgRaster raster{SDL_CreateTextureFromSurface(renderer, straight), width, height, alphas == 0xff};
+    SvgRaster raster{SDL_CreateTextureFromSurface(renderer, straight), width, height, alphas == 0xff, ++rasterised};
     SDL_FreeSurface(straight);
     if (raster.texture)
       SDL_SetTextureBlendMode(raster.texture, raster.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -180,13 +182,22 @@ SvgRaster SvgCache::Get(const std::string& name, int width, int height, bool ste
   if (!handle) return {};
   const SvgRaster raster = impl_->Rasterise(name, handle, width, height);
   if (!raster.texture) return {};
-  impl_->textures.emplace(std::move(key), Entry{raster, true});
+  auto placed = impl_->textures.emplace(std::move(key), Entry{raster, true}).first;
+  impl_->byId.emplace(raster.id, &placed->second);
   return raster;
 }
 
+bool SvgCache::Keep(const SvgRaster& raster) {
+  auto it = impl_->byId.find(raster.id);
+  if (it == impl_->byId.end()) return false;
+  it->second->used = true;
+  return true;
+}
+
 void SvgCache::Trim() {
-  std::erase_if(impl_->textures, [](auto& entry) {
+  std::erase_if(impl_->textures, [this](auto& entry) {
     if (entry.second.used) return false;
+    impl_->byId.erase(entry.second.raster.id);
     SDL_DestroyTexture(entry.second.raster.texture);
     return true;
   });

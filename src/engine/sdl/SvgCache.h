@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@ struct SvgRaster {
   int width = 0;                   // the texture's own size
   int height = 0;
   bool opaque = false;             // every pixel fully opaque: may be drawn without blending
+  std::uint64_t id = 0;            // names this rasterisation; never given to another
 };
 
 class SvgCache {
@@ -29,6 +31,9 @@ class SvgCache {
   // the size up to a step, so that a tweened size rasterises a handful of times rather than
   // every frame; the raster is then a little larger than asked and is drawn scaled.
   SvgRaster Get(const std::string& name, int width, int height, bool stepped = false);
+
+  // Marks a raster got earlier as used, as Get would; false when it has been dropped since.
+  bool Keep(const SvgRaster& raster);
 
   // Drops textures not used since the previous call (call once per frame).
   void Trim();
