@@ -28,6 +28,9 @@ constexpr int kSettleFrames = 4;
 // rectangles are painted as one when that wastes fewer pixels than this.
 constexpr std::int64_t kAreaSlack = 4096;
 constexpr std::size_t kMaxAreas = 48;
+// Pixels painted again under the changes of a frame, by draws that had not changed, that make
+// a backdrop worth its making: about what one full-screen blend costs at phone size.
+constexpr std::int64_t kBackdropWorth = 48 * 1024;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 SDL_Color ToSdl(Color c) {
@@ -123,6 +126,19 @@ std::int64_t Area(const SDL_Rect& r) { return static_cast<std::int64_t>(r.w) * r
 
 bool Whole(float v) { return v == std::floor(v); }
 
+// A rectangle turned on the screen: its sides and its turn clockwise in degrees; false when
+// it is mirrored or sheared (drawn as triangles then).
+bool TurnOf(const Vector2 px[4], float& width, float& height, float& degrees) {
+  const Vector2 along = px[3] - px[0], up = px[1] - px[0];
+  width = along.Magnitude();
+  height = up.Magnitude();
+  if (width < 0.5f || height < 0.5f) return false;
+  const float cross = along.x * up.y - along.y * up.x, dot = along.x * up.x + along.y * up.y;
+  if (cross >= 0 || std::fabs(dot) > 1e-3f * width * height) return false;
+  degrees = std::atan2(along.y, along.x) * 180.f / 3.14159265f;
+  return true;
+}
+
 // Down to a whole pixel, as the software renderer cuts a drawn rectangle, so that art keeps
 // its place when it stops moving; the margin keeps float noise from flickering a pixel.
 float Snap(float v) { return std::floor(v + 1e-3f); }
@@ -144,6 +160,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SvgCache& s
 
 SdlRenderer::~SdlRenderer() {
   if (layer_) SDL_DestroyTexture(layer_);
+  if (backdrop_) SDL_DestroyTexture(backdrop_);
 }
 
 Vector2 SdlRenderer::CanvasToPixel(Vector2 c) const {
@@ -182,11 +199,12 @@ bool SdlRenderer::Settled(Memo& m, float width, float height) {
   return m.still >= kSettleFrames;
 }
 
-SvgRaster SdlRenderer::Raster(Memo& m, const std::string& sprite, int width, int height, bool stepped) {
+SvgRaster SdlRenderer::Raster(Memo& m, const std::string& sprite, int width, int height, bool stepped, float turn) {
   if (m.raster.texture && m.askedWidth == width && m.askedHeight == height && m.stepped == stepped &&
-      m.rastered == sprite && svgs_.Keep(m.raster))
+      m.turn == turn && m.rastered == sprite && svgs_.Keep(m.raster))
     return m.raster;
-  m.raster = svgs_.Get(sprite, width, height, stepped);
+  m.raster = svgs_.GetTurned(sprite, width, height, turn, stepped);
+  m.turn = turn;
   m.rastered = sprite;
   m.askedWidth = width;
   m.askedHeight = height;
@@ -276,6 +294,27 @@ void SdlRenderer::Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect s
   it.color = color;
   it.blend = !(raster.opaque && color.a == 255);
   it.covers = !it.blend;
+  Push(it);
+}
+
+void SdlRenderer::BlitTurned(const SvgRaster& raster, std::uint64_t texKey, Vector2 centre, float width,
+                             float height, bool exact, SDL_Color color) {
+  if (exact) {
+    Blit(raster, texKey, {0, 0, raster.width, raster.height},
+         static_cast<int>(Snap(centre.x - static_cast<float>(raster.width) / 2)),
+         static_cast<int>(Snap(centre.y - static_cast<float>(raster.height) / 2)), color);
+    return;
+  }
+  const float k = (width / static_cast<float>(std::max(1, raster.spriteWidth)) +
+                   height / static_cast<float>(std::max(1, raster.spriteHeight))) / 2;
+  const float w = static_cast<float>(raster.width) * k, h = static_cast<float>(raster.height) * k;
+  Item it;
+  it.kind = Item::Kind::Copy;
+  it.texture = raster.texture;
+  it.texKey = texKey;
+  it.src = {0, 0, raster.width, raster.height};
+  it.dst = {centre.x - w / 2, centre.y - h / 2, w, h};
+  it.color = color;
   Push(it);
 }
 
@@ -394,12 +433,24 @@ void SdlRenderer::BuildWorld() {
     Vector2 px[4];
     for (int i = 0; i < 4; ++i) px[i] = {(c[i].x - eye.x) * k + W * 0.5f, H - ((c[i].y - eye.y) * k + H * 0.5f)};
     const float fw = Vector2::Distance(px[0], px[3]), fh = Vector2::Distance(px[0], px[1]);
-    const bool exact = mode_ == Mode::Quick && Settled(memo, fw, fh);
-    const SvgRaster raster = Raster(memo, e.sr->sprite, PixelLength(px[0], px[3]), PixelLength(px[0], px[1]), !exact);
+    const bool quick = mode_ == Mode::Quick;
+    const bool settled = quick && Settled(memo, fw, fh);
+    const bool flipped = e.sr->flipX || e.sr->flipY;
+    const bool upright = !flipped && Upright(px);
+    float tw = 0, th = 0, degrees = 0;
+    const bool turned = quick && !flipped && !upright && TurnOf(px, tw, th, degrees);
+    const int rw = PixelLength(px[0], px[3]), rh = PixelLength(px[0], px[1]);
+    const SvgRaster raster = Raster(memo, e.sr->sprite, rw, rh, !settled, turned ? degrees : 0);
     if (!raster.texture) continue;
+    // A small size in motion may have a step of its own: then it is as good as exact.
+    const bool exact = settled || (quick && raster.spriteWidth == rw && raster.spriteHeight == rh);
     const std::uint64_t texKey = SpriteKey(raster);
     const SDL_Color color = ToSdl(e.sr->color);
-    if (exact && !e.sr->flipX && !e.sr->flipY && Upright(px)) {
+    if (turned) {
+      BlitTurned(raster, texKey, (px[0] + px[2]) / 2, tw, th, exact, color);
+      continue;
+    }
+    if (exact && upright) {
       const int x = static_cast<int>(Snap(px[1].x + (fw - static_cast<float>(raster.width)) / 2));
       const int y = static_cast<int>(Snap(px[1].y + (fh - static_cast<float>(raster.height)) / 2));
       Blit(raster, texKey, {0, 0, raster.width, raster.height}, x, y, color);
@@ -469,20 +520,29 @@ void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, R
   SvgRaster raster;
   std::uint64_t texKey = 0;
   bool exact = quick;
-  if (!img.sprite.empty()) {
-    Memo& memo = Remember(img.instanceId());
-    exact = quick && Settled(memo, fw, fh);
-    raster = Raster(memo, img.sprite, PixelLength(full[0], full[3]), PixelLength(full[0], full[1]), !exact);
-    if (!raster.texture) return;
-    texKey = SpriteKey(raster);
-  }
-  const bool whole = exact && Upright(full);
   const float fill = std::clamp(img.fillAmount, 0.f, 1.f);
   const bool linearFill = img.type == Image::Type::Filled && img.fillMethod != Image::FillMethod::Radial360;
   const bool radialFill = img.type == Image::Type::Filled && img.fillMethod == Image::FillMethod::Radial360 && fill < 1;
+  float tw = 0, th = 0, degrees = 0;
+  const bool turned = quick && !img.sprite.empty() && !linearFill && !radialFill && !Upright(full) &&
+                      TurnOf(full, tw, th, degrees);
+  if (!img.sprite.empty()) {
+    Memo& memo = Remember(img.instanceId());
+    const int rw = PixelLength(full[0], full[3]), rh = PixelLength(full[0], full[1]);
+    exact = quick && Settled(memo, fw, fh);
+    raster = Raster(memo, img.sprite, rw, rh, !exact, turned ? degrees : 0);
+    if (!raster.texture) return;
+    exact = exact || (quick && raster.spriteWidth == rw && raster.spriteHeight == rh);
+    texKey = SpriteKey(raster);
+  }
+  const bool whole = exact && Upright(full);
   auto draw = [&](SDL_Color c, Vector2 offset) {
     if ((linearFill || radialFill) && fill <= 0) return;
     auto at = [&](Vector2 local) { return toPx(local + offset); };
+    if (turned) {
+      BlitTurned(raster, texKey, (at({r.xMin(), r.yMin()}) + at({r.xMax(), r.yMax()})) / 2, tw, th, exact, c);
+      return;
+    }
     if (whole && !radialFill) {
       // On whole pixels: the raster's own size, centred where the exact rectangle falls.
       const Vector2 topLeft = at({r.xMin(), r.yMax()});
@@ -660,35 +720,42 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
 std::vector<SDL_Rect> SdlRenderer::Damage() {
   std::vector<Item>& was = previous_;
   std::vector<Item>& now = items_;
-  bool same = was.size() == now.size();
-  for (std::size_t i = 0; same && i < now.size(); ++i) same = Same(was[i], previousVertices_, now[i], vertices_);
-  if (same) return {};
-  for (Item& it : was) it.key = KeyOf(it, previousVertices_);
-  for (Item& it : now) it.key = KeyOf(it, vertices_);
+  std::size_t common = 0;
+  while (common < was.size() && common < now.size() && Same(was[common], previousVertices_, now[common], vertices_))
+    ++common;
+  if (common == was.size() && common == now.size()) return {};
+  unchanged_ = common;
+  // Only the stretch between an unchanged opening and an unchanged ending needs pairing up.
+  std::size_t tail = 0;
+  while (tail < was.size() - common && tail < now.size() - common &&
+         Same(was[was.size() - 1 - tail], previousVertices_, now[now.size() - 1 - tail], vertices_))
+    ++tail;
+  const std::size_t wasEnd = was.size() - tail, nowEnd = now.size() - tail;
+  for (std::size_t i = common; i < wasEnd; ++i) was[i].key = KeyOf(was[i], previousVertices_);
+  for (std::size_t j = common; j < nowEnd; ++j) now[j].key = KeyOf(now[j], vertices_);
   // Pair draws by what they show, in order: the k-th draw with a key now is the k-th with it
   // before. Unpaired draws came or went; paired draws that changed places among the others
   // (the longest run keeping its order stays) are painted again as well.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> byKey(was.size());
-  for (std::uint32_t i = 0; i < was.size(); ++i) byKey[i] = {was[i].key, i};
-  std::sort(byKey.begin(), byKey.end());
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> wasByKey, nowByKey;
+  for (std::size_t i = common; i < wasEnd; ++i) wasByKey.push_back({was[i].key, static_cast<std::uint32_t>(i)});
+  for (std::size_t j = common; j < nowEnd; ++j) nowByKey.push_back({now[j].key, static_cast<std::uint32_t>(j)});
+  std::sort(wasByKey.begin(), wasByKey.end());
+  std::sort(nowByKey.begin(), nowByKey.end());
   std::vector<bool> wasPaired(was.size(), false);
   std::vector<int> pairedWith(now.size(), -1);
-  std::unordered_map<std::uint64_t, std::size_t> cursor;
-  for (std::size_t j = 0; j < now.size(); ++j) {
-    const std::uint64_t k = now[j].key;
-    auto [it, fresh] = cursor.try_emplace(k, 0);
-    if (fresh)
-      it->second = static_cast<std::size_t>(
-          std::lower_bound(byKey.begin(), byKey.end(), std::pair<std::uint64_t, std::uint32_t>{k, 0}) - byKey.begin());
-    if (it->second < byKey.size() && byKey[it->second].first == k) {
-      const std::uint32_t i = byKey[it->second++].second;
-      pairedWith[j] = static_cast<int>(i);
-      wasPaired[i] = true;
+  for (std::size_t a = 0, b = 0; a < wasByKey.size() && b < nowByKey.size();) {
+    if (wasByKey[a].first < nowByKey[b].first) {
+      ++a;
+    } else if (nowByKey[b].first < wasByKey[a].first) {
+      ++b;
+    } else {
+      pairedWith[nowByKey[b++].second] = static_cast<int>(wasByKey[a].second);
+      wasPaired[wasByKey[a++].second] = true;
     }
   }
   // Longest increasing run of earlier places among the paired draws (patience sorting).
   std::vector<int> tails, tailAt, parent(now.size(), -1);
-  for (std::size_t j = 0; j < now.size(); ++j) {
+  for (std::size_t j = common; j < nowEnd; ++j) {
     if (pairedWith[j] < 0) continue;
     const int v = pairedWith[j];
     auto pos = std::lower_bound(tails.begin(), tails.end(), v);
@@ -707,9 +774,9 @@ std::vector<SDL_Rect> SdlRenderer::Damage() {
     stays[static_cast<std::size_t>(j)] = true;
 
   std::vector<SDL_Rect> areas;
-  for (std::size_t i = 0; i < was.size(); ++i)
+  for (std::size_t i = common; i < wasEnd; ++i)
     if (!wasPaired[i]) areas.push_back(was[i].bounds);
-  for (std::size_t j = 0; j < now.size(); ++j)
+  for (std::size_t j = common; j < nowEnd; ++j)
     if (!stays[j]) areas.push_back(now[j].bounds);
 
   // Fewer, larger rectangles where that wastes little.
@@ -751,11 +818,7 @@ std::vector<SDL_Rect> SdlRenderer::Damage() {
 // ---- Painting ----
 
 void SdlRenderer::Issue(const Item& item, const SDL_Rect& clip) {
-  if (!clipSet_ || !SameRect(clip, lastClip_)) {
-    SDL_RenderSetClipRect(renderer_, &clip);
-    lastClip_ = clip;
-    clipSet_ = true;
-  }
+  SetClip(clip);
   switch (item.kind) {
     case Item::Kind::Fill:
       SDL_SetRenderDrawBlendMode(renderer_, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -782,39 +845,86 @@ void SdlRenderer::Issue(const Item& item, const SDL_Rect& clip) {
   ++stats_.draws;
 }
 
-void SdlRenderer::Paint(const SDL_Rect& area) {
+void SdlRenderer::Paint(const SDL_Rect& area, std::size_t below) {
+  // Nothing under the last draw that covers the whole area opaquely can show; the backdrop
+  // stands for the first `below` draws.
   std::size_t first = 0;
-  // Nothing under the last draw that covers the whole area opaquely can show.
+  bool backdrop = below > 0;
   if (mode_ == Mode::Quick)
     for (std::size_t i = items_.size(); i-- > 0;)
       if (items_[i].covers && Contains(items_[i].bounds, area)) {
         first = i;
         break;
       }
+  if (backdrop && first < below) {
+    SetClip(area);
+    SDL_RenderCopy(renderer_, backdrop_, &area, &area);
+    ++stats_.draws;
+    first = below;
+  }
   for (std::size_t i = first; i < items_.size(); ++i) {
     const Item& it = items_[i];
-    const SDL_Rect clip = Intersection(it.bounds, area);
-    if (Empty(clip)) continue;
+    if (Empty(Intersection(it.bounds, area))) continue;
     Issue(it, Intersection(it.clip, area));
+    if (i < unchanged_) stats_.under += Area(Intersection(it.bounds, area));
   }
   ++stats_.areas;
   stats_.pixels += Area(area);
 }
 
-bool SdlRenderer::EnsureLayer() {
-  if (layer_) {
+void SdlRenderer::SetClip(const SDL_Rect& clip) {
+  if (clipSet_ && SameRect(clip, lastClip_)) return;
+  SDL_RenderSetClipRect(renderer_, &clip);
+  lastClip_ = clip;
+  clipSet_ = true;
+}
+
+SDL_Texture* SdlRenderer::Layer(SDL_Texture*& texture) {
+  if (texture) {
     int w = 0, h = 0;
-    SDL_QueryTexture(layer_, nullptr, nullptr, &w, &h);
-    if (w == width_ && h == height_) return true;
-    SDL_DestroyTexture(layer_);
-    layer_ = nullptr;
-    valid_ = false;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    if (w == width_ && h == height_) return texture;
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
   }
-  if (!SDL_RenderTargetSupported(renderer_)) return false;
-  layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
-  if (layer_) SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
-  valid_ = false;
-  return layer_ != nullptr;
+  if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+  texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  return texture;
+}
+
+std::size_t SdlRenderer::Backdrop(SDL_Texture* target) {
+  // Still valid while its draws open the frame unchanged.
+  std::size_t held = backdropItems_.size();
+  if (!backdrop_ || held > items_.size()) held = 0;
+  for (std::size_t i = 0; i < held; ++i)
+    if (!Same(backdropItems_[i], backdropVertices_, items_[i], vertices_)) held = 0;
+  // What has opened every recent changed frame unchanged is worth painting once into a
+  // backdrop when painting it again under the changes costs many draws.
+  recentUnchanged_[changedFrames_++ % recentUnchanged_.size()] = unchanged_;
+  std::size_t still = unchanged_;
+  for (std::size_t u : recentUnchanged_) still = std::min(still, u);
+  const bool worth = lastUnder_ >= kBackdropWorth && still >= 2 && still > held;
+  if (worth && frame_ - backdropMade_ >= recentUnchanged_.size() && Layer(backdrop_)) {
+    SDL_SetRenderTarget(renderer_, backdrop_);
+    clipSet_ = false;
+    const SDL_Rect screen{0, 0, width_, height_};
+    std::size_t first = 0;
+    for (std::size_t i = still; i-- > 0;)
+      if (items_[i].covers && Contains(items_[i].bounds, screen)) {
+        first = i;
+        break;
+      }
+    for (std::size_t i = first; i < still; ++i) Issue(items_[i], items_[i].clip);
+    SDL_SetRenderTarget(renderer_, target);
+    clipSet_ = false;
+    backdropItems_.assign(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(still));
+    backdropVertices_ = vertices_;
+    backdropMade_ = frame_;
+    held = still;
+  }
+  if (held > 0) backdropUsed_ = frame_;
+  return held;
 }
 
 bool SdlRenderer::Draw(bool whole) {
@@ -832,24 +942,34 @@ bool SdlRenderer::Draw(bool whole) {
 
   stats_ = {};
   stats_.listed = static_cast<int>(items_.size());
-  const bool layered = !keepsPixels_ && EnsureLayer();
-  // Without a layer of our own, a target that forgets its pixels is painted whole.
-  const bool full = whole || !valid_ || mode_ == Mode::Reference || (!keepsPixels_ && !layered);
+  SDL_Texture* target = keepsPixels_ ? nullptr : Layer(layer_);
+  const bool keeps = keepsPixels_ || target;  // what is painted stays for the next frame
   const SDL_Rect screen{0, 0, width_, height_};
   std::vector<SDL_Rect> areas;
-  if (full) {
-    if (whole || !valid_ || mode_ == Mode::Reference || exposed_ || !Damage().empty()) areas.push_back(screen);
+  unchanged_ = 0;
+  if (whole || !valid_ || mode_ == Mode::Reference) {
+    areas.push_back(screen);
   } else {
     areas = Damage();
+    if (!keeps && (!areas.empty() || exposed_)) areas.assign(1, screen);
   }
-  if (layered) SDL_SetRenderTarget(renderer_, layer_);
+  if (target) SDL_SetRenderTarget(renderer_, target);
   clipSet_ = false;
-  for (const SDL_Rect& area : areas) Paint(area);
+  const std::size_t below = areas.empty() || unchanged_ == 0 || !keeps || mode_ != Mode::Quick ? 0 : Backdrop(target);
+  stats_.backdrop = static_cast<int>(below);
+  for (const SDL_Rect& area : areas) Paint(area, below);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!areas.empty()) lastUnder_ = stats_.under;
+  // A backdrop not needed for a while gives its memory back.
+  if (backdrop_ && frame_ - backdropUsed_ > 120) {
+    SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+    backdropItems_.clear();
+  }
   const bool changed = !areas.empty() || exposed_;
-  if (layered) {
+  if (target) {
     SDL_SetRenderTarget(renderer_, nullptr);
-    if (changed) SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    if (changed) SDL_RenderCopy(renderer_, target, nullptr, nullptr);
   }
   exposed_ = false;
   valid_ = true;

@@ -14,6 +14,7 @@
 // rasters drawn scaled until it has kept one size for a few frames.
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -50,6 +51,8 @@ class SdlRenderer {
     int areas = 0;              // rectangles painted (0: nothing changed)
     std::int64_t pixels = 0;    // pixels inside them
     int listed = 0;             // draws the frame is made of
+    std::int64_t under = 0;     // pixels painted again by draws unchanged since the last frame
+    int backdrop = 0;           // draws the backdrop stood for
   };
 
   // `keepsPixels`: the target keeps its pixels from one frame to the next (an off-screen
@@ -102,6 +105,7 @@ class SdlRenderer {
     Vector2 size;          // its size in world units
     std::string rastered;  // the sprite `raster` is of, asked at this size, stepped or not
     int askedWidth = 0, askedHeight = 0;
+    float turn = 0;
     bool stepped = false;
     SvgRaster raster;
   };
@@ -115,7 +119,7 @@ class SdlRenderer {
   // True when the drawn size has held for a few frames (or is new).
   bool Settled(Memo& m, float width, float height);
   // The sprite rasterised for this draw, the one of the previous frame when that still fits.
-  SvgRaster Raster(Memo& m, const std::string& sprite, int width, int height, bool stepped);
+  SvgRaster Raster(Memo& m, const std::string& sprite, int width, int height, bool stepped, float turn = 0);
   // Queues a quad given by its four pixel corners lower-left, upper-left, upper-right,
   // lower-right and the matching texture coordinates: a copy when upright, else triangles.
   void Quad(SDL_Texture* tex, std::uint64_t texKey, const Vector2 px[4], const Vector2 uv[4], SDL_Color color);
@@ -123,6 +127,10 @@ class SdlRenderer {
            SDL_Color color);
   // Queues an exact copy: `src` of the raster onto the same-sized rectangle at (x, y).
   void Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect src, int x, int y, SDL_Color color);
+  // Queues a turned raster centred on `centre`: copied when exact, scaled from its step while
+  // its size moves.
+  void BlitTurned(const SvgRaster& raster, std::uint64_t texKey, Vector2 centre, float width, float height,
+                  bool exact, SDL_Color color);
   void FillRect(const SDL_FRect& r, SDL_Color color, bool exact);
   void Push(const Item& item);
   // Whether two draws paint the same pixels, and that as one number for pairing them up.
@@ -131,9 +139,15 @@ class SdlRenderer {
   Vector2 CanvasToPixel(Vector2 c) const;
 
   std::vector<SDL_Rect> Damage();
-  void Paint(const SDL_Rect& area);
+  // The backdrop: the first draws of the frame painted once into a texture of their own, so
+  // that what moves over them is painted over a copy of it rather than over all of them
+  // again. Makes or checks it; how many draws it stands for this frame (0: none).
+  std::size_t Backdrop(SDL_Texture* target);
+  void Paint(const SDL_Rect& area, std::size_t below);
   void Issue(const Item& item, const SDL_Rect& clip);
-  bool EnsureLayer();
+  void SetClip(const SDL_Rect& clip);
+  // A screen-sized texture to paint into, made or remade at the screen size.
+  SDL_Texture* Layer(SDL_Texture*& texture);
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
@@ -160,6 +174,14 @@ class SdlRenderer {
   std::vector<WorldVisit> worldVisits_;
   std::uint32_t frame_ = 0;
   SDL_Texture* layer_ = nullptr;
+  SDL_Texture* backdrop_ = nullptr;
+  std::vector<Item> backdropItems_;
+  std::vector<SDL_Vertex> backdropVertices_;
+  std::uint32_t backdropMade_ = 0, backdropUsed_ = 0;
+  std::size_t unchanged_ = 0;                   // draws opening this frame as they did the last
+  std::array<std::size_t, 6> recentUnchanged_{};  // the same for recent changed frames
+  std::uint32_t changedFrames_ = 0;
+  std::int64_t lastUnder_ = 0;
   bool valid_ = false;    // the target holds the previous list's pixels
   bool exposed_ = false;  // the window wants the frame shown again
   int width_ = 0, height_ = 0;
