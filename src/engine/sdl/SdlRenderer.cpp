@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/SvgCache.h"
@@ -182,21 +183,22 @@ SdlRenderer::Memo& SdlRenderer::Remember(std::uint64_t id) {
 }
 
 bool SdlRenderer::Settled(Memo& m, float width, float height) {
+  // Counted in frames of the game, so that drawing a frame twice (a screenshot) decides alike.
+  const std::int64_t now = Time::frameCount;
   if (m.fresh) {
     m.fresh = false;
     m.width = width;
     m.height = height;
-    m.still = kSettleFrames;
+    m.changedAt = now - kSettleFrames;
     return true;
   }
   if (std::fabs(m.width - width) > 0.01f || std::fabs(m.height - height) > 0.01f) {
     m.width = width;
     m.height = height;
-    m.still = 0;
+    m.changedAt = now;
     return false;
   }
-  if (m.still < kSettleFrames) ++m.still;
-  return m.still >= kSettleFrames;
+  return now - m.changedAt >= kSettleFrames || now < m.changedAt;
 }
 
 SvgRaster SdlRenderer::Raster(Memo& m, const std::string& sprite, int width, int height, bool stepped, float turn) {
@@ -236,6 +238,10 @@ void SdlRenderer::Push(const Item& item) {
   it.clip = clips_.back();
   it.bounds = bounds;
   it.covers = it.covers && !it.blend;
+  // Plain rectangles and unscaled copies on whole pixels are the same pixels clipped or not.
+  it.cuttable = it.kind == Item::Kind::Fill ||
+                (it.kind == Item::Kind::Copy && Whole(it.dst.x) && Whole(it.dst.y) &&
+                 it.dst.w == static_cast<float>(it.src.w) && it.dst.h == static_cast<float>(it.src.h));
 }
 
 bool SdlRenderer::Same(const Item& a, const std::vector<SDL_Vertex>& av, const Item& b, const std::vector<SDL_Vertex>& bv) {
@@ -815,6 +821,27 @@ std::vector<SDL_Rect> SdlRenderer::Damage() {
   return areas;
 }
 
+void SdlRenderer::TakeInUncuttable(std::vector<SDL_Rect>& areas) const {
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (SDL_Rect& area : areas)
+      for (const Item& it : items_) {
+        if (it.cuttable || Contains(area, it.bounds) || Empty(Intersection(it.bounds, area))) continue;
+        area = Union(area, it.bounds);
+        grew = true;
+      }
+    // Grown areas may now overlap: one painting each is enough.
+    for (std::size_t i = 0; i < areas.size(); ++i)
+      for (std::size_t j = i + 1; j < areas.size(); ++j)
+        if (!Empty(Intersection(areas[i], areas[j]))) {
+          areas[i] = Union(areas[i], areas[j]);
+          areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+          j = i;
+          grew = true;
+        }
+  }
+}
+
 // ---- Painting ----
 
 void SdlRenderer::Issue(const Item& item, const SDL_Rect& clip) {
@@ -951,6 +978,7 @@ bool SdlRenderer::Draw(bool whole) {
     areas.push_back(screen);
   } else {
     areas = Damage();
+    TakeInUncuttable(areas);
     if (!keeps && (!areas.empty() || exposed_)) areas.assign(1, screen);
   }
   if (target) SDL_SetRenderTarget(renderer_, target);
@@ -959,7 +987,7 @@ bool SdlRenderer::Draw(bool whole) {
   stats_.backdrop = static_cast<int>(below);
   for (const SDL_Rect& area : areas) Paint(area, below);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (!areas.empty()) lastUnder_ = stats_.under;
+  if (unchanged_ > 0) lastUnder_ = stats_.under;  // a frame painted where it changed
   // A backdrop not needed for a while gives its memory back.
   if (backdrop_ && frame_ - backdropUsed_ > 120) {
     SDL_DestroyTexture(backdrop_);

@@ -84,6 +84,7 @@ class SdlRenderer {
     Kind kind = Kind::Fill;
     bool blend = true;
     bool covers = false;  // paints every pixel of `bounds` opaquely
+    bool cuttable = true; // paints the same pixels whatever part of it is clipped away
     SDL_Texture* texture = nullptr;
     SDL_Rect src{};
     SDL_FRect dst{};
@@ -98,7 +99,7 @@ class SdlRenderer {
   // has held still (art is drawn exactly once it stops changing) and what it was drawn with.
   struct Memo {
     float width = 0, height = 0;
-    int still = 0;
+    std::int64_t changedAt = 0;  // game frame of the last change of size
     std::uint32_t seen = 0;
     bool fresh = true;
     std::string sized;     // the sprite `size` is of
@@ -139,6 +140,9 @@ class SdlRenderer {
   Vector2 CanvasToPixel(Vector2 c) const;
 
   std::vector<SDL_Rect> Damage();
+  // Grows the areas to take in whole every draw they cut that cannot be cut: a scaled copy
+  // samples its texture afresh for every clip, so a part of it would not match the rest.
+  void TakeInUncuttable(std::vector<SDL_Rect>& areas) const;
   // The backdrop: the first draws of the frame painted once into a texture of their own, so
   // that what moves over them is painted over a copy of it rather than over all of them
   // again. Makes or checks it; how many draws it stands for this frame (0: none).

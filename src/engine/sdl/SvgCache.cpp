@@ -300,5 +300,6 @@ void SvgCache::Trim() {
 }
 
 std::size_t SvgCache::CacheSize() const { return impl_->textures.size(); }
+std::uint64_t SvgCache::Rasterisations() const { return impl_->rasterised; }
 
 }  // namespace engine::sdl

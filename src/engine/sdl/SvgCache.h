@@ -44,8 +44,10 @@ class SvgCache {
 
   // Drops textures not used since the previous call (call once per frame).
   void Trim();
-  // Number of cached rasterisations, for tests and the debug overlay.
+  // Number of cached rasterisations, and of rasterisations made so far, for tests and the
+  // debug overlay.
   std::size_t CacheSize() const;
+  std::uint64_t Rasterisations() const;
 
  private:
   struct Impl;
