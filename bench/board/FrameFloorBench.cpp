@@ -126,6 +126,7 @@ void IdleBoard(benchmark::State& state, ScreenSize size) {
   CloseBoard(app);
 }
 
+// The same idle frame without drawing: what the game itself costs.
 void IdleUpdateOnly(benchmark::State& state, ScreenSize size) {
   sdl::SdlApp app;
   if (!OpenBoard(app, size, state)) return;
@@ -227,6 +228,7 @@ int main(int argc, char** argv) {
     Register("win/sparks/" + n, WinScreen, s, 60);
     const bool small = s.width == kSmall.width;
     goals.push_back({"floor/blend/" + n, "floor/copy/" + n, 0});
+    goals.push_back({"board/update/" + n, "floor/copy/" + n, 0});
     goals.push_back({"board/idle/" + n, "floor/copy/" + n, 0.5});
     goals.push_back({"board/drag/" + n, "floor/copy/" + n, small ? 8.0 : 10.0});
     goals.push_back({"win/sparks/" + n, "floor/copy/" + n, small ? 15.0 : 0.0});
