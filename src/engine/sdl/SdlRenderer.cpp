@@ -10,8 +10,8 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
-#include "engine/Time.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/SvgCache.h"
 #include "engine/ui/Canvas.h"
@@ -876,14 +876,13 @@ void SdlRenderer::Paint(const SDL_Rect& area, std::size_t below) {
   // Nothing under the last draw that covers the whole area opaquely can show; the backdrop
   // stands for the first `below` draws.
   std::size_t first = 0;
-  bool backdrop = below > 0;
   if (mode_ == Mode::Quick)
     for (std::size_t i = items_.size(); i-- > 0;)
       if (items_[i].covers && Contains(items_[i].bounds, area)) {
         first = i;
         break;
       }
-  if (backdrop && first < below) {
+  if (below > 0 && first < below) {
     SetClip(area);
     SDL_RenderCopy(renderer_, backdrop_, &area, &area);
     ++stats_.draws;
@@ -927,7 +926,7 @@ std::size_t SdlRenderer::Backdrop(SDL_Texture* target) {
   for (std::size_t i = 0; i < held; ++i)
     if (!Same(backdropItems_[i], backdropVertices_, items_[i], vertices_)) held = 0;
   // What has opened every recent changed frame unchanged is worth painting once into a
-  // backdrop when painting it again under the changes costs many draws.
+  // backdrop when painting it again under the changes costs many pixels.
   recentUnchanged_[changedFrames_++ % recentUnchanged_.size()] = unchanged_;
   std::size_t still = unchanged_;
   for (std::size_t u : recentUnchanged_) still = std::min(still, u);
