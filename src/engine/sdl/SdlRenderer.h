@@ -9,9 +9,11 @@
 // changes made to the tree, cannot miss a change however the game made it.
 //
 // Art that stays put is rasterised at exactly the pixel size it is drawn at and lands on whole
-// pixels, so it is copied, not scaled; opaque art is copied without blending, and nothing is
-// painted under an opaque draw that covers the area. Art whose size is in motion uses stepped
-// rasters drawn scaled until it has kept one size for a few frames.
+// pixels, so it is copied, not scaled; turned art gets turned rasters and is copied too;
+// opaque art is copied without blending, and nothing is painted under an opaque draw that
+// covers the area. Art whose size is in motion uses stepped rasters drawn scaled until it has
+// kept one size for a few frames. Where things move over many still layers (sparks over the
+// win screen), the still draws are painted once into a backdrop and copied from there.
 #include <SDL.h>
 
 #include <array>
@@ -37,7 +39,7 @@ class FontLibrary;
 class SdlRenderer {
  public:
   enum class Mode {
-    // Exact rasters, opaque copies, only what changed painted again.
+    // Exact and turned rasters, opaque copies, only what changed painted again.
     Quick,
     // Every frame painted whole from a clear, every raster at a stepped size and scaled, text
     // drawn at the canvas size and scaled with its object, everything blended: the plain way,
@@ -78,7 +80,7 @@ class SdlRenderer {
 
  private:
   // One draw of the frame: a plain rectangle, a texture copied to a rectangle, or textured
-  // triangles (turned art, radial fills).
+  // triangles (radial fills, mirrored or sheared art, and turned art the plain way).
   struct Item {
     enum class Kind : std::uint8_t { Fill, Copy, Geometry };
     Kind kind = Kind::Fill;
