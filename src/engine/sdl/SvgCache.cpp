@@ -8,11 +8,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/sdl/RasterCache.h"
 
 namespace engine::sdl {
 namespace {
@@ -175,12 +177,49 @@ struct SvgCache::Impl {
     return raster;
   }
 
+  // A texture of straight-alpha words, as the raster cache keeps them.
+  SvgRaster UploadStraight(const SDL_Surface* s) {
+    std::uint32_t alphas = 0xff;
+    for (int y = 0; y < s->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x) alphas &= row[x] >> 24;
+    }
+    SvgRaster raster{SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h),
+                     s->w, s->h, alphas == 0xff, ++rasterised};
+    if (!raster.texture) return {};
+    if (SDL_UpdateTexture(raster.texture, nullptr, s->pixels, s->pitch) != 0) {
+      SDL_DestroyTexture(raster.texture);
+      return {};
+    }
+    SDL_SetTextureBlendMode(raster.texture, raster.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return raster;
+  }
+
   SvgRaster Rasterise(const std::string& name, RsvgHandle* handle, int width, int height) {
+    // A large raster made in an earlier run is read back instead of drawn again.
+    const std::string file = artDir + "/" + name + ".svg";
+    const bool worthKeeping = width * height >= RasterCache::kMinPixels;
+    if (worthKeeping) {
+      if (SDL_Surface* kept = RasterCache::Shared().Load(file, width, height)) {
+        SvgRaster raster = UploadStraight(kept);
+        SDL_FreeSurface(kept);
+        if (raster.texture) return raster;
+      }
+    }
     cairo_surface_t* surface = Draw(name, handle, width, height);
     if (!surface) return {};
     const SvgRaster raster = Upload(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
                                     width, height);
     cairo_surface_destroy(surface);
+    if (worthKeeping && raster.texture) {
+      if (SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        for (int y = 0; y < height; ++y) {
+          std::memcpy(static_cast<unsigned char*>(copy->pixels) + y * copy->pitch,
+                      straight.data() + static_cast<std::size_t>(y) * width, static_cast<std::size_t>(width) * 4);
+        }
+        RasterCache::Shared().Keep(file, copy);
+      }
+    }
     return raster;
   }
 
