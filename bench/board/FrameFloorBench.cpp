@@ -91,7 +91,10 @@ bool OpenBoard(sdl::SdlApp& app, ScreenSize size, benchmark::State& state) {
     state.SkipWithError("no headless renderer");
     return false;
   }
-  // The music is made on a worker thread; its cost is not a drawing cost.
+  // On a sound card the music is made on the audio thread; headless the mix runs inside the
+  // frame, on the game clock. Its cost is not a drawing cost: the stored switch keeps it off
+  // (the board loads the progress, switches included, when it opens).
+  PlayerPrefs::SetInt("nomusic", 1);
   kavo::StaticData::hasMusic = false;
   Runtime::Get().RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
   Runtime::Get().LoadNow(kavo::kBoardScene);
