@@ -36,7 +36,8 @@ const char* Usage() {
          "  --language NAME       stands for the device language (English, French, ...)\n"
          "  --scene NAME          start in this scene\n"
          "  --assets DIR          the assets folder\n"
-         "  --level PACK,N        the level the board opens: pack position 0-27, level 1-80\n";
+         "  --level PACK,N        the level the board opens: pack position 0-27, level 1-80\n"
+         "  --services FILE       knobs of the stand-in SDKs (default: assets/config/services.json)\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -91,6 +92,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (const std::string* v = need(i)) c.scene = *v;
     } else if (a == "--assets") {
       if (const std::string* v = need(i)) c.assets = *v;
+    } else if (a == "--services") {
+      if (const std::string* v = need(i)) c.services = *v;
     } else if (a == "--level") {
       if (const std::string* v = need(i)) {
         const auto comma = v->find(',');

@@ -22,6 +22,7 @@ struct CommandLine {
   std::string scene;
   std::string assets;
   std::optional<std::pair<int, int>> level;  // pack position, level number 1-80
+  std::string services;                      // knobs file of the stand-in SDKs
   bool help = false;
   std::string error;  // set when the options could not be read
 };

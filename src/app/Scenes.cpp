@@ -1,6 +1,6 @@
 #include "app/Scenes.h"
 
-#include "app/StartupPlaceholder.h"
+#include "app/StartupScene.h"
 #include "board/BoardScene.h"
 #include "engine/Runtime.h"
 #include "menus/MenuScenes.h"
@@ -8,7 +8,7 @@
 namespace app {
 
 void RegisterScenes() {
-  engine::Runtime::Get().RegisterScene(kStartScene, BuildStartupPlaceholder);
+  engine::Runtime::Get().RegisterScene(kStartScene, BuildStartupScene);
   engine::Runtime::Get().RegisterScene(kavo::kMainMenuScene, kavo::BuildMainMenuScene);
   engine::Runtime::Get().RegisterScene(kavo::kLevelMenuScene, kavo::BuildLevelMenuScene);
   engine::Runtime::Get().RegisterScene(kavo::kChartMenuScene, kavo::BuildChartMenuScene);

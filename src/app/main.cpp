@@ -14,6 +14,8 @@
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/sdl/SdlApp.h"
+#include "platform/Sdk.h"
+#include "platform/ServiceEvents.h"
 #include "state/LevelCatalogue.h"
 #include "state/StaticData.h"
 
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
   const std::string data = Application::PersistentDataPath();
   LogSink::SetFile(data + "/kavo-puzzle.log");
   PlayerPrefs::Open(data + "/prefs.json");
+  platform::ServiceEvents::Open(data + "/services.jsonl");
+  platform::Sdk::UseStandIns(platform::StandInKnobs::Load(cl.services.empty() ? Assets::Path("config/services.json") : cl.services));
   if (!cl.language.empty()) Application::OverrideSystemLanguage(cl.language);
   if (cl.seed) Random::InitState(*cl.seed);
   if (cl.level) {
@@ -56,8 +60,8 @@ int main(int argc, char** argv) {
 
   app::RegisterScenes();
   const std::string first = cl.scene.empty() ? app::kStartScene : cl.scene;
-  // Until the main menu builds it, a screen opened straight away fills the catalogue itself,
-  // after the progress load that decides which level sets it holds.
+  // A screen opened straight away comes without the main menu's first opening: it fills the
+  // catalogue itself, after the progress load that decides which level sets it holds.
   if (first != app::kStartScene) kavo::LevelCatalogue::LoadProgressAndBuild();
   if (!Runtime::Get().LoadNow(first)) {
     std::fprintf(stderr, "kavo-puzzle: no scene named %s\n", first.c_str());

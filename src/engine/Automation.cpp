@@ -82,8 +82,24 @@ json TreeOf(const GameObject* g, int depth) {
   return node;
 }
 
+std::map<std::string, Automation::CommandHandler>& ExtraCommands() {
+  static std::map<std::string, Automation::CommandHandler> commands;
+  return commands;
+}
+
+const char* const kOwnCommands[] = {"step", "scene", "scenes", "load", "find", "get", "tree", "state", "touch",
+                                    "tap", "drag", "key", "prefs", "log", "screenshot", "quit"};
+
 }  // namespace
 
+bool Automation::RegisterCommand(const std::string& name, CommandHandler handler) {
+  for (const char* own : kOwnCommands)
+    if (name == own) return false;
+  ExtraCommands()[name] = std::move(handler);
+  return true;
+}
+
+void Automation::UnregisterCommand(const std::string& name) { ExtraCommands().erase(name); }
 
 Automation::Automation(AutomationHost host) : host_(std::move(host)) {}
 
@@ -305,6 +321,12 @@ json Automation::Handle(const json& cmd) {
       PlayerPrefs::Save();
       quit_ = true;
       return {{"ok", true}};
+    }
+    if (const auto extra = ExtraCommands().find(c); extra != ExtraCommands().end()) {
+      json out = extra->second(cmd);
+      if (!out.is_object()) out = {{"value", std::move(out)}};
+      out["ok"] = true;
+      return out;
     }
     return Fail("unknown command: " + c);
   } catch (const std::exception& e) {

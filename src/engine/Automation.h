@@ -32,6 +32,13 @@ class Automation {
   static bool ScreenRect(const GameObject* obj, float out[4]);
   static GameObject* Resolve(const std::string& path);
 
+  // Commands offered by the floors above the engine (the stand-in SDKs' "events"), so the
+  // engine need not know them. The handler gets the whole command and returns the reply's
+  // fields; a thrown error becomes {"ok":false}. A name the driver knows itself is refused.
+  using CommandHandler = std::function<nlohmann::json(const nlohmann::json& command)>;
+  static bool RegisterCommand(const std::string& name, CommandHandler handler);
+  static void UnregisterCommand(const std::string& name);
+
  private:
   nlohmann::json Step(int frames);
   nlohmann::json Get(GameObject* obj, const std::string& what);

@@ -12,6 +12,7 @@ struct LogState {
   std::vector<LogLine> lines;
   std::ofstream file;
   bool echo = true;
+  std::function<void(LogLevel, std::string_view)> observer;
 };
 
 LogState& State() {
@@ -49,6 +50,13 @@ void LogSink::Write(LogLevel level, std::string_view message) {
     s.file << Prefix(level) << message << '\n';
     s.file.flush();
   }
+  if (s.observer) s.observer(level, message);
+}
+
+void LogSink::SetObserver(std::function<void(LogLevel, std::string_view)> observer) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.observer = std::move(observer);
 }
 
 void LogSink::SetFile(const std::string& path) {

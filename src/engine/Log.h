@@ -30,6 +30,9 @@ class LogSink {
   // Also append lines to this file (opened in append mode); empty closes it.
   static void SetFile(const std::string& path);
   static void SetEchoToStderr(bool echo);
+  // One observer of every line as it is written (the crash recorder keeps the last few where a
+  // signal handler can reach them); empty removes it. Called with the log's lock held.
+  static void SetObserver(std::function<void(LogLevel, std::string_view)> observer);
 };
 
 // Collects the lines written while it lives, for tests.

@@ -31,6 +31,7 @@ class Runtime {
 
   // Scenes are builder functions registered by name.
   void RegisterScene(const std::string& name, std::function<void()> builder);
+  void UnregisterScene(const std::string& name) { scenes_.erase(name); }
   bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
   std::vector<std::string> SceneNames() const;
   void RequestLoad(const std::string& name);  // applied at the end of the frame

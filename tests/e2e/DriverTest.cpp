@@ -25,7 +25,7 @@ std::size_t ColourVariety(const std::string& file, int& w, int& h) {
   return colours.size();
 }
 
-TEST(DriverEndToEnd, FindsTapsAndSeesTheButtonReactThenScreenshots) {
+TEST(DriverEndToEnd, FindsReadsTapsAndScreenshotsTheSplash) {
   GameProcess game;
   json r = game.Send({{"cmd", "step"}, {"frames", 3}});
   ASSERT_TRUE(r["ok"].get<bool>()) << r;
@@ -33,22 +33,25 @@ TEST(DriverEndToEnd, FindsTapsAndSeesTheButtonReactThenScreenshots) {
   EXPECT_EQ(r["scene"], "Init");
   EXPECT_NEAR(r["time"].get<double>(), 3.0 / 60, 1e-6);
 
-  r = game.Send({{"cmd", "find"}, {"path", "Canvas/PlayButton"}});
+  r = game.Send({{"cmd", "find"}, {"path", "Canvas/Spinner"}});
   ASSERT_TRUE(r["found"].get<bool>()) << r;
   EXPECT_TRUE(r["active"].get<bool>());
   const auto rect = r["rect"];
-  EXPECT_GT(rect[2].get<double>(), 50);
+  EXPECT_GT(rect[2].get<double>(), 20);
   EXPECT_LT(rect[0].get<double>(), 225);  // centred on the 450 px wide window
   EXPECT_GT(rect[0].get<double>() + rect[2].get<double>(), 225);
+  EXPECT_GT(rect[1].get<double>(), 975 * 0.7);  // low on the screen, under the logo
 
-  EXPECT_EQ(game.Send({{"cmd", "get"}, {"path", "Canvas/PlayButton/Label"}, {"what", "text"}})["value"], "Play");
-  r = game.Send({{"cmd", "tap"}, {"path", "Canvas/PlayButton"}});
+  EXPECT_EQ(game.Send({{"cmd", "get"}, {"path", "Canvas/Title"}, {"what", "text"}})["value"], "Kavo Puzzle");
+  EXPECT_EQ(game.Send({{"cmd", "get"}, {"path", "Init"}, {"what", "Init.wentOn"}})["value"], false);
+  // The splash takes no touches: a tap anywhere leaves it as it is.
+  r = game.Send({{"cmd", "tap"}, {"path", "Canvas/Title"}});
   ASSERT_TRUE(r["ok"].get<bool>()) << r;
-  EXPECT_EQ(game.Send({{"cmd", "get"}, {"path", "Canvas/PlayButton/Label"}, {"what", "text"}})["value"], "Tapped 1");
-  EXPECT_EQ(game.Send({{"cmd", "get"}, {"path", "Canvas"}, {"what", "StartupPlaceholder.taps"}})["value"], 1);
-  // A tap beside the button does nothing.
-  game.Send({{"cmd", "tap"}, {"x", 20}, {"y", 20}});
-  EXPECT_EQ(game.Send({{"cmd", "get"}, {"path", "Canvas"}, {"what", "StartupPlaceholder.taps"}})["value"], 1);
+  EXPECT_EQ(r["scene"], "Init");
+  // The lit dot of the progress ring moves on.
+  const json before = game.Send({{"cmd", "get"}, {"path", "Canvas/Spinner/#0"}, {"what", "alpha"}})["value"];
+  game.Send({{"cmd", "step"}, {"frames", 20}});
+  EXPECT_NE(game.Send({{"cmd", "get"}, {"path", "Canvas/Spinner/#0"}, {"what", "alpha"}})["value"], before);
 
   const std::string shot = TempDir("shot") + "/frame.png";
   r = game.Send({{"cmd", "screenshot"}, {"file", shot}});
@@ -59,8 +62,8 @@ TEST(DriverEndToEnd, FindsTapsAndSeesTheButtonReactThenScreenshots) {
   EXPECT_EQ(h, 975);
   std::filesystem::remove_all(std::filesystem::path(shot).parent_path());
 
-  // Play then opens the board.
-  EXPECT_EQ(game.Send({{"cmd", "step"}, {"frames", 30}})["scene"], "Board");
+  // Once the services are up the board opens.
+  EXPECT_EQ(game.Send({{"cmd", "step"}, {"frames", 120}})["scene"], "Board");
 
   EXPECT_TRUE(game.Send({{"cmd", "quit"}})["ok"].get<bool>());
   EXPECT_EQ(game.Wait(), 0);
@@ -83,14 +86,14 @@ TEST(DriverEndToEnd, BadCommandsAreAnsweredNotFatal) {
   r = game.Send({{"cmd", "state"}, {"name", "nothing"}});
   EXPECT_FALSE(r["ok"].get<bool>());
   // Still alive and well.
-  r = game.Send({{"cmd", "find"}, {"path", "Canvas/PlayButton"}});
+  r = game.Send({{"cmd", "find"}, {"path", "Canvas/Spinner"}});
   EXPECT_TRUE(r["found"].get<bool>());
   EXPECT_NEAR(r["rect"][0].get<double>() + r["rect"][2].get<double>() / 2, 200, 1);
   game.Send({{"cmd", "step"}, {"frames", 1}});
   r = game.Send({{"cmd", "log"}, {"since", 0}});
   ASSERT_TRUE(r["ok"].get<bool>());
   bool ready = false;
-  for (const auto& line : r["lines"]) ready = ready || line == "Start-up placeholder ready";
+  for (const auto& line : r["lines"]) ready = ready || line == "Starting VorneSdk initialization";
   EXPECT_TRUE(ready) << r;
   const int next = r["next"].get<int>();
   EXPECT_EQ(game.Send({{"cmd", "log"}, {"since", next}})["lines"].size(), 0u);

@@ -1,0 +1,85 @@
+#include "platform/MainThread.h"
+#include "platform/ServiceEvents.h"
+#include "platform/StandIns.h"
+
+namespace platform {
+
+std::string Attribution::Describe() const {
+  return "tracker_name: " + network + "::" + campaign + " network: " + network + " campaign: " + campaign;
+}
+
+void AttributionStandIn::Start(const AttributionConfig& config) {
+  ServiceEvents::Record("attribution", "Start",
+                        {{"app_token", config.appToken},
+                         {"environment", config.environment == AttributionEnvironment::Production ? "production" : "sandbox"},
+                         {"log_level", config.logLevel == AttributionLogLevel::Verbose ? "verbose" : "info"},
+                         {"external_device_id", config.externalDeviceId},
+                         {"preinstall_tracking", config.preinstallTracking}});
+  if (started_) return;
+  started_ = true;
+  config_ = config;
+  if (k_.network.empty()) return;
+  MainThread::Later(k_.attributionDelay, [this] {
+    if (config_.attributionChanged) config_.attributionChanged(platform::Attribution{k_.network, k_.campaign});
+  });
+}
+
+void AttributionStandIn::AddSessionCallbackParameter(const std::string& name, const std::string& value) {
+  ServiceEvents::Record("attribution", "AddSessionCallbackParameter", {{"name", name}, {"value", value}});
+}
+
+void AttributionStandIn::TrackEvent(const AttributionEvent& event) {
+  nlohmann::json params = nlohmann::json::object();
+  for (const auto& [k, v] : event.callbackParameters) params[k] = v;
+  ServiceEvents::Record("attribution", "TrackEvent",
+                        {{"token", event.token},
+                         {"revenue", event.revenue},
+                         {"currency", event.currency},
+                         {"transaction_id", event.transactionId},
+                         {"product_id", event.productId},
+                         {"callback_parameters", params}});
+  const std::string description = "Event Token: " + event.token;
+  MainThread::Later(0, [this, description] {
+    if (started_ && config_.eventTracked) config_.eventTracked(description);
+    else if (!started_ && config_.eventFailed) config_.eventFailed(description + " (SDK not started)");
+  });
+}
+
+void StoreStandIn::RequestReviewFlow(Continuation<bool> then) {
+  ServiceEvents::Record("store", "RequestReviewFlow");
+  MainThread::Later(k_.delay, [this, then] {
+    TaskResult<bool> r;
+    if (k_.reviewFlowFails) {
+      r.status = TaskStatus::Faulted;
+      r.exception = "Review flow could not be prepared";
+    } else {
+      r.result = true;
+    }
+    if (then) then(r);
+  });
+}
+
+void StoreStandIn::LaunchReviewFlow(Continuation<Unit> then) {
+  ServiceEvents::Record("store", "LaunchReviewFlow");
+  MainThread::Later(k_.delay, [then] {
+    if (then) then(TaskResult<Unit>{});
+  });
+}
+
+void StoreStandIn::GetAppUpdateInfo(Continuation<AppUpdateInfo> then) {
+  ServiceEvents::Record("store", "GetAppUpdateInfo");
+  MainThread::Later(k_.delay, [this, then] {
+    TaskResult<AppUpdateInfo> r;
+    r.result = {k_.updateAvailable, k_.availableVersionCode};
+    if (then) then(r);
+  });
+}
+
+void StoreStandIn::StartUpdate(bool immediate, Continuation<Unit> then) {
+  ServiceEvents::Record("store", "StartUpdate", {{"immediate", immediate}});
+  MainThread::Later(k_.delay, [then] {
+    if (then) then(TaskResult<Unit>{});
+  });
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Messages.h"
+#include "platform/ServiceEvents.h"
+#include "platform/StandIns.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kComplete = "SharedPreferenceMigrationComplete";
+
+std::string Attr(xmlNode* node, const char* name) {
+  xmlChar* v = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+  if (!v) return {};
+  std::string s(reinterpret_cast<const char*>(v));
+  xmlFree(v);
+  return s;
+}
+
+bool Has(xmlNode* node, const char* name) { return xmlHasProp(node, reinterpret_cast<const xmlChar*>(name)) != nullptr; }
+
+std::string Content(xmlNode* node) {
+  xmlChar* v = xmlNodeGetContent(node);
+  if (!v) return {};
+  std::string s(reinterpret_cast<const char*>(v));
+  xmlFree(v);
+  return s;
+}
+
+// The messages of a queue, one a frame.
+void SendFrom(std::shared_ptr<std::vector<LegacyPrefsStandIn::Message>> queue, std::size_t i, std::string target) {
+  const auto& m = (*queue)[i];
+  Messages::Send(target, m.method, m.argument);
+  if (i + 1 < queue->size()) MainThread::Later(0, [queue, i, target] { SendFrom(queue, i + 1, target); });
+}
+
+}  // namespace
+
+std::vector<LegacyPrefsStandIn::Message> LegacyPrefsStandIn::MessagesFor(const std::string& xml, std::string& problem) {
+  std::vector<Message> out;
+  const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
+      xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "shared_prefs.xml", nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+      &xmlFreeDoc);
+  xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+  if (!root) {
+    problem = "not XML";
+  } else if (xmlStrcmp(root->name, reinterpret_cast<const xmlChar*>("map")) != 0) {
+    problem = "the root element is not <map>";
+  } else {
+    for (xmlNode* n = root->children; n; n = n->next) {
+      if (n->type != XML_ELEMENT_NODE) continue;
+      const std::string kind = reinterpret_cast<const char*>(n->name);
+      const std::string key = Attr(n, "name");
+      if (key.empty()) continue;
+      if (kind == "string") out.push_back({"OnSharedPrefString", key + ":" + Content(n)});
+      else if (!Has(n, "value")) continue;
+      else if (kind == "int") out.push_back({"OnSharedPrefInt", key + ":" + Attr(n, "value")});
+      else if (kind == "long") out.push_back({"OnSharedPrefLong", key + ":" + Attr(n, "value")});
+      else if (kind == "float") out.push_back({"OnSharedPrefFloat", key + ":" + Attr(n, "value")});
+      else if (kind == "boolean") out.push_back({"OnSharedPrefBool", key + ":" + (Attr(n, "value") == "true" ? "1" : "0")});
+    }
+  }
+  out.push_back({kComplete, ""});
+  return out;
+}
+
+bool LegacyPrefsStandIn::Create(const std::string& className) {
+  ServiceEvents::Record("legacy_prefs", "Create", {{"class", className}});
+  created_ = k_.readerAvailable && className == kClassName;
+  return created_;
+}
+
+void LegacyPrefsStandIn::GetSharedPreferences(const std::string& receiverObjectName) {
+  ServiceEvents::Record("legacy_prefs", "GetSharedPreferences", {{"receiver", receiverObjectName}});
+  if (!created_) return;
+  const std::string path = engine::Application::PersistentDataPath() + "/" + k_.file;
+  auto queue = std::make_shared<std::vector<Message>>();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    engine::Debug::Log("Shared preferences reader: no older preferences at " + path);
+    queue->push_back({kComplete, ""});
+  } else {
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string problem;
+    *queue = MessagesFor(text.str(), problem);
+    if (!problem.empty()) engine::Debug::LogWarning("Shared preferences reader: " + path + " is damaged (" + problem + "); nothing migrated");
+  }
+  MainThread::Later(k_.messageDelay, [queue, receiverObjectName] { SendFrom(queue, 0, receiverObjectName); });
+}
+
+}  // namespace platform

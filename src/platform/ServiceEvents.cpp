@@ -1,0 +1,90 @@
+#include "platform/ServiceEvents.h"
+
+#include <fstream>
+
+#include "engine/Automation.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace platform {
+namespace {
+
+struct State {
+  std::vector<nlohmann::json> events;
+  std::string path;
+  std::ofstream file;
+  bool fileFailed = false;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+nlohmann::json EventsCommand(const nlohmann::json& cmd) {
+  const auto& events = S().events;
+  const std::size_t since = cmd.value("since", std::size_t{0});
+  nlohmann::json out = nlohmann::json::array();
+  for (std::size_t i = since; i < events.size(); ++i) out.push_back(events[i]);
+  return {{"events", std::move(out)}, {"next", events.size()}};
+}
+
+}  // namespace
+
+void ServiceEvents::Open(const std::string& path) {
+  State& s = S();
+  if (s.file.is_open()) s.file.close();
+  s.path = path;
+  s.fileFailed = false;
+  if (!path.empty()) {
+    s.file.open(path, std::ios::app | std::ios::binary);
+    if (!s.file) engine::Debug::LogWarning("Service events cannot be written to " + path);
+  }
+  engine::Automation::RegisterCommand("events", &EventsCommand);
+}
+
+const std::string& ServiceEvents::Path() { return S().path; }
+
+void ServiceEvents::Record(const std::string& sdk, const std::string& call, nlohmann::json args) {
+  State& s = S();
+  nlohmann::json e = {{"n", s.events.size()},
+                      {"frame", engine::Time::frameCount},
+                      {"time", engine::Time::timeAsDouble},
+                      {"sdk", sdk},
+                      {"call", call},
+                      {"args", std::move(args)}};
+  if (s.file.is_open()) {
+    s.file << e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    s.file.flush();
+    if (!s.file && !s.fileFailed) {
+      s.fileFailed = true;
+      engine::Debug::LogWarning("Service events could not be appended to " + s.path);
+    }
+  }
+  s.events.push_back(std::move(e));
+}
+
+const std::vector<nlohmann::json>& ServiceEvents::All() { return S().events; }
+
+std::vector<nlohmann::json> ServiceEvents::Calls(const std::string& sdk, const std::string& call) {
+  std::vector<nlohmann::json> out;
+  for (const auto& e : S().events)
+    if (e["sdk"] == sdk && e["call"] == call) out.push_back(e);
+  return out;
+}
+
+std::size_t ServiceEvents::Count(const std::string& sdk, const std::string& call) { return Calls(sdk, call).size(); }
+
+void ServiceEvents::Reset() {
+  State& s = S();
+  s.events.clear();
+  if (s.file.is_open()) s.file.close();
+  s.path.clear();
+  s.fileFailed = false;
+}
+
+void ServiceEvents::Show(nlohmann::json& out) {
+  out = {{"count", S().events.size()}, {"file", S().path}};
+}
+
+}  // namespace platform

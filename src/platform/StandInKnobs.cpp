@@ -1,0 +1,183 @@
+#include "platform/StandInKnobs.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace platform {
+namespace {
+
+using nlohmann::json;
+
+// Reads members of one object into fields, noting members of the wrong kind.
+class Reader {
+ public:
+  Reader(const json& object, std::string path, std::string& problems)
+      : o_(object), path_(std::move(path)), problems_(problems) {}
+
+  Reader Child(const char* name) const {
+    static const json empty = json::object();
+    if (!o_.contains(name)) return Reader(empty, path_ + name + ".", problems_);
+    const json& v = o_.at(name);
+    if (!v.is_object()) {
+      Note(name, "an object");
+      return Reader(empty, path_ + name + ".", problems_);
+    }
+    return Reader(v, path_ + name + ".", problems_);
+  }
+  void Read(const char* name, float& out) const {
+    if (const json* v = Find(name)) {
+      if (v->is_number()) out = v->get<float>();
+      else Note(name, "a number");
+    }
+  }
+  void Read(const char* name, int& out) const {
+    if (const json* v = Find(name)) {
+      if (v->is_number_integer()) out = v->get<int>();
+      else Note(name, "a whole number");
+    }
+  }
+  void Read(const char* name, bool& out) const {
+    if (const json* v = Find(name)) {
+      if (v->is_boolean()) out = v->get<bool>();
+      else Note(name, "true or false");
+    }
+  }
+  void Read(const char* name, std::string& out) const {
+    if (const json* v = Find(name)) {
+      if (v->is_string()) out = v->get<std::string>();
+      else Note(name, "a text");
+    }
+  }
+  void Read(const char* name, std::optional<std::int64_t>& out) const {
+    if (const json* v = Find(name)) {
+      if (v->is_null()) out.reset();
+      else if (v->is_number_integer()) out = v->get<std::int64_t>();
+      else Note(name, "a whole number or null");
+    }
+  }
+  void Read(const char* name, Outcome& out) const {
+    std::string s;
+    if (!Find(name)) return;
+    Read(name, s);
+    if (s == "success") out = Outcome::Success;
+    else if (s == "failure") out = Outcome::Failure;
+    else if (s == "never") out = Outcome::Never;
+    else Note(name, "\"success\", \"failure\" or \"never\"");
+  }
+  void Read(const char* name, FetchOutcome& out) const {
+    std::string s;
+    if (!Find(name)) return;
+    Read(name, s);
+    if (s == "success") out = FetchOutcome::Success;
+    else if (s == "failure") out = FetchOutcome::Failure;
+    else if (s == "pending") out = FetchOutcome::Pending;
+    else if (s == "never") out = FetchOutcome::Never;
+    else Note(name, "\"success\", \"failure\", \"pending\" or \"never\"");
+  }
+  void Read(const char* name, std::map<std::string, std::string>& out) const {
+    const json* v = Find(name);
+    if (!v) return;
+    if (!v->is_object()) return Note(name, "an object of texts");
+    for (const auto& [key, value] : v->items()) {
+      if (value.is_string()) out[key] = value.get<std::string>();
+      else out[key] = value.dump();  // a number or switch stands for its text
+    }
+  }
+  void Read(const char* name, std::map<std::string, AdFormatKnobs>& out) const {
+    const json* v = Find(name);
+    if (!v) return;
+    if (!v->is_object()) return Note(name, "an object of formats");
+    for (const auto& [format, body] : v->items()) {
+      Reader r = Child(name).Child(format.c_str());
+      AdFormatKnobs k;
+      r.Read("fill", k.fill);
+      r.Read("load_delay", k.loadDelay);
+      r.Read("load_error_code", k.loadErrorCode);
+      out[format] = k;
+    }
+  }
+
+ private:
+  const json* Find(const char* name) const { return o_.contains(name) ? &o_.at(name) : nullptr; }
+  void Note(const char* name, const char* want) const {
+    problems_ += (problems_.empty() ? "" : "; ") + path_ + name + " should be " + want;
+  }
+  const json& o_;
+  std::string path_;
+  std::string& problems_;
+};
+
+}  // namespace
+
+StandInKnobs StandInKnobs::FromJson(const std::string& text, std::string& problems) {
+  StandInKnobs k;
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    problems = "not a JSON object";
+    return k;
+  }
+  const Reader root(doc, "", problems);
+  root.Child("clock").Read("utc_start_ms", k.clockStartUtcMs);
+
+  const Reader m = root.Child("mediation");
+  m.Read("init_delay", k.mediation.initDelay);
+  m.Read("init", k.mediation.init);
+  m.Read("test_mode", k.mediation.testMode);
+  m.Read("country_code", k.mediation.countryCode);
+  m.Read("formats", k.mediation.formats);
+
+  root.Child("bidding").Read("init_succeeds", k.bidding.initSucceeds);
+
+  const Reader a = root.Child("analytics");
+  a.Read("dependency_delay", k.analytics.dependencyDelay);
+  a.Read("dependency_check", k.analytics.dependencyCheck);
+  a.Read("dependency_error", k.analytics.dependencyError);
+  a.Read("instance_id_delay", k.analytics.instanceIdDelay);
+  a.Read("instance_id", k.analytics.instanceId);
+  a.Read("instance_id_value", k.analytics.instanceIdValue);
+
+  const Reader r = root.Child("remote_config");
+  r.Read("defaults_delay", k.remoteConfig.defaultsDelay);
+  r.Read("fetch_delay", k.remoteConfig.fetchDelay);
+  r.Read("fetch", k.remoteConfig.fetch);
+  r.Read("failure_reason", k.remoteConfig.failureReason);
+  r.Read("activate_delay", k.remoteConfig.activateDelay);
+  r.Read("values", k.remoteConfig.values);
+
+  const Reader t = root.Child("attribution");
+  t.Read("attribution_delay", k.attribution.attributionDelay);
+  t.Read("network", k.attribution.network);
+  t.Read("campaign", k.attribution.campaign);
+
+  const Reader s = root.Child("store");
+  s.Read("delay", k.store.delay);
+  s.Read("update_available", k.store.updateAvailable);
+  s.Read("available_version_code", k.store.availableVersionCode);
+  s.Read("review_flow_fails", k.store.reviewFlowFails);
+
+  const Reader l = root.Child("legacy_prefs");
+  l.Read("file", k.legacyPrefs.file);
+  l.Read("reader_available", k.legacyPrefs.readerAvailable);
+  l.Read("message_delay", k.legacyPrefs.messageDelay);
+  return k;
+}
+
+StandInKnobs StandInKnobs::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    engine::Debug::LogWarning("Stand-in services: no knobs file at " + path + ", every service answers at once");
+    return {};
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string problems;
+  StandInKnobs k = FromJson(text.str(), problems);
+  if (!problems.empty())
+    engine::Debug::LogWarning("Stand-in services: " + path + ": " + problems + " (defaults used there)");
+  return k;
+}
+
+}  // namespace platform

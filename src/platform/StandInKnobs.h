@@ -1,0 +1,83 @@
+#pragma once
+// How the stand-in SDKs behave, read from one JSON file (assets/config/services.json by
+// default, --services FILE otherwise): how long each answer takes on the game clock, which
+// starts succeed, the analytics instance id, the remote values and how the fetch ends, fill
+// and load failures per advert format, the store's update and review answers, and where the
+// older installation's preferences are. The defaults of this record are the quickest
+// well-behaved world: everything answers at once (on the next frame) and succeeds.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+enum class Outcome { Success, Failure, Never };  // how an outside call ends
+enum class FetchOutcome { Success, Failure, Pending, Never };
+
+struct AdFormatKnobs {
+  bool fill = true;          // false: every load fails with "no fill"
+  float loadDelay = 0;       // seconds until a load answers
+  int loadErrorCode = 204;   // the code a failed load reports
+};
+
+struct StandInKnobs {
+  std::optional<std::int64_t> clockStartUtcMs;  // pins the wall clock (see Clock)
+
+  struct Mediation {
+    float initDelay = 0;
+    Outcome init = Outcome::Success;  // Failure reports an unsuccessful start; Never never reports
+    bool testMode = false;
+    std::string countryCode = "US";
+    std::map<std::string, AdFormatKnobs> formats;  // "banner", "mrec", "interstitial", "rewarded"
+  } mediation;
+
+  struct Bidding {
+    bool initSucceeds = true;
+  } bidding;
+
+  struct Analytics {
+    float dependencyDelay = 0;
+    Outcome dependencyCheck = Outcome::Success;
+    std::string dependencyError = "Firebase dependencies are not available";
+    float instanceIdDelay = 0;
+    Outcome instanceId = Outcome::Success;
+    std::string instanceIdValue = "5c0f6e2a9b8d4e71a3c2f1e0d9b8a7c6";
+  } analytics;
+
+  struct RemoteConfig {
+    float defaultsDelay = 0;
+    float fetchDelay = 0;
+    FetchOutcome fetch = FetchOutcome::Success;
+    std::string failureReason = "Error";  // reported with a failed fetch
+    float activateDelay = 0;
+    std::map<std::string, std::string> values;  // the server's values, as text
+  } remoteConfig;
+
+  struct Attribution {
+    float attributionDelay = 0;
+    std::string network;   // empty: no attribution is reported
+    std::string campaign;
+  } attribution;
+
+  struct Store {
+    float delay = 0;
+    bool updateAvailable = false;
+    int availableVersionCode = 0;
+    bool reviewFlowFails = false;
+  } store;
+
+  struct LegacyPrefs {
+    std::string file = "shared_prefs.xml";  // in the data folder
+    bool readerAvailable = true;
+    float messageDelay = 0;                 // before the first message; one message a frame after
+  } legacyPrefs;
+
+  // Reads the knobs from JSON text. Missing members keep their defaults; a member of the wrong
+  // kind is named in `problems` and keeps its default.
+  static StandInKnobs FromJson(const std::string& text, std::string& problems);
+  // Reads a file; a missing or malformed file gives the defaults and a logged line.
+  static StandInKnobs Load(const std::string& path);
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#include "services/VorneAdjustLevelEvent.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace vorne {
+
+VorneAdjustLevelEventContainer VorneAdjustLevelEventContainer::FromJson(const std::string& text) {
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) throw std::invalid_argument("JSON parse error: adjust_level_event is not a JSON object");
+  VorneAdjustLevelEventContainer c;
+  const auto it = doc.find("LevelEvents");
+  if (it == doc.end() || !it->is_array()) return c;
+  for (const auto& e : *it) {
+    if (!e.is_object()) continue;
+    VorneAdjustLevelEvent ev;
+    if (const auto id = e.find("LevelID"); id != e.end() && id->is_number()) ev.LevelID = id->get<std::int32_t>();
+    if (const auto t = e.find("EventToken"); t != e.end() && t->is_string()) ev.EventToken = t->get<std::string>();
+    c.LevelEvents.push_back(std::move(ev));
+  }
+  return c;
+}
+
+std::string VorneAdjustLevelEventContainer::ToJson() const {
+  nlohmann::ordered_json events = nlohmann::ordered_json::array();
+  for (const auto& e : LevelEvents) events.push_back({{"LevelID", e.LevelID}, {"EventToken", e.EventToken}});
+  return nlohmann::ordered_json{{"LevelEvents", events}}.dump();
+}
+
+}  // namespace vorne

@@ -1,0 +1,156 @@
+#pragma once
+// The publisher's service hub: one lasting object of the start-up scene that starts every
+// outside service in a fixed chain (bidding network, install-time normalisation, the older
+// installation's preferences, mediation, analytics, user id, attribution, launch count,
+// remote configuration, advert components) and announces the end with OnInitialized. The
+// game reaches the services only through its static operations; each writes "<Word> Instance
+// is null please check if the plugin is initialized" while its component is missing.
+//
+// Initialize runs the chain once per process: a second call (the start-up scene's, when the
+// settings also let the hub start itself) is logged and ignored, so no SDK is started twice.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Event.h"
+#include "engine/ProcessState.h"
+#include <nlohmann/json_fwd.hpp>
+#include "platform/MediationSdk.h"
+#include "services/DataManagerImpl.h"
+#include "services/RemoteConfigData.h"
+#include "services/VorneAdSlots.h"
+#include "services/VorneAppRating.h"
+#include "services/VornePlayerInfo.h"
+#include "services/VorneSdkData.h"
+
+namespace vorne {
+
+class VorneAdjust;
+class VorneFirebase;
+class VorneFirebaseRemoteConfig;
+class VorneCrashlytics;
+
+class VorneSdk : public engine::BehaviourOf<VorneSdk> {
+ public:
+  static constexpr const char* kTypeName = "VorneSdk";
+  // The data file of the hub, in the data folder.
+  static constexpr const char* kDataFile = "vorne_sdk_saved_data";
+
+  VorneSdk();
+  // A copy (Instantiate) carries the authored settings; its working state starts afresh.
+  VorneSdk(const VorneSdk& o);
+  ~VorneSdk() override;
+
+  // Authored.
+  VorneSdkData vorneSdkData;
+  std::vector<VorneSdkRemoteConfigDefault> vorneSdkRemoteConfigDefault;
+
+  // Raised once, on the main thread, when start-up has finished (never inside Initialize).
+  static inline engine::Event<> OnInitialized;
+  static inline engine::Event<> OnFirstSessionAdCooldownEnded;
+  // The fetch status of the remote configuration: 0 success, 1 failure, 2 pending.
+  static inline engine::Event<int> OnRemoteConfigFetched;
+  // The merged remote parameters; set when the remote configuration component starts.
+  static inline std::shared_ptr<RemoteConfigData> remoteConfigData;
+
+  static VorneSdk* Instance() { return instance_; }
+  static bool IsInitialized() { return instance_ && instance_->_isInitialized; }
+  static bool HasNoAds() { return instance_ && instance_->_hasNoAds; }
+
+  static void Initialize();
+  static void ShowBanner(bool force = false);
+  static void HideBanner();
+  static void ShowMrec(bool force = false);
+  static void HideMrec();
+  static void SetBannerPosition(AdPosition position);
+  static void ShowInterstitial();
+  static void ShowRewarded(const std::string& placement, RewardedSucessCallback callback);
+  static void SetNoAds(bool hasNoAds);
+  static void IAP(const std::string& productID, std::int32_t microAmount, const std::string& currency,
+                  const std::string& transactionId);
+  static void CheckForAdjustLevelEvent();
+  static void SendAdjustLevelEvent(std::int32_t levelID);
+  static float GetTimeBeforeNextInterstitial();
+  static float GetTimeBeforeNextInterstitialRatio01();
+
+  // Components, through Instance (null while missing).
+  static VorneAppRating* VorneAppRatingComponent();
+  static VorneAdjust* VorneAdjustComponent();
+  static VorneFirebase* VorneFirebaseComponent();
+  static VorneCrashlytics* VorneCrashlyticsComponent();
+  static VorneFirebaseRemoteConfig* VorneFirebaseRemoteConfigComponent();
+  static VorneAdView* VorneBanner();
+  static VorneAdView* VorneMrec();
+  static VorneInterstitialAd* VorneInterstitial();
+  static VorneRewardedAd* VorneRewarded();
+
+  const VorneSdkData& VorneSdkDataRecord() const { return vorneSdkData; }
+  const std::optional<VornePlayerInfo>& PlayerInfo() const { return _vornePlayerInfo; }
+  DataManagerImpl* DataManager() const { return _dataManager.get(); }
+  float LastInterstitialTime() const { return _lastInterstitialTime; }
+  // What start-up waits for now, for the log of a start-up that gives up ("" once done).
+  std::string WaitingFor() const;
+
+  // Steps of the chain that the components call back into.
+  void OnSharedPrefsMigrationComplete();
+  void FirebaseInitialized();
+
+  // Helpers of the chain, public for their own tests.
+  static std::string MillisecondsToDateString(std::int64_t milliseconds);
+  // Nothing (logged) when the text does not read as a whole number.
+  static std::optional<std::int64_t> ConvertStringToLong(const std::string& text);
+
+  // The advert components of the formats; LoadAds creates none yet, tests put theirs here.
+  void SetAdComponents(std::unique_ptr<VorneAdView> banner, std::unique_ptr<VorneAdView> mrec,
+                       std::unique_ptr<VorneInterstitialAd> interstitial, std::unique_ptr<VorneRewardedAd> rewarded);
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void Inspect(engine::Fields& f) const override;
+
+  static void ResetStatics();
+  static void Show(nlohmann::json& out);
+  static inline const bool registered_ = engine::ProcessState::Register("VorneSdk", &ResetStatics, &Show);
+
+ private:
+  void RunInitialize();
+  void InitializeAmazon();
+  void NormaliseInstallTime();
+  void InitializeCirroPlugin();
+  void OnMediationInitialized(const platform::SdkConfiguration& config);
+  void SetUserID();
+  void SetUserSession();
+  void InitFirebaseOthersProduct();
+  void LoadAds();
+  void RemoteConfigFetched(int status);
+  void AfterRemoteConfigFetched(int status);
+  engine::Routine FirstSessionAdDelay();
+
+  static inline VorneSdk* instance_ = nullptr;
+  static inline bool initializeCalled_ = false;
+
+  std::unique_ptr<VorneAdView> _vorneBanner, _vorneMrec;
+  std::unique_ptr<VorneInterstitialAd> _vorneInterstitial;
+  std::unique_ptr<VorneRewardedAd> _vorneRewarded;
+  std::unique_ptr<VorneAdjust> _vorneAdjust;
+  std::unique_ptr<VorneFirebase> _vorneFirebase;
+  VorneFirebaseRemoteConfig* _vorneFirebaseRemoteConfig = nullptr;
+  VorneCrashlytics* _vorneCrashlytics = nullptr;
+  std::optional<VornePlayerInfo> _vornePlayerInfo;
+  std::unique_ptr<VorneAppRating> _vorneAppRating;
+  float _lastInterstitialTime = 0;
+  bool _hasNoAds = false;
+  bool _isInitialized = false;
+  std::unique_ptr<DataManagerImpl> _dataManager;
+
+  // Where the chain stands, for WaitingFor.
+  bool migrating_ = false;
+  bool mediationStarted_ = false;
+  bool mediationReported_ = false;
+};
+
+}  // namespace vorne

@@ -1,0 +1,319 @@
+// The stand-in SDKs: their knobs, answers on later frames of the game clock, the call record
+// and the driver's "events" command, remote values, the older preferences file, messages by
+// name and crash records.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Application.h"
+#include "engine/Automation.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ProcessState.h"
+#include "engine/Runtime.h"
+#include "platform/Clock.h"
+#include "platform/CrashRecorder.h"
+#include "platform/MainThread.h"
+#include "platform/Messages.h"
+#include "platform/Sdk.h"
+#include "platform/ServiceEvents.h"
+#include "platform/StandIns.h"
+
+namespace {
+
+using nlohmann::json;
+using platform::Sdk;
+using platform::ServiceEvents;
+
+class StandInTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ProcessState::ResetAll();
+    dir_ = (std::filesystem::temp_directory_path() / ("kavo-platform-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine::Application::SetPersistentDataPath(dir_);
+  }
+  void TearDown() override {
+    engine::ProcessState::ResetAll();
+    engine::Application::SetPersistentDataPath("");
+    std::filesystem::remove_all(dir_);
+  }
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Runtime::Get().Frame(1.f / 60.f);
+  }
+  std::string dir_;
+};
+
+TEST(Knobs, MissingMembersKeepDefaultsAndWrongKindsAreNamed) {
+  std::string problems;
+  const auto k = platform::StandInKnobs::FromJson(
+      R"({"clock":{"utc_start_ms":1700000000000},
+          "mediation":{"init_delay":0.5,"init":"never","formats":{"banner":{"fill":false,"load_error_code":-1}}},
+          "analytics":{"instance_id":"failure","instance_id_value":"ab","dependency_delay":"soon"},
+          "remote_config":{"fetch":"pending","values":{"capping":"45","show_banner":false,"n":3}},
+          "legacy_prefs":{"reader_available":false},
+          "attribution":"none"})",
+      problems);
+  EXPECT_EQ(k.clockStartUtcMs, 1700000000000);
+  EXPECT_EQ(k.mediation.initDelay, 0.5f);
+  EXPECT_EQ(k.mediation.init, platform::Outcome::Never);
+  EXPECT_FALSE(k.mediation.formats.at("banner").fill);
+  EXPECT_EQ(k.mediation.formats.at("banner").loadErrorCode, -1);
+  EXPECT_EQ(k.analytics.instanceId, platform::Outcome::Failure);
+  EXPECT_EQ(k.analytics.instanceIdValue, "ab");
+  EXPECT_EQ(k.analytics.dependencyDelay, 0.f);
+  EXPECT_EQ(k.remoteConfig.fetch, platform::FetchOutcome::Pending);
+  EXPECT_EQ(k.remoteConfig.values.at("capping"), "45");
+  EXPECT_EQ(k.remoteConfig.values.at("show_banner"), "false");
+  EXPECT_EQ(k.remoteConfig.values.at("n"), "3");
+  EXPECT_FALSE(k.legacyPrefs.readerAvailable);
+  EXPECT_NE(problems.find("analytics.dependency_delay should be a number"), std::string::npos) << problems;
+  EXPECT_NE(problems.find("attribution should be an object"), std::string::npos) << problems;
+  problems.clear();
+  platform::StandInKnobs::FromJson("[", problems);
+  EXPECT_EQ(problems, "not a JSON object");
+}
+
+TEST(Knobs, TheShippedFileReadsCleanly) {
+  engine::LogCapture log;
+  const auto k = platform::StandInKnobs::Load(std::string(KAVO_ASSET_DIR) + "/config/services.json");
+  EXPECT_EQ(log.Lines().size(), 0u) << log.Lines()[0].message;
+  EXPECT_EQ(k.mediation.formats.size(), 4u);
+  EXPECT_FALSE(k.clockStartUtcMs);
+  engine::LogCapture missing;
+  platform::StandInKnobs::Load("/nonexistent/services.json");
+  EXPECT_TRUE(missing.Contains("no knobs file"));
+}
+
+TEST_F(StandInTest, AnswersComeOnLaterFramesInTheOrderAsked) {
+  std::vector<int> seen;
+  platform::MainThread::Later(0.1f, [&] { seen.push_back(3); });
+  platform::MainThread::Later(0, [&] { seen.push_back(1); });
+  platform::MainThread::Later(0, [&] { seen.push_back(2); });
+  EXPECT_TRUE(seen.empty());
+  Frames(1);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+  Frames(3);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+  Frames(4);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(StandInTest, MediationAnswersItsStartAndLoadsByFill) {
+  platform::StandInKnobs k;
+  k.mediation.initDelay = 0.1f;
+  k.mediation.init = platform::Outcome::Failure;
+  k.mediation.formats["interstitial"] = {false, 0, 204};
+  Sdk::UseStandIns(k);
+  std::optional<platform::SdkConfiguration> got;
+  Sdk::Mediation().OnSdkInitializedEvent.AddListener([&](const platform::SdkConfiguration& c) { got = c; });
+  Sdk::Mediation().InitializeSdk();
+  Frames(3);
+  EXPECT_FALSE(got);
+  Frames(5);
+  ASSERT_TRUE(got);
+  EXPECT_FALSE(got->isSuccessfullyInitialized);
+  int loaded = 0, failed = 0;
+  Sdk::Mediation().OnAdLoadedEvent.AddListener([&](platform::AdFormat, const std::string&) { ++loaded; });
+  Sdk::Mediation().OnAdLoadFailedEvent.AddListener([&](platform::AdFormat, const std::string&, int code) { failed += code; });
+  Sdk::Mediation().LoadAd(platform::AdFormat::Banner, "b");
+  Sdk::Mediation().LoadAd(platform::AdFormat::Interstitial, "i");
+  Frames(1);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(failed, 204);
+  EXPECT_TRUE(Sdk::Mediation().IsAdReady(platform::AdFormat::Banner, "b"));
+  EXPECT_FALSE(Sdk::Mediation().IsAdReady(platform::AdFormat::Interstitial, "i"));
+}
+
+TEST_F(StandInTest, EveryCallIsRecordedInTheFileAndReadThroughTheDriver) {
+  const std::string file = dir_ + "/services.jsonl";
+  ServiceEvents::Open(file);
+  Sdk::Analytics().SetUserId("u1");
+  Frames(2);
+  Sdk::Analytics().SetUserProperty("p", "v");
+  engine::Automation driver({});
+  json r = driver.Handle({{"cmd", "events"}, {"since", 0}});
+  ASSERT_TRUE(r["ok"].get<bool>()) << r;
+  ASSERT_EQ(r["events"].size(), 2u);
+  EXPECT_EQ(r["events"][0]["call"], "SetUserId");
+  EXPECT_EQ(r["events"][1]["frame"], 2);
+  EXPECT_EQ(r["next"], 2);
+  EXPECT_EQ(driver.Handle({{"cmd", "events"}, {"since", 2}})["events"].size(), 0u);
+
+  std::ifstream in(file);
+  std::vector<json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], ServiceEvents::All()[0]);
+  EXPECT_EQ(lines[1]["args"], (json{{"name", "p"}, {"value", "v"}}));
+  EXPECT_FALSE(engine::Automation::RegisterCommand("log", [](const json&) { return json{}; }));
+}
+
+TEST(RemoteValues, ReadingsOfTheText) {
+  using platform::RemoteValue;
+  for (const char* yes : {"true", "TRUE", "1", "yes", "on"}) EXPECT_TRUE(RemoteValue{yes}.BooleanValue()) << yes;
+  for (const char* no : {"false", "0", "no", "off"}) EXPECT_FALSE(RemoteValue{no}.BooleanValue()) << no;
+  EXPECT_THROW(RemoteValue{"maybe"}.BooleanValue(), std::invalid_argument);
+  EXPECT_EQ(RemoteValue{"3.9"}.DoubleValue(), 3.9);
+  EXPECT_EQ(RemoteValue{"45"}.DoubleValue(), 45);
+  EXPECT_THROW(RemoteValue{"4five"}.DoubleValue(), std::invalid_argument);
+  EXPECT_THROW(RemoteValue{"0x10"}.DoubleValue(), std::invalid_argument);
+}
+
+TEST_F(StandInTest, RemoteValuesAreReadOnlyOnceActivated) {
+  platform::StandInKnobs k;
+  k.remoteConfig.values = {{"capping", "45"}};
+  Sdk::UseStandIns(k);
+  platform::IAnalyticsSdk& rc = Sdk::Analytics();
+  EXPECT_EQ(rc.Info().lastFetchStatus, platform::LastFetchStatus::Pending);
+  rc.FetchAsync(0, nullptr);
+  Frames(1);
+  EXPECT_EQ(rc.Info().lastFetchStatus, platform::LastFetchStatus::Success);
+  EXPECT_EQ(rc.GetValue("capping").text, "");
+  bool activated = false;
+  rc.ActivateAsync([&](const platform::TaskResult<bool>& t) { activated = t.result; });
+  Frames(1);
+  EXPECT_TRUE(activated);
+  EXPECT_EQ(rc.GetValue("capping").text, "45");
+  EXPECT_EQ(rc.GetValue("missing").text, "");
+}
+
+// The older installation's preferences file and the messages it gives.
+struct PrefsCase {
+  const char* name;
+  std::string xml;
+  std::vector<std::string> messages;  // "Method(argument)"
+  bool damaged;
+};
+
+class LegacyPrefsTest : public ::testing::TestWithParam<PrefsCase> {};
+
+TEST_P(LegacyPrefsTest, MessagesInFileOrderCompletionLast) {
+  std::string problem;
+  std::vector<std::string> got;
+  for (const auto& m : platform::LegacyPrefsStandIn::MessagesFor(GetParam().xml, problem))
+    got.push_back(m.method + "(" + m.argument + ")");
+  EXPECT_EQ(got, GetParam().messages);
+  EXPECT_EQ(!problem.empty(), GetParam().damaged) << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LegacyPrefsTest,
+    ::testing::Values(
+        PrefsCase{"EveryKind",
+                  R"(<?xml version='1.0' encoding='utf-8' standalone='yes' ?>
+<map>
+  <long name="install_t" value="1650000000000" />
+  <int name="session" value="7" />
+  <string name="first_open_day">20220415</string>
+  <float name="volume" value="0.5" />
+  <boolean name="nomusic" value="true" />
+  <boolean name="rated" value="false" />
+  <set name="ignored"><string>x</string></set>
+</map>)",
+                  {"OnSharedPrefLong(install_t:1650000000000)", "OnSharedPrefInt(session:7)",
+                   "OnSharedPrefString(first_open_day:20220415)", "OnSharedPrefFloat(volume:0.5)", "OnSharedPrefBool(nomusic:1)",
+                   "OnSharedPrefBool(rated:0)", "SharedPreferenceMigrationComplete()"},
+                  false},
+        PrefsCase{"Empty", "<map />", {"SharedPreferenceMigrationComplete()"}, false},
+        PrefsCase{"EscapedText", "<map><string name=\"s\">a &amp; b</string></map>",
+                  {"OnSharedPrefString(s:a & b)", "SharedPreferenceMigrationComplete()"}, false},
+        PrefsCase{"Truncated", "<map><int name=\"session\" value=\"7\"", {"SharedPreferenceMigrationComplete()"}, true},
+        PrefsCase{"WrongRoot", "<prefs><int name=\"session\" value=\"7\"/></prefs>", {"SharedPreferenceMigrationComplete()"}, true},
+        PrefsCase{"NotXml", "session=7", {"SharedPreferenceMigrationComplete()"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Records the messages it receives.
+class Receiver : public engine::BehaviourOf<Receiver>, public platform::MessageReceiver {
+ public:
+  static constexpr const char* kTypeName = "Receiver";
+  std::vector<std::string> got;
+  bool ReceiveMessage(const std::string& method, const std::string& argument) override {
+    if (method == "Unknown") return false;
+    got.push_back(method + "(" + argument + ")");
+    return true;
+  }
+};
+
+TEST_F(StandInTest, TheReaderAnswersByNameOneMessageAFrame) {
+  std::ofstream(dir_ + "/shared_prefs.xml") << R"(<map><int name="session" value="7" /><int name="x" value="1" /></map>)";
+  auto* r = engine::GameObject::Create("Hub")->AddComponent<Receiver>();
+  platform::ILegacyPrefsReader& reader = Sdk::LegacyPrefs();
+  EXPECT_FALSE(reader.Create("com.other.reader"));
+  ASSERT_TRUE(reader.Create(platform::LegacyPrefsStandIn::kClassName));
+  reader.GetSharedPreferences("Hub");
+  EXPECT_TRUE(r->got.empty());
+  Frames(1);
+  EXPECT_EQ(r->got.size(), 1u);
+  Frames(2);
+  EXPECT_EQ(r->got, (std::vector<std::string>{"OnSharedPrefInt(session:7)", "OnSharedPrefInt(x:1)",
+                                              "SharedPreferenceMigrationComplete()"}));
+  engine::LogCapture log;
+  EXPECT_FALSE(platform::Messages::Send("Hub", "Unknown", ""));
+  EXPECT_FALSE(platform::Messages::Send("Nobody", "OnSharedPrefInt", "a:1"));
+  EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST_F(StandInTest, AMissingFileOnlyCompletes) {
+  auto* r = engine::GameObject::Create("Hub")->AddComponent<Receiver>();
+  ASSERT_TRUE(Sdk::LegacyPrefs().Create(platform::LegacyPrefsStandIn::kClassName));
+  engine::LogCapture log;
+  Sdk::LegacyPrefs().GetSharedPreferences("Hub");
+  Frames(2);
+  EXPECT_EQ(r->got, (std::vector<std::string>{"SharedPreferenceMigrationComplete()"}));
+  EXPECT_TRUE(log.Contains("no older preferences"));
+}
+
+TEST_F(StandInTest, APinnedClockMovesWithTheGameClock) {
+  platform::StandInKnobs k;
+  k.clockStartUtcMs = 1000;
+  Sdk::UseStandIns(k);
+  EXPECT_EQ(platform::Clock::UtcNowMilliseconds(), 1000);
+  Frames(60);
+  EXPECT_EQ(platform::Clock::UtcNowMilliseconds(), 2000);
+  Sdk::UseStandIns({});
+  EXPECT_GT(platform::Clock::UtcNowMilliseconds(), 1600000000000);
+}
+
+TEST_F(StandInTest, ACrashRecordLeftBehindIsReadOnceAndParsed) {
+  const std::string path = dir_ + "/crash_record.txt";
+  EXPECT_FALSE(platform::CrashRecorder::TakeLeftRecord(path));
+  std::ofstream(path) << "reason: fatal signal SIGSEGV (segmentation fault)\nbacktrace:\n./kavo(+0x1)\n./kavo(+0x2)\nlog:\nline one\nline two\nend\n";
+  const auto record = platform::CrashRecorder::TakeLeftRecord(path);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->reason, "fatal signal SIGSEGV (segmentation fault)");
+  EXPECT_EQ(record->backtrace.size(), 2u);
+  EXPECT_EQ(record->log, (std::vector<std::string>{"line one", "line two"}));
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(StandInTest, TheCrashSwitchSendsTheLeftRecord) {
+  std::ofstream(dir_ + "/crash_record.txt") << "reason: uncaught exception: boom\nbacktrace:\nlog:\nend\n";
+  Sdk::Analytics().SetReportUncaughtExceptionsAsFatal(true);
+  const auto reports = ServiceEvents::Calls("crash", "ReportCrash");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0]["args"]["reason"], "uncaught exception: boom");
+  EXPECT_TRUE(platform::CrashRecorder::Installed());
+}
+
+TEST_F(StandInTest, AttributionReportsItsAnswerAfterStart) {
+  platform::StandInKnobs k;
+  k.attribution.network = "Unity Ads";
+  k.attribution.campaign = "Summer_Sale (123)";
+  Sdk::UseStandIns(k);
+  std::optional<platform::Attribution> got;
+  platform::AttributionConfig c;
+  c.appToken = "t";
+  c.attributionChanged = [&](const platform::Attribution& a) { got = a; };
+  Sdk::Attribution().Start(c);
+  Frames(1);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->campaign, "Summer_Sale (123)");
+  EXPECT_EQ(ServiceEvents::Calls("attribution", "Start")[0]["args"]["app_token"], "t");
+}
+
+}  // namespace

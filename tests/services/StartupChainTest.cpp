@@ -1,0 +1,326 @@
+// The hub's start-up chain: the order of its steps and SDK calls, install time, launch count
+// and first open day, identity, and the ways start-up stops or goes on.
+#include <algorithm>
+
+#include "KitFixture.h"
+#include "engine/PlayerPrefs.h"
+#include "platform/Clock.h"
+#include "services/Invariant.h"
+#include "services/VorneFirebase.h"
+
+namespace {
+
+using engine::PlayerPrefs;
+using vorne::VorneSdk;
+
+constexpr std::int64_t kNoon = 1700000000000;  // 2023-11-14 22:13:20 UTC
+
+bool Before(const std::vector<std::string>& seq, const std::string& a, const std::string& b) {
+  const auto ia = std::find(seq.begin(), seq.end(), a), ib = std::find(seq.begin(), seq.end(), b);
+  return ia != seq.end() && ib != seq.end() && ia < ib;
+}
+
+TEST_F(KitTest, FreshInstallMigratesFirstThenCountsTheFirstLaunch) {
+  platform::StandInKnobs k;
+  k.clockStartUtcMs = kNoon;
+  platform::Sdk::UseStandIns(k);
+  BuildHub();
+  engine::LogCapture log;
+  int raised = 0;
+  VorneSdk::OnInitialized.AddListener([&] { ++raised; });
+  VorneSdk::Initialize();
+  EXPECT_EQ(raised, 0) << "raised inside Initialize";
+  ASSERT_TRUE(RunUntilInitialized());
+  EXPECT_EQ(raised, 1);
+
+  const auto& info = *VorneSdk::Instance()->PlayerInfo();
+  EXPECT_EQ(info._sessionCount, 1);
+  EXPECT_TRUE(info._isFirstLaunch);
+  EXPECT_EQ(info._daySinceInstall, 0.f);
+  EXPECT_EQ(info._firstOpenDay, "20231114");
+  EXPECT_EQ(PlayerPrefs::GetInt("session"), 1);
+  EXPECT_EQ(PlayerPrefs::GetString("first_open_day"), "20231114");
+  // The clock moved on by the frames the chain took.
+  const std::int64_t stored = std::stoll(PlayerPrefs::GetString("install_t"));
+  EXPECT_GE(stored, kNoon);
+  EXPECT_LT(stored, kNoon + 1000);
+  EXPECT_EQ(PlayerPrefs::GetString("firebase_user_id"), platform::StandInKnobs{}.analytics.instanceIdValue);
+
+  const std::vector<std::string> steps = {
+      "Starting VorneSdk initialization",
+      "Amazon Initializing SDK",
+      "Amazon SDK Initialized => True",
+      "Check Player Prefs",
+      "PlayerPrefs Install T => False",
+      "PlayerPrefs Session => False",
+      "Initiating SharedPreferencesConverter",
+      "Plugin instance created successfully",
+      "Starting converion of SharedPreferences",
+      "SharedPreference Migration Complete",
+      "SharedPreferences migration complete",
+      "Initializing VorneSDK",
+      "Has key install_t => False",
+      "Has key first_open_day => False",
+      "Starting VorneSDK initialization",
+      "VorneSDK Start Initialization",
+      "AppLovin SDK is initialized => success => True => TestMode => False",
+      "Firebase Initialized has firebase id => False",
+      "Firebase Initialized with new id => " + platform::StandInKnobs{}.analytics.instanceIdValue,
+      "Setting user id => " + platform::StandInKnobs{}.analytics.instanceIdValue,
+      "Setting user session",
+      "Player Info => 0 " + vorne::FloatText(static_cast<float>(stored)) + " 1 True 20231114",
+      "Constructing Remote Config Data...",
+      "Firebase Starting the initialization of Crashlytics",
+      "<color=green>FirebaseInitialized, triggering OnInitialized event</color>",
+  };
+  std::vector<std::string> seen;
+  for (const auto& l : log.Lines())
+    if (std::find(steps.begin(), steps.end(), l.message) != steps.end()) seen.push_back(l.message);
+  EXPECT_EQ(seen, steps);
+
+  const std::vector<std::string> calls = CallNames();
+  const std::vector<std::string> order = {
+      "bidding.Initialize",          "legacy_prefs.GetSharedPreferences", "mediation.InitializeSdk",
+      "analytics.CheckAndFixDependencies", "analytics.GetAnalyticsInstanceId", "mediation.SetUserId",
+      "analytics.SetUserId",         "attribution.AddSessionCallbackParameter", "attribution.Start",
+      "analytics.SetUserProperty",   "remote_config.FetchAsync"};
+  for (std::size_t i = 1; i < order.size(); ++i) EXPECT_TRUE(Before(calls, order[i - 1], order[i])) << order[i - 1] << " then " << order[i];
+
+  // The first fetch of a first launch starts the first-session advert delay.
+  Frames(3);
+  EXPECT_EQ(LinesWith(log, "Starting first session ad delay coroutine => 60").size(), 1u);
+}
+
+TEST_F(KitTest, LegacyWholeSecondsBecomeTheFloatTextAndSkipTheMigration) {
+  PlayerPrefs::SetInt("install_t", 1609459200);
+  PlayerPrefs::SetInt("session", 4);
+  BuildHub();
+  engine::LogCapture log;
+  VorneSdk::Initialize();
+  EXPECT_EQ(PlayerPrefs::GetString("install_t"), "1.609459E+12");
+  EXPECT_EQ(LinesWith(log, "Before "), (std::vector<std::string>{"Before ", "Before 1609459200", "Before 0"}));
+  EXPECT_EQ(LinesWith(log, "After "), (std::vector<std::string>{"After 1.609459E+12", "After 0", "After 0"}));
+  EXPECT_EQ(LinesWith(log, "Install Stringified in milli=> 1.609459E+12").size(), 1u);
+  EXPECT_EQ(LinesWith(log, "No need to migrate shared prefs").size(), 1u);
+  ASSERT_TRUE(RunUntilInitialized());
+  EXPECT_EQ(platform::ServiceEvents::Count("legacy_prefs", "GetSharedPreferences"), 0u);
+  const auto& info = *VorneSdk::Instance()->PlayerInfo();
+  EXPECT_EQ(info._sessionCount, 5);
+  EXPECT_FALSE(info._isFirstLaunch);
+  // Seven digits keep 1609459000000 ms: 200 s before the new year.
+  EXPECT_EQ(info._firstOpenDay, "20201231");
+}
+
+TEST_F(KitTest, ATextInstallTimeTwelveHoursOldGivesHalfADay) {
+  platform::StandInKnobs k;
+  k.clockStartUtcMs = kNoon;
+  platform::Sdk::UseStandIns(k);
+  // Twelve hours before the clock will read when the ready step runs (the chain takes a few
+  // frames of 1/60 s; the pinned clock counts them).
+  PlayerPrefs::SetString("install_t", std::to_string(kNoon - 12 * 3600 * 1000));
+  PlayerPrefs::SetString("first_open_day", "20231114");
+  PlayerPrefs::SetInt("session", 2);
+  BuildHub();
+  VorneSdk::Initialize();
+  ASSERT_TRUE(RunUntilInitialized());
+  const auto& info = *VorneSdk::Instance()->PlayerInfo();
+  EXPECT_NEAR(info._daySinceInstall, 0.5f, 0.0005f);
+  EXPECT_FALSE(info._isFirstLaunch);
+  EXPECT_EQ(info._sessionCount, 3);
+  EXPECT_EQ(info._firstOpenDay, "20231114");
+}
+
+TEST_F(KitTest, TheStoredIdIsReusedWithoutAsking) {
+  PlayerPrefs::SetString("install_t", "1700000000000");
+  PlayerPrefs::SetString("firebase_user_id", "stored-instance-id");
+  BuildHub();
+  engine::LogCapture log;
+  VorneSdk::Initialize();
+  ASSERT_TRUE(RunUntilInitialized());
+  EXPECT_EQ(platform::ServiceEvents::Count("analytics", "GetAnalyticsInstanceId"), 0u);
+  EXPECT_EQ(LinesWith(log, "FirebaseInitialized with existing id => stored-instance-id").size(), 1u);
+  const auto ids = platform::ServiceEvents::Calls("analytics", "SetUserId");
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(ids[0]["args"]["user_id"], "stored-instance-id");
+}
+
+// How the instance id request ends: the id used this run, what is stored, the line written.
+struct IdCase {
+  platform::Outcome outcome;
+  std::string value;
+  std::string used;
+  bool stored;
+  std::string line;
+};
+
+class InstanceIdTest : public KitTest, public ::testing::WithParamInterface<IdCase> {};
+
+TEST_P(InstanceIdTest, UsesStoresAndLogs) {
+  const IdCase& c = GetParam();
+  platform::StandInKnobs k;
+  k.analytics.instanceId = c.outcome;
+  k.analytics.instanceIdValue = c.value;
+  platform::Sdk::UseStandIns(k);
+  BuildHub();
+  engine::LogCapture log;
+  VorneSdk::Initialize();
+  ASSERT_TRUE(RunUntilInitialized());
+  EXPECT_EQ(vorne::VorneSdk::VorneFirebaseComponent()->FirebaseUserId(), c.used);
+  EXPECT_EQ(PlayerPrefs::HasKey("firebase_user_id"), c.stored);
+  EXPECT_EQ(LinesWith(log, c.line).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, InstanceIdTest,
+    ::testing::Values(IdCase{platform::Outcome::Success, "abcd", "abcd", true, "ADJUST_SESSION => abcd"},
+                      IdCase{platform::Outcome::Success, "abc", "", false, "Firebase Failed to get firebase user id"},
+                      IdCase{platform::Outcome::Failure, "", "not_set", false,
+                             "Firebase Task failed to get firebase user id, setting _firebaseUserId to not_set"}));
+
+TEST_F(KitTest, TheUserPropertyIsSentOnceForOneValue) {
+  BuildHub();
+  VorneSdk::Initialize();
+  ASSERT_TRUE(RunUntilInitialized());
+  vorne::VorneFirebase* firebase = VorneSdk::VorneFirebaseComponent();
+  const auto before = platform::ServiceEvents::Count("analytics", "SetUserProperty");
+  firebase->SetUserProperty(nlohmann::json::array({"unityads", "summer_sale"}));
+  firebase->SetUserProperty(nlohmann::json::array({"unityads", "summer_sale"}));
+  firebase->SetUserProperty(nlohmann::json::array({"unityads", "summer_sale", "x"}));  // three elements: nothing
+  EXPECT_EQ(platform::ServiceEvents::Count("analytics", "SetUserProperty"), before + 1);
+  EXPECT_EQ(PlayerPrefs::GetString("up_unityads"), "summer_sale");
+  firebase->SetUserProperty(nlohmann::json::array({"unityads", "winter"}));
+  EXPECT_EQ(platform::ServiceEvents::Count("analytics", "SetUserProperty"), before + 2);
+}
+
+TEST_F(KitTest, AnOldStoreWithALongInstallTimeAndSevenSessionsIsMigrated) {
+  WriteFile("shared_prefs.xml", R"(<?xml version='1.0' encoding='utf-8' standalone='yes' ?>
+<map>
+    <long name="install_t" value="1650000000000" />
+    <int name="session" value="7" />
+    <string name="first_open_day">20220415</string>
+    <boolean name="nosound" value="true" />
+    <float name="volume" value="0.5" />
+</map>
+)");
+  BuildHub();
+  engine::LogCapture log;
+  VorneSdk::Initialize();
+  ASSERT_TRUE(RunUntilInitialized());
+  EXPECT_EQ(PlayerPrefs::GetString("install_t"), "1650000000000");
+  EXPECT_EQ(PlayerPrefs::GetInt("nosound"), 1);
+  EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
+  const auto& info = *VorneSdk::Instance()->PlayerInfo();
+  EXPECT_EQ(info._sessionCount, 8);
+  EXPECT_FALSE(info._isFirstLaunch);
+  EXPECT_EQ(info._firstOpenDay, "20220415");
+  EXPECT_EQ(LinesWith(log, "Migrating Session: 7").size(), 1u);
+  EXPECT_EQ(LinesWith(log, "Set PlayerPrefs Long: install_t = 1650000000000").size(), 1u);
+  EXPECT_EQ(LinesWith(log, "Set PlayerPrefs Bool: nosound = 1").size(), 1u);
+  EXPECT_EQ(LinesWith(log, "Has key install_t => True").size(), 1u);
+}
+
+TEST_F(KitTest, ADamagedOldStoreEndsTheMigrationAndIsLogged) {
+  WriteFile("shared_prefs.xml", "<map><int name=\"session\" value=\"7\"");
+  BuildHub();
+  engine::LogCapture log;
+  VorneSdk::Initialize();
+  ASSERT_TRUE(RunUntilInitialized());
+  EXPECT_EQ(LinesWith(log, "is damaged").size(), 1u);
+  EXPECT_EQ(VorneSdk::Instance()->PlayerInfo()->_sessionCount, 1);
+  EXPECT_TRUE(VorneSdk::Instance()->PlayerInfo()->_isFirstLaunch);
+}
+
+// Start-ups that never finish: what the hub says it waits for.
+struct StuckCase {
+  const char* name;
+  void (*knobs)(platform::StandInKnobs&);
+  std::string line;     // written on the way
+  std::string waiting;  // part of WaitingFor()
+};
+
+class StuckStartupTest : public KitTest, public ::testing::WithParamInterface<StuckCase> {};
+
+TEST_P(StuckStartupTest, NeverRaisesAndSaysWhy) {
+  platform::StandInKnobs k;
+  GetParam().knobs(k);
+  platform::Sdk::UseStandIns(k);
+  BuildHub();
+  engine::LogCapture log;
+  int raised = 0;
+  VorneSdk::OnInitialized.AddListener([&] { ++raised; });
+  VorneSdk::Initialize();
+  EXPECT_FALSE(RunUntilInitialized(60));
+  EXPECT_EQ(raised, 0);
+  if (!GetParam().line.empty()) {
+    EXPECT_EQ(LinesWith(log, GetParam().line).size(), 1u);
+  }
+  EXPECT_NE(VorneSdk::Instance()->WaitingFor().find(GetParam().waiting), std::string::npos) << VorneSdk::Instance()->WaitingFor();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, StuckStartupTest,
+    ::testing::Values(
+        StuckCase{"DependencyCheckFails", [](platform::StandInKnobs& k) { k.analytics.dependencyCheck = platform::Outcome::Failure; },
+                  "FirebaseError initializing Firebase: Firebase dependencies are not available", "dependency check failed"},
+        StuckCase{"MediationNeverAnswers", [](platform::StandInKnobs& k) { k.mediation.init = platform::Outcome::Never; }, "",
+                  "ad-mediation SDK"},
+        StuckCase{"NoPreferencesReader", [](platform::StandInKnobs& k) { k.legacyPrefs.readerAvailable = false; },
+                  "Failed to create plugin instance", "migration"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KitTest, AFailedMediationStartGoesOnAsASuccessDoes) {
+  platform::StandInKnobs k;
+  k.mediation.init = platform::Outcome::Failure;
+  platform::Sdk::UseStandIns(k);
+  BuildHub();
+  engine::LogCapture log;
+  VorneSdk::Initialize();
+  ASSERT_TRUE(RunUntilInitialized());
+  EXPECT_EQ(LinesWith(log, "AppLovin SDK is initialized => success => False").size(), 1u);
+}
+
+TEST_F(KitTest, ASecondInitializeStartsNothingAgain) {
+  BuildHub();
+  VorneSdk::Initialize();
+  VorneSdk::Initialize();
+  ASSERT_TRUE(RunUntilInitialized());
+  EXPECT_EQ(platform::ServiceEvents::Count("bidding", "Initialize"), 1u);
+  EXPECT_EQ(platform::ServiceEvents::Count("mediation", "InitializeSdk"), 1u);
+  EXPECT_EQ(VorneSdk::OnRemoteConfigFetched.Count(), 2u);
+}
+
+TEST_F(KitTest, TheHubStartsItselfOnlyWhenTheGameWillNot) {
+  vorne::VorneSdkData d = TestData();
+  d.INITIALYZE_MANUALLY = false;
+  BuildHub(d);
+  Frames(1);  // the hub's first frame
+  EXPECT_EQ(platform::ServiceEvents::Count("bidding", "Initialize"), 1u);
+  VorneSdk::Initialize();  // the start-up scene's call
+  EXPECT_EQ(platform::ServiceEvents::Count("bidding", "Initialize"), 1u);
+  EXPECT_TRUE(RunUntilInitialized());
+}
+
+TEST_F(KitTest, ALaterHubRemovesItself) {
+  vorne::VorneSdk* first = BuildHub();
+  BuildHub();
+  Frames(1);
+  EXPECT_EQ(VorneSdk::Instance(), first);
+  int hubs = 0;
+  for (const auto& r : engine::Runtime::Get().roots()) hubs += r->GetComponent<vorne::VorneSdk>() ? 1 : 0;
+  EXPECT_EQ(hubs, 1);
+}
+
+TEST_F(KitTest, LoadAdsNamesEveryEmptyUnitId) {
+  vorne::VorneSdkData d = TestData();
+  d.ANDROID_REWARDED_AD_UNIT_ID.clear();
+  d.ANDROID_MREC_AD_UNIT_ID.clear();
+  BuildHub(d);
+  engine::LogCapture log;
+  VorneSdk::Initialize();
+  ASSERT_TRUE(RunUntilInitialized());
+  EXPECT_EQ(LinesWith(log, "ID is empty"), (std::vector<std::string>{"Mrec ID is empty, banner won't be initialized",
+                                                                    "Rewarded ID is empty, rewarded won't be initialized"}));
+  EXPECT_EQ(VorneSdk::VorneRewarded(), nullptr);
+}
+
+}  // namespace
