@@ -67,15 +67,15 @@ void BuildChartMenuScene() {
   view->gameObject()->AddComponent<ScrollManager>();
 
   GameObject* top = TopBar(area);
-  GameObject* back = ButtonWithPicture("GoBack", top, {0, 0.5f}, {46, 0}, {70, 70}, "menus/btn_back", {80, 80},
+  GameObject* back = ButtonWithPicture("GoBack", top, {0, 0.5f}, {42, 0}, {64, 64}, "menus/btn_back", {62, 62},
                                        [cm] { cm->GoBackToLevelMenu(); });
-  Text* title = Label("Title", top, {0, 10}, {250, 56}, 40);
+  Text* title = Label("Title", top, {0, 10}, {230, 56}, 40);
 
   GameObject* bottom = BottomBar(area);
-  GameObject* left = ButtonWithPicture("LeftArrow", bottom, {0.5f, 1}, {-140, -50}, {80, 80}, "menus/arrow_left", {90, 90},
+  GameObject* left = ButtonWithPicture("LeftArrow", bottom, {0.5f, 1}, {-140, -50}, {80, 80}, "menus/arrow_left", {68, 68},
                                        [cm] { cm->GoToLeft(); });
   GameObject* right = ButtonWithPicture("RightArrow", bottom, {0.5f, 1}, {140, -50}, {80, 80}, "menus/arrow_right",
-                                        {90, 90}, [cm] { cm->GoToRight(); });
+                                        {68, 68}, [cm] { cm->GoToRight(); });
   for (int i = 0; i < ChartManager::kPages; ++i) {
     Image* dot = Picture("Point" + std::to_string(i), bottom, kDot, {}, {24, 24});
     RectTransform* rt = dot->rectTransform();
@@ -88,7 +88,9 @@ void BuildChartMenuScene() {
 
   GameObject* templates = GameObject::Create("Templates", canvas, true);
   templates->SetActive(false);
-  cm->lockTemplate = Picture("Lock", templates, "menus/padlock", {}, {34, 34})->gameObject();
+  Image* lock = Picture("Lock", templates, "menus/padlock", {0, 1}, {30, 30});
+  lock->color = {1, 1, 1, 0.8f};
+  cm->lockTemplate = lock->gameObject();
   Image* star = Picture("Star", templates, "win/star", {}, {24, 24});
   auto* starShadow = star->gameObject()->AddComponent<Shadow>();
   starShadow->effectColor = {0.2f, 0.1f, 0.0f, 0.35f};

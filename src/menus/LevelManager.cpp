@@ -155,6 +155,9 @@ void LevelManager::LevelMenuSet() {
         if (auto* button = panel->GetComponent<Button>()) button->interactable = false;
         SetOutlineOn(name, false);
         SetOutlineOn(difficulty, false);
+        // Dark lettering would sink into the violet of a locked card.
+        for (Text* label : {panelTitle[k], panelDifficulty[k]})
+          if (label) label->color = label == panelTitle[k] ? Color{1, 1, 1, 0.95f} : Color{0.93f, 0.9f, 1, 0.8f};
         if (Image* img = ImageOf(badgeImage)) img->color = Rgba(0xD2ABCC80);
         SetOutlineOn(badgeNumber, false);
         break;

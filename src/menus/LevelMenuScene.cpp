@@ -55,6 +55,8 @@ GameObject* PackPanel(GameObject* page, int pack, int slot, LevelManager* lm) {
   outline->enabled = false;
   auto* button = panel->AddComponent<Button>();
   button->targetGraphic = bg;
+  // A locked pack keeps its colour; its lock badge says why it does not open.
+  button->disabledColor = {0.92f, 0.92f, 0.92f, 1};
   button->onClick.AddListener([lm, pack] { lm->GoToChartMenu(pack); });
   return panel;
 }
@@ -167,26 +169,26 @@ void BuildLevelMenuScene() {
   }
 
   GameObject* top = TopBar(area);
-  GameObject* back = ButtonWithPicture("GoBack", top, {0, 0.5f}, {46, 0}, {70, 70}, "menus/btn_back", {80, 80},
+  GameObject* back = ButtonWithPicture("GoBack", top, {0, 0.5f}, {42, 0}, {64, 64}, "menus/btn_back", {62, 62},
                                        [lm] { lm->GoBackToMainMenu(); });
   // The star counter is also the console's hidden control: ten presses open it.
-  GameObject* star = Element("Star", top, {1, 0.5f}, {0.5f, 0.5f}, {-72, 0}, {116, 46})->gameObject();
+  GameObject* star = Element("Star", top, {1, 0.5f}, {0.5f, 0.5f}, {-58, 0}, {100, 40})->gameObject();
   auto* pill = star->AddComponent<Image>();
   pill->sprite = "menus/star_counter";
-  Image* starIcon = Picture("Icon", star, "win/star", {-46, 2}, {50, 50});
+  Image* starIcon = Picture("Icon", star, "win/star", {-34, 2}, {42, 42});
   auto* counter = star->AddComponent<Button>();
   counter->targetGraphic = starIcon;
   counter->onClick.AddListener([lm] { lm->OpenDebugConsole(); });
-  Text* starText = Label("Text", star, {14, 1}, {76, 34}, 22);
+  Text* starText = Label("Text", star, {14, 1}, {60, 30}, 20);
   GameObject* titles = Element("TitleController", top, {0, 0.5f}, {0.5f, 0.5f}, {200, 10}, {400, 60})->gameObject();
-  Text* title0 = Label("Title0", titles, {0, 0}, {190, 56}, 40);
-  Text* title1 = Label("Title1", titles, {400, 0}, {190, 56}, 40);
+  Text* title0 = Label("Title0", titles, {0, 0}, {160, 56}, 40);
+  Text* title1 = Label("Title1", titles, {400, 0}, {160, 56}, 40);
 
   GameObject* bottom = BottomBar(area);
-  GameObject* left = ButtonWithPicture("LeftArrow", bottom, {0.5f, 1}, {-140, -50}, {80, 80}, "menus/arrow_left", {90, 90},
+  GameObject* left = ButtonWithPicture("LeftArrow", bottom, {0.5f, 1}, {-140, -50}, {80, 80}, "menus/arrow_left", {68, 68},
                                        [lm] { lm->GoToLeft(); });
   GameObject* right = ButtonWithPicture("RightArrow", bottom, {0.5f, 1}, {140, -50}, {80, 80}, "menus/arrow_right",
-                                        {90, 90}, [lm] { lm->GoToRight(); });
+                                        {68, 68}, [lm] { lm->GoToRight(); });
   Image* dot1 = Picture("Point1", bottom, kDotLight, {}, {26, 26});
   Image* dot2 = Picture("Point2", bottom, kDot, {}, {26, 26});
   for (Image* d : {dot1, dot2}) {

@@ -85,14 +85,14 @@ void BuildMainMenuScene() {
   auto* backdrop = Stretch("SettingsBG", container)->gameObject()->AddComponent<Image>();
   backdrop->color = {0.02f, 0.01f, 0.08f, 0.3f};
   backdrop->gameObject()->AddComponent<Button>()->onClick.AddListener([menu] { menu->CloseSettings(); });
-  Image* body = Picture("SettingsBody", container, "menus/card", {0, 30}, {340, 420}, true);
+  Image* body = Picture("SettingsBody", container, "menus/card", {0, 30}, {340, 440}, true);
   GameObject* b = body->gameObject();
-  menu->optionsText = Label("OptionsTitle", b, {0, 160}, {250, 56}, 40);
-  GameObject* sound = SwitchRow(b, "ButtonSound", 72, "settings/sound_on", &menu->soundText, [pause] { pause->ToggleSound(); });
-  GameObject* music = SwitchRow(b, "ButtonMusic", -20, "settings/music_on", &menu->musicText, [pause] { pause->ToggleMusic(); });
-  menu->privacyText = PillButton(b, "ButtonPrivacy", -108, "", [menu] { menu->OpenPrivacySettings(); });
-  menu->languageText = PillButton(b, "ButtonLanguage", -178, "menus/globe", [menu] { menu->ChangeLanguage(); });
-  ButtonWithPicture("ButtonClose", b, {0.5f, 0.5f}, {150, 192}, {64, 64}, "menus/btn_close", {64, 64},
+  menu->optionsText = Label("OptionsTitle", b, {0, 168}, {250, 56}, 40);
+  GameObject* sound = SwitchRow(b, "ButtonSound", 88, "settings/sound_on", &menu->soundText, [pause] { pause->ToggleSound(); });
+  GameObject* music = SwitchRow(b, "ButtonMusic", -2, "settings/music_on", &menu->musicText, [pause] { pause->ToggleMusic(); });
+  menu->privacyText = PillButton(b, "ButtonPrivacy", -92, "", [menu] { menu->OpenPrivacySettings(); });
+  menu->languageText = PillButton(b, "ButtonLanguage", -166, "menus/globe", [menu] { menu->ChangeLanguage(); });
+  ButtonWithPicture("ButtonClose", b, {0.5f, 0.5f}, {150, 202}, {64, 64}, "menus/btn_close", {64, 64},
                     [menu] { menu->CloseSettings(); });
   container->SetActive(false);
 

@@ -654,8 +654,8 @@ def padlock(colour="#ffffff", shade="#2b267f"):
 
 def level_hex(kind):
     faces = {
-        "done": ("#ffe27a", "#f5a623", "#ffffff", 1.0),
-        "todo": ("#8ff7ff", "#29b6f6", "#ffffff", 1.0),
+        "done": ("#ffd45a", "#ee8a12", "#fff4c4", 1.0),
+        "todo": ("#4fe0ff", "#1479d6", "#ffffff", 1.0),
         "locked1": ("#5c58a8", "#3a3680", "#8f8ad8", 0.6),
         "locked2": ("#a35bc2", "#6b2f8f", "#d49be9", 0.6),
     }
