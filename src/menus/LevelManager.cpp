@@ -418,7 +418,10 @@ Routine LevelManager::CrownReward(GameObject* crownObject) {
   gamePaused = false;
 }
 
-void LevelManager::PlaySound(const std::string& sound) { menus::PlaySound(sound); }
+void LevelManager::PlaySound(const std::string& sound) {
+  lastSound = sound;
+  menus::PlaySound(sound);
+}
 
 void LevelManager::SetArrowsInteractable(bool on) {
   for (GameObject* arrow : {LeftArrow, RightArrow})
@@ -540,6 +543,7 @@ void LevelManager::Inspect(Fields& f) const {
   for (const Text* t : lockNumber) locks.push_back(t->text);
   f.Add("lockNumber", locks);
   f.Add("crownPack", crownPack_);
+  f.Add("lastSound", lastSound);
 }
 
 }  // namespace kavo

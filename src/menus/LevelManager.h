@@ -91,6 +91,7 @@ class LevelManager : public engine::BehaviourOf<LevelManager> {
   bool lockAd = false;
   int debugNumb = 0;
   ScrollHorizontalManager* shm = nullptr;
+  std::string lastSound;  // for the driver
 
   void Awake() override;
   void Start() override;
