@@ -135,6 +135,12 @@ void LevelManager::LevelMenuSet() {
         if (i >= kPageSize) {
           SetOutline(name, true, Rgba(0xE57DD580));
           SetOutline(difficulty, true, Rgba(0xE57DD580));
+        } else {
+          // White lettering on the gold of a finished pack, as on its crown's card.
+          for (Text* label : {panelTitle[k], panelDifficulty[k]})
+            if (label) label->color = label == panelTitle[k] ? Color::white() : Color{1, 0.97f, 0.9f, 0.9f};
+          SetOutline(name, true, Rgba(0x5A3A1099));
+          SetOutline(difficulty, true, Rgba(0x5A3A1066));
         }
         break;
       case PanelLook::Locked: {

@@ -128,11 +128,18 @@ void BuildDebugConsole(GameObject* canvas, LevelManager* lm) {
   lm->debugCustomText = DebugLine(body, "Custom", 65, "");
   DebugButton(body, "AddStar", {-72, 10}, "+50 stars", [lm] { lm->AddStar(); });
   DebugButton(body, "ChangeLanguage", {72, 10}, "Language", [lm] { lm->ChangeLanguage(); });
-  GameObject* pub = DebugButton(body, "ToggleAd", {-20, -55}, "remettre pub", [lm] { lm->ToggleAd(); });
-  pub->GetChild(0)->SetSiblingIndex(1);  // the label first, its picture second
+  // The banner-room switch: its label, then (child 1) the mark of whether it was used.
+  GameObject* pub = Element("ToggleAd", body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -55}, {220, 48})->gameObject();
+  pub->AddComponent<Image>()->sprite = "menus/btn_pill";
+  Text* pubText = Label("Text", pub, {-18, 2}, {170, 30}, 17, TextAnchor::MiddleCenter, Color::Hex(0x3b3680));
+  pubText->font = "noto";
+  pubText->text = "remettre pub";
+  pubText->GetComponent<Shadow>()->enabled = false;
+  Picture("Mark", pub, "menus/debug_unvalid", {84, 0}, {34, 34});
+  auto* pubButton = pub->AddComponent<Button>();
+  pubButton->onClick.AddListener([lm] { lm->ToggleAd(); });
   lm->debugPub = pub;
-  lm->debugPubText = pub->GetChild(0)->GetComponent<Text>();
-  Picture("Mark", body, "menus/debug_unvalid", {80, -55}, {40, 40});
+  lm->debugPubText = pubText;
   DebugButton(body, "Save", {-72, -125}, "Save", [lm] { lm->SaveDebugChanges(); });
   DebugButton(body, "Close", {72, -125}, "Close", [lm] { lm->CloseDebugConsole(); });
   console->SetActive(false);
@@ -172,7 +179,7 @@ void BuildLevelMenuScene() {
   GameObject* back = ButtonWithPicture("GoBack", top, {0, 0.5f}, {42, 0}, {64, 64}, "menus/btn_back", {62, 62},
                                        [lm] { lm->GoBackToMainMenu(); });
   // The star counter is also the console's hidden control: ten presses open it.
-  GameObject* star = Element("Star", top, {1, 0.5f}, {0.5f, 0.5f}, {-58, 0}, {100, 40})->gameObject();
+  GameObject* star = Element("Star", top, {1, 0.5f}, {0.5f, 0.5f}, {-54, 0}, {100, 40})->gameObject();
   auto* pill = star->AddComponent<Image>();
   pill->sprite = "menus/star_counter";
   Image* starIcon = Picture("Icon", star, "win/star", {-34, 2}, {42, 42});
@@ -181,8 +188,8 @@ void BuildLevelMenuScene() {
   counter->onClick.AddListener([lm] { lm->OpenDebugConsole(); });
   Text* starText = Label("Text", star, {14, 1}, {60, 30}, 20);
   GameObject* titles = Element("TitleController", top, {0, 0.5f}, {0.5f, 0.5f}, {200, 10}, {400, 60})->gameObject();
-  Text* title0 = Label("Title0", titles, {0, 0}, {160, 56}, 40);
-  Text* title1 = Label("Title1", titles, {400, 0}, {160, 56}, 40);
+  Text* title0 = Label("Title0", titles, {0, 0}, {150, 56}, 40);
+  Text* title1 = Label("Title1", titles, {400, 0}, {150, 56}, 40);
 
   GameObject* bottom = BottomBar(area);
   GameObject* left = ButtonWithPicture("LeftArrow", bottom, {0.5f, 1}, {-140, -50}, {80, 80}, "menus/arrow_left", {68, 68},
