@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Effects.h"
+#include "menus/ShadedBackground.h"
 #include "presentation/AudioPlayers.h"
 #include "presentation/SafeAreaFitter.h"
 
@@ -85,6 +86,10 @@ ScreenFrame BuildScreenFrame(const std::string& background) {
   shadow->color = {1, 1, 1, 0.5f};
   shadow->raycastTarget = false;
   f.shadowBG = shadow->gameObject();
+  auto* shaded = bg->gameObject()->AddComponent<ShadedBackground>();
+  shaded->shadow = shadow;
+  shaded->plain = background;
+  shaded->shaded = background + "_shaded";
 
   f.safeArea = Stretch("SafeArea", f.canvas)->gameObject();
   f.safeArea->AddComponent<SafeAreaFitter>();

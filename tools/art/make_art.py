@@ -534,12 +534,22 @@ def emblem():
     return svg(240, 220, emblem_paths(120, 108, 34))
 
 
+VIGNETTE_STOPS = [(0, "#05041a", 0), (0.55, "#05041a", 0.15), (1, "#05041a", 0.9)]
+
+
 def vignette():
-    body = ("<defs>"
-            + rad_grad("v", [(0, "#05041a", 0), (0.55, "#05041a", 0.15), (1, "#05041a", 0.9)], 0.5, 0.5, 0.75)
-            + "</defs>\n"
+    body = ("<defs>" + rad_grad("v", VIGNETTE_STOPS, 0.5, 0.5, 0.75) + "</defs>\n"
             + '<rect width="450" height="975" fill="url(#v)"/>\n')
     return svg(450, 975, body, ' preserveAspectRatio="none"')
+
+
+def shaded_background():
+    # The background with the vignette laid over it at half opacity, as the screens show it at
+    # rest (ShadedBackground): one picture instead of a full-screen blend every frame.
+    stops = [(o, c, a * 0.5) for o, c, a in VIGNETTE_STOPS]
+    overlay = ("<defs>" + rad_grad("vs", stops, 0.5, 0.5, 0.75) + "</defs>\n"
+               + '<rect width="450" height="975" fill="url(#vs)"/>\n')
+    return menu_background().replace("</svg>\n", overlay + "</svg>\n")
 
 
 def pill(w, h, top, bottom, rim, rim_opacity=0.85, shade="#07051d", gloss=0.3):
@@ -677,8 +687,8 @@ def bar(top):
     w, h = 410, 110
     edge_y = 107 if top else 3
     parts = ["<defs>",
-             lin_grad("bf", [(0, "#1c1760", 0.92), (1, "#2c2585", 0.92)] if top else
-                      [(0, "#2c2585", 0.92), (1, "#130f48", 0.96)]),
+             lin_grad("bf", [(0, "#1c1760", 1), (1, "#2c2585", 1)] if top else
+                      [(0, "#2c2585", 1), (1, "#130f48", 1)]),
              "</defs>\n",
              '<rect width="%d" height="%d" fill="url(#bf)"/>\n' % (w, h),
              '<rect y="%s" width="%d" height="3" fill="#ffffff" fill-opacity="0.45"/>\n' % (f(edge_y - 1.5), w),
@@ -731,6 +741,7 @@ def write_menus():
     write(MENUS, "launch.svg", launch_backdrop())
     write(MENUS, "emblem.svg", emblem())
     write(MENUS, "vignette.svg", vignette())
+    write(MENUS, "bg_shaded.svg", shaded_background())
     write(MENUS, "btn_play.svg", play_button())
     write(MENUS, "btn_tuto.svg", round_button(icon_question()))
     write(MENUS, "btn_close.svg", round_button(icon_close()))
