@@ -85,7 +85,7 @@ TEST_F(StartupEndToEnd, AFreshStartReachesTheNextScreenThroughOnInitialized) {
   EXPECT_TRUE(game.Send({{"cmd", "find"}, {"path", "VorneSdk"}})["found"].get<bool>());
 
   // Every SDK call is in services.jsonl, and the driver reads the same; the remote fetch ends
-  // while the board plays.
+  // while the main menu shows.
   game.Send({{"cmd", "step"}, {"frames", 60}});
   const json events = game.Send({{"cmd", "events"}, {"since", 0}});
   EXPECT_TRUE(game.Send({{"cmd", "quit"}})["ok"].get<bool>());
