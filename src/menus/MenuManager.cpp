@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Utf8.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "menus/MenuParts.h"
@@ -83,11 +84,11 @@ void MenuManager::TextSet() {
   set(languageText, DisplayName(StaticLanguage::language));
   // The three switch labels share one size: the longest text's fit.
   if (soundText && musicText && privacyText) {
-    const Text* longest = soundText;
-    for (const Text* t : {musicText, privacyText})
-      if (t->text.size() > longest->text.size()) longest = t;
+    Text* longest = soundText;
+    for (Text* t : {musicText, privacyText})
+      if (utf8::Decode(t->text).size() > utf8::Decode(longest->text).size()) longest = t;
     soundText->fontSize = musicText->fontSize = privacyText->fontSize = 26;
-    const int size = StaticLanguage::SetFontSize(longest->text, const_cast<Text*>(longest), 1);
+    const int size = StaticLanguage::SetFontSize(longest->text, longest, 1);
     soundText->fontSize = musicText->fontSize = privacyText->fontSize = size;
   }
   if (optionsText) {
