@@ -10,6 +10,8 @@
 #include "menus/MenuSceneParts.h"
 #include "menus/MenuScenes.h"
 #include "presentation/CorePauseMenu.h"
+#include "presentation/TutorialManager.h"
+#include "presentation/TutorialPopUp.h"
 
 namespace kavo {
 using namespace engine;
@@ -96,6 +98,9 @@ void BuildMainMenuScene() {
                     [menu] { menu->CloseSettings(); });
   container->SetActive(false);
 
+  TutorialManager* tutorial = BuildTutorialPopUp(canvas, managerObject, tutoButton);
+  pause->openTutorial = [tutorial] { tutorial->OpenTutorial(); };
+
   auto* launch = Stretch("LaunchBG", canvas)->gameObject()->AddComponent<Image>();
   launch->sprite = "menus/launch";
   launch->gameObject()->SetActive(false);
@@ -120,6 +125,7 @@ void BuildMainMenuScene() {
   menu->settingsBody = b;
   menu->settingsBG = backdrop->gameObject();
   menu->pauseMenu = pause;
+  menu->tm = tutorial;
 }
 
 }  // namespace kavo

@@ -15,6 +15,7 @@
 #include "presentation/Curves.h"
 #include "presentation/StaticLanguage.h"
 #include "presentation/StaticMove.h"
+#include "presentation/TutorialManager.h"
 #include "state/SaveManager.h"
 #include "state/StaticData.h"
 
@@ -103,12 +104,22 @@ void MenuManager::TextSet() {
 
 void MenuManager::Start() {
   MenuServices::ShowBanner(false);
+  StartCoroutine(TutorialTexts());
   if (!start) {
     BuildScene();
   } else {
     if (LaunchBG) LaunchBG->SetActive(true);
     StartCoroutine(BuildLater());
   }
+}
+
+Routine MenuManager::TutorialTexts() {
+  if (!tm) co_return;
+  tm->SetText();
+  // Two frames in, once every label has its final rectangle.
+  co_await NextFrame();
+  co_await NextFrame();
+  tm->SetFontSize();
 }
 
 Routine MenuManager::BuildLater() {
@@ -150,6 +161,7 @@ void MenuManager::SizePositionSet() {
   const float x = settingsButton ? settingsButton->rectTransform()->anchoredPosition.x : 0;
   PlaceY(settingsButton, x, -0.75f * h);
   PlaceY(tutoButton, -x, -0.75f * h);
+  if (tm) tm->SetScale(StaticData::bannerloaded ? k * 0.6f : s);
 }
 
 Routine MenuManager::EntrySequence() {
@@ -234,6 +246,11 @@ void MenuManager::ChangeLanguage() {
   StaticLanguage::NextLanguage();
   SetLanguage();
   SizePositionSet();
+  // The tutorial's texts follow at once; the pop-up is not open meanwhile.
+  if (tm) {
+    tm->SetText();
+    tm->SetFontSize();
+  }
 }
 
 void MenuManager::Inspect(Fields& f) const {

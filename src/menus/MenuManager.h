@@ -15,6 +15,7 @@
 namespace kavo {
 
 class CorePauseMenu;
+class TutorialManager;
 
 class MenuManager : public engine::BehaviourOf<MenuManager> {
  public:
@@ -39,6 +40,7 @@ class MenuManager : public engine::BehaviourOf<MenuManager> {
   engine::GameObject* settingsBody = nullptr;
   engine::GameObject* settingsBG = nullptr;
   CorePauseMenu* pauseMenu = nullptr;
+  TutorialManager* tm = nullptr;
   // The settings pop-up's labels.
   engine::Text* optionsText = nullptr;
   engine::Text* soundText = nullptr;
@@ -83,6 +85,7 @@ class MenuManager : public engine::BehaviourOf<MenuManager> {
 
  private:
   engine::Routine BuildLater();
+  engine::Routine TutorialTexts();
   engine::Routine EntrySequence();
   engine::Routine LeaveSequence();
   engine::Routine SettingsDone(bool hide);

@@ -768,6 +768,96 @@ def write_menus():
     write(MENUS, "debug_unvalid.svg", debug_mark(False))
 
 
+
+# ---------------------------------------------------------------- tutorial pages
+
+TUTORIAL = os.path.join(ROOT, "assets", "art", "tutorial")
+
+
+def mini_hex(x, y, r, fill, stroke="none", opacity=1.0, sw=0):
+    return ('<path d="%s" fill="%s" fill-opacity="%s" stroke="%s" stroke-width="%s"/>'
+            % (rounded_poly(hex_points(r * 0.94, x, y), r * 0.16), fill, f(opacity), stroke, f(sw)))
+
+
+def mini_board(cx, cy, r, cells, filled):
+    """A small board: `cells` as (col, row) in the game's layout, some filled with colours."""
+    dx, dy = 1.5 * r, math.sqrt(3) * r
+    out = []
+    for (c, rw) in cells:
+        x = cx + c * dx
+        y = cy + rw * dy + (dy / 2 if c % 2 else 0)
+        colour = filled.get((c, rw))
+        if colour:
+            out.append(mini_hex(x, y + 2.5, r, "#07051d", opacity=0.35))
+            out.append(mini_hex(x, y, r, colour))
+            out.append(mini_hex(x - r * 0.08, y - r * 0.14, r * 0.6, "#ffffff", opacity=0.28))
+        else:
+            out.append(mini_hex(x, y, r, "#ffffff", "#ffffff", 0.12, 2))
+    return "".join(out)
+
+
+def page_frame(body):
+    return svg(270, 180, '<rect x="2" y="2" width="266" height="176" rx="22" fill="#0d0a3a" fill-opacity="0.35" '
+                         'stroke="#ffffff" stroke-opacity="0.35" stroke-width="2.5"/>\n' + body + "\n")
+
+
+BOARD_CELLS = [(c, r) for c in range(-2, 3) for r in range(-1, 1)]
+
+
+def tutorial_page1():
+    # Blocks from the panel fill the board: two placed, one on its way with an arrow.
+    filled = {(-2, -1): "#fd5c8b", (-2, 0): "#fd5c8b", (-1, -1): "#fd5c8b",
+              (0, -1): "#5e9bff", (0, 0): "#5e9bff", (1, -1): "#5e9bff"}
+    body = mini_board(104, 74, 21, BOARD_CELLS, filled)
+    body += mini_board(234, 142, 14, [(0, 0), (0, -1), (1, -1)], {(0, 0): "#f4e610", (0, -1): "#f4e610", (1, -1): "#f4e610"})
+    body += ('<path d="M216 116Q198 104 186 94" fill="none" stroke="#ffffff" stroke-width="6" stroke-linecap="round"/>'
+             '<path d="M182 106L184 90L199 93" fill="none" stroke="#ffffff" stroke-width="6" stroke-linecap="round" '
+             'stroke-linejoin="round"/>')
+    return page_frame(body)
+
+
+def tutorial_page2():
+    # The board full, and one block left over: it was never needed.
+    colours = ["#fd5c8b", "#5e9bff", "#f4e610", "#2afae3", "#ffa97e"]
+    filled = {cell: colours[(cell[0] + 2) % len(colours)] for cell in BOARD_CELLS}
+    body = mini_board(98, 74, 21, BOARD_CELLS, filled)
+    body += mini_board(230, 122, 15, [(0, 0), (0, -1)], {(0, 0): "#6ba20d", (0, -1): "#6ba20d"})
+    body += ('<circle cx="230" cy="122" r="33" fill="none" stroke="#ffffff" stroke-width="5" stroke-opacity="0.9"/>'
+             '<path d="M207 145L253 99" stroke="#ffffff" stroke-width="5" stroke-opacity="0.9" stroke-linecap="round"/>')
+    return page_frame(body)
+
+
+def tutorial_page3():
+    # A hint shows where the next block goes: a ghost block on the board and the hint button.
+    filled = {(-2, -1): "#fd5c8b", (-2, 0): "#fd5c8b", (-1, -1): "#fd5c8b"}
+    body = mini_board(98, 74, 21, BOARD_CELLS, filled)
+    dx, dy = 1.5 * 21, math.sqrt(3) * 21
+    for (c, rw) in [(0, -1), (0, 0), (1, -1)]:
+        x = 98 + c * dx
+        y = 74 + rw * dy + (dy / 2 if c % 2 else 0)
+        body += mini_hex(x, y, 21, "#ffd23f", "#ffffff", 0.55, 2.5)
+    bulb = ('<g transform="translate(184 84) scale(0.62)">' + round_button(icon_hint())
+            .split(">", 1)[1].rsplit("</svg>", 1)[0] + "</g>")
+    return page_frame(body + bulb)
+
+
+def finger():
+    # A white pointing hand with a soft outline, tip at the upper left.
+    hand = ("M22 8C26 8 29 11 29 15V38C30 35 33 33 36 33C39 33 42 35 42 39C43 37 46 35 49 35C52 35 55 38 55 41"
+            "C56 39 58 38 61 38C64 38 67 41 67 45V60C67 74 58 84 45 84H40C31 84 25 79 21 72L9 51C7 47 8 43 12 41"
+            "C15 39 19 40 21 43L15 47V15C15 11 18 8 22 8Z")
+    body = ('<path d="%s" fill="#07051d" fill-opacity="0.3" transform="translate(2 4)"/>' % hand
+            + '<path d="%s" fill="#ffffff" stroke="%s" stroke-width="4" stroke-linejoin="round"/>' % (hand, ICON))
+    return svg(80, 92, body + "\n")
+
+
+def write_tutorial():
+    write(TUTORIAL, "page1.svg", tutorial_page1())
+    write(TUTORIAL, "page2.svg", tutorial_page2())
+    write(TUTORIAL, "page3.svg", tutorial_page3())
+    write(TUTORIAL, "finger.svg", finger())
+
+
 def main():
     write(BOARD, "bg.svg", background(False))
     write(BOARD, "bg_start.svg", background(True))
@@ -794,6 +884,7 @@ def main():
     write(WIN, "clock.svg", clock())
     write(WIN, "unlock.svg", unlock_ribbon())
     write_menus()
+    write_tutorial()
 
 
 if __name__ == "__main__":
