@@ -63,6 +63,7 @@ void BM_BuildScreen(benchmark::State& state) {
     Runtime::Get().LoadNow(scene);
     Runtime::Get().Frame(1.f / 60);
     state.PauseTiming();
+    state.counters["behaviours"] = static_cast<double>(Runtime::Get().behaviourCount());
     Runtime::Get().Shutdown();
     state.ResumeTiming();
   }
