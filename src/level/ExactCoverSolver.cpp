@@ -1,141 +1,414 @@
 #include "level/ExactCoverSolver.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <utility>
 
 namespace kavo::level {
 
-ExactCoverSolver::ExactCoverSolver(std::uint64_t target, const std::vector<std::vector<Cell>>& blocks)
-    : target_(target),
-      blockCount_(static_cast<int>(blocks.size())),
-      sizes_(blocks.size(), 0),
-      groupMask_(blocks.size(), 0),
-      placements_(blocks.size()),
-      byCell_(kBoardCells) {
-  std::vector<std::vector<Axial>> shapes;
-  for (const auto& b : blocks) shapes.push_back(CanonicalShape(b));
-  for (int i = 0; i < blockCount_; ++i) {
-    const auto ui = static_cast<std::size_t>(i);
-    sizes_[ui] = static_cast<int>(shapes[ui].size());
-    for (int j = 0; j < blockCount_; ++j) {
-      if (shapes[ui] == shapes[static_cast<std::size_t>(j)]) groupMask_[ui] |= std::uint64_t{1} << j;
+namespace {
+
+constexpr std::uint64_t ColumnsWhere(bool (*keep)(int x)) {
+  std::uint64_t m = 0;
+  for (int b = 0; b < kBoardCells; ++b) {
+    if (keep(b % kBoardWidth)) m |= std::uint64_t{1} << b;
+  }
+  return m;
+}
+
+// Even columns from 2 on (they have a left neighbour), even columns up to 6 (a right one), odd
+// columns (both, always).
+constexpr std::uint64_t kEvenWithLeft = ColumnsWhere([](int x) { return x % 2 == 0 && x > 0; });
+constexpr std::uint64_t kEvenWithRight = ColumnsWhere([](int x) { return x % 2 == 0 && x < kBoardWidth - 1; });
+constexpr std::uint64_t kOdd = ColumnsWhere([](int x) { return x % 2 == 1; });
+constexpr std::uint64_t kBoard = (std::uint64_t{1} << kBoardCells) - 1;
+
+constexpr std::uint64_t Touching(std::uint64_t cells) {
+  cells &= kBoard;
+  const std::uint64_t a = cells & kEvenWithLeft;
+  const std::uint64_t b = cells & kEvenWithRight;
+  const std::uint64_t o = cells & kOdd;
+  // Up and down a column are a row (9 bits) away. An even column touches rows y - 1 and y of its
+  // side columns, an odd column rows y and y + 1.
+  const std::uint64_t t = cells >> kBoardWidth | cells << kBoardWidth | (a | o) >> 1 | (b | o) << 1 |
+                          a >> (kBoardWidth + 1) | b >> (kBoardWidth - 1) | o << (kBoardWidth - 1) |
+                          o << (kBoardWidth + 1);
+  return t & kBoard;
+}
+
+// The prepared searches: placements in 1, 2, 3, 4 or 8 words with counts of up to 6 bits, and
+// one for everything else the solver takes (63 shapes of 54 placements: 54 words; no cell can
+// be covered more than 63 * 54 ways, 12 bits).
+constexpr int kFastSlices = 6;
+constexpr int kWideWords = 64;
+constexpr int kWideSlices = 12;
+
+// Appends the placements of a shape inside the target, in board order of the cell its first
+// cell lands on. From an anchor cell in column x, a cell of the shape lies dq columns and
+// dr + (x % 2 + dq) / 2 (rounded down) rows away, so one bit pattern per column parity,
+// shifted to the anchor, gives every placement.
+void AddPlacements(const std::vector<Axial>& shape, std::uint64_t target, std::vector<std::uint64_t>& out) {
+  struct Pattern {
+    bool fits = true;        // the shape is no larger than the board
+    std::uint64_t bits = 0;  // its cells, moved so that the lowest is bit 0
+    int lowest = 0;          // bit offset of the lowest cell from the anchor
+    int left = 0, right = 0, up = 0, down = 0;  // how far the cells reach from the anchor
+  };
+  Pattern patterns[2];
+  const Axial origin = shape.front();
+  for (int parity = 0; parity < 2; ++parity) {
+    Pattern& p = patterns[parity];
+    for (const Axial& a : shape) {
+      const int dx = a.q - origin.q;
+      const int dy = a.r - origin.r + ((parity + dx) >> 1);
+      p.left = std::max(p.left, -dx);
+      p.right = std::max(p.right, dx);
+      p.up = std::max(p.up, -dy);
+      p.down = std::max(p.down, dy);
+      p.lowest = std::min(p.lowest, dy * kBoardWidth + dx);
     }
-    if (shapes[ui].empty()) continue;
-    // Try every translation that puts the shape's first cell on a board cell.
-    const Axial origin = shapes[ui].front();
-    for (int b = 0; b < kBoardCells; ++b) {
-      const Axial at = ToAxial(CellOfBit(b));
-      std::uint64_t mask = 0;
-      bool fits = true;
-      for (const Axial& a : shapes[ui]) {
-        const Cell c = FromAxial({at.q + a.q - origin.q, at.r + a.r - origin.r});
-        if (!OnBoard(c) || !(target >> BitIndex(c) & 1)) {
-          fits = false;
-          break;
-        }
-        mask |= BitOf(c);
-      }
-      if (fits) placements_[ui].push_back(mask);
+    p.fits = p.left + p.right < kBoardWidth && p.up + p.down < kBoardHeight;
+    if (!p.fits) continue;
+    for (const Axial& a : shape) {
+      const int dx = a.q - origin.q;
+      const int dy = a.r - origin.r + ((parity + dx) >> 1);
+      p.bits |= std::uint64_t{1} << (dy * kBoardWidth + dx - p.lowest);
     }
-    for (std::uint64_t mask : placements_[ui]) {
-      for (std::uint64_t m = mask; m; m &= m - 1) {
-        byCell_[static_cast<std::size_t>(std::countr_zero(m))].push_back({i, mask});
-      }
-    }
+  }
+  for (int anchor = 0; anchor < kBoardCells; ++anchor) {
+    const int x = anchor % kBoardWidth, y = anchor / kBoardWidth;
+    const Pattern& p = patterns[x & 1];
+    if (!p.fits || x < p.left || x + p.right >= kBoardWidth || y < p.up || y + p.down >= kBoardHeight) continue;
+    const std::uint64_t mask = p.bits << (anchor + p.lowest);
+    if (!(mask & ~target)) out.push_back(mask);
   }
 }
 
+}  // namespace
+
+std::uint64_t TouchingCells(std::uint64_t cells) { return Touching(cells); }
+
+ExactCoverSolver::ExactCoverSolver(std::uint64_t target, const std::vector<std::vector<Cell>>& blocks)
+    : target_(target), blockCount_(static_cast<int>(blocks.size())) {
+  const std::size_t blockCount = blocks.size();
+  std::vector<std::vector<Axial>> shapes;
+  shapes.reserve(blockCount);
+  for (const auto& b : blocks) shapes.push_back(CanonicalShape(b));
+  // Shapes in order of their first block.
+  std::vector<std::size_t> firstOf;
+  std::vector<std::size_t> shapeOf(blockCount);
+  std::size_t totalSize = 0;
+  for (std::size_t i = 0; i < blockCount; ++i) {
+    std::size_t g = 0;
+    while (g < firstOf.size() && shapes[firstOf[g]] != shapes[i]) ++g;
+    if (g == firstOf.size()) firstOf.push_back(i);
+    shapeOf[i] = g;
+    totalSize += shapes[i].size();
+  }
+  exactSizes_ = totalSize == static_cast<std::size_t>(std::popcount(target));
+  const std::size_t groups = firstOf.size();
+
+  // Every translation that puts a shape's first cell on a board cell and the rest inside the
+  // target, shape by shape, each in board order of that first cell.
+  std::vector<std::uint64_t> masks;
+  std::vector<std::size_t> firstPlacement(groups + 1, 0);
+  for (std::size_t g = 0; g < groups; ++g) {
+    firstPlacement[g] = masks.size();
+    const auto& shape = shapes[firstOf[g]];
+    if (!shape.empty()) AddPlacements(shape, target, masks);
+  }
+  firstPlacement[groups] = masks.size();
+  const std::size_t count = masks.size();
+
+  // Ways to cover each cell at the start: how wide the counts must be.
+  std::array<int, kBoardCells> ways{};
+  for (const std::uint64_t mask : masks) {
+    for (std::uint64_t m = mask; m; m &= m - 1) ++ways[static_cast<std::size_t>(std::countr_zero(m))];
+  }
+  slices_ = std::max(1, static_cast<int>(std::bit_width(static_cast<unsigned>(*std::max_element(ways.begin(), ways.end())))));
+  // As few words of placement bits as a prepared search takes; none past 63 blocks.
+  words_ = 0;
+  for (const int w : {1, 2, 3, 4, 8, kWideWords}) {
+    if (blockCount <= 63 && count <= static_cast<std::size_t>(w) * 64 && (slices_ <= kFastSlices || w == kWideWords)) {
+      words_ = w;
+      break;
+    }
+  }
+  const auto w = static_cast<std::size_t>(words_);
+
+  at_.masks = 0;
+  at_.conflicts = at_.masks + count;
+  at_.coverers = at_.conflicts + count * w;
+  at_.shapePlacements = at_.coverers + kBoardCells * w;
+  at_.shapeBlocks = at_.shapePlacements + groups * w;
+  at_.shapeOf = at_.shapeBlocks + groups;
+  at_.firstPlacement = at_.shapeOf + blockCount;
+  at_.rootLive = at_.firstPlacement + groups + 1;
+  at_.rootCounts = at_.rootLive + w;
+  table_.assign(at_.rootCounts + kWideSlices, 0);
+  std::uint64_t* t = table_.data();
+  std::copy(masks.begin(), masks.end(), t + at_.masks);
+  for (std::size_t i = 0; i < blockCount; ++i) {
+    t[at_.shapeOf + i] = shapeOf[i];
+    if (i < 64) t[at_.shapeBlocks + shapeOf[i]] |= std::uint64_t{1} << i;
+  }
+  for (std::size_t g = 0; g <= groups; ++g) t[at_.firstPlacement + g] = firstPlacement[g];
+  for (int c = 0; c < kBoardCells; ++c) {
+    for (auto v = static_cast<unsigned>(ways[static_cast<std::size_t>(c)]); v; v &= v - 1) {
+      t[at_.rootCounts + static_cast<std::size_t>(std::countr_zero(v))] |= std::uint64_t{1} << c;
+    }
+  }
+  if (words_ == 0) return;
+
+  for (std::size_t p = 0; p < count; ++p) {
+    const std::uint64_t bit = std::uint64_t{1} << (p % 64);
+    for (std::uint64_t m = masks[p]; m; m &= m - 1) t[at_.coverers + static_cast<std::size_t>(std::countr_zero(m)) * w + p / 64] |= bit;
+    t[at_.rootLive + p / 64] |= bit;
+  }
+  for (std::size_t p = 0; p < count; ++p) {
+    for (std::uint64_t m = masks[p]; m; m &= m - 1) {
+      const std::uint64_t* over = t + at_.coverers + static_cast<std::size_t>(std::countr_zero(m)) * w;
+      for (std::size_t k = 0; k < w; ++k) t[at_.conflicts + p * w + k] |= over[k];
+    }
+  }
+  bytes_.assign(blockCount + count, 0);
+  for (std::size_t i = 0; i < blockCount; ++i) {
+    // A block larger than the board fits nowhere; 63 keeps it out of every sum that matters.
+    bytes_[i] = static_cast<std::uint8_t>(std::min<std::size_t>(shapes[i].size(), 63));
+  }
+  for (std::size_t g = 0; g < groups; ++g) {
+    for (std::size_t p = firstPlacement[g]; p < firstPlacement[g + 1]; ++p) {
+      t[at_.shapePlacements + g * w + p / 64] |= std::uint64_t{1} << (p % 64);
+      bytes_[blockCount + p] = static_cast<std::uint8_t>(g);
+    }
+    const std::uint64_t ofShape = t[at_.shapeBlocks + g];
+    rootReps_ |= ofShape & (~ofShape + 1);
+  }
+}
+
+std::span<const std::uint64_t> ExactCoverSolver::PlacementsOf(int block) const {
+  const std::size_t g = table_[at_.shapeOf + static_cast<std::size_t>(block)];
+  const std::size_t first = table_[at_.firstPlacement + g];
+  return {table_.data() + at_.masks + first, table_[at_.firstPlacement + g + 1] - first};
+}
+
+// A node is the covered cells, the used blocks, the placements still usable (no overlap with
+// the covered cells, a block of their shape left) as bits of a few words, and per cell how many
+// usable placements cover it: a count of up to Slices bits, bit k of every cell's count in word
+// k. A placement taken removes the placements it overlaps (precomputed per placement) and, when
+// it used the last block of its shape, the rest of that shape's; their cells come off the counts
+// by a borrow ripple. Children are built in the parent's frame, so going back costs nothing.
+template <int Words, int Slices>
 struct ExactCoverSolver::Search {
-  const ExactCoverSolver& s;
-  int cap;
+  using Counts = std::array<std::uint64_t, Slices>;
+  static constexpr auto W = static_cast<std::size_t>(Words);
+
+  struct Node {
+    std::uint64_t covered;
+    std::uint64_t used;
+    // Per shape with a block left, its lowest unused block: the one tried, so that swapping
+    // blocks of a shape is never a new cover.
+    std::uint64_t reps;
+    int empty;  // target cells not covered
+    std::array<std::uint64_t, Words> live;
+    Counts counts;
+  };
+
+  explicit Search(const ExactCoverSolver& s, int cap)
+      : target(s.target_),
+        blocks(s.blockCount_),
+        exactSizes(s.exactSizes_),
+        cap(std::max(cap, 1)),
+        masks(s.table_.data() + s.at_.masks),
+        conflicts(s.table_.data() + s.at_.conflicts),
+        coverers(s.table_.data() + s.at_.coverers),
+        shapePlacements(s.table_.data() + s.at_.shapePlacements),
+        shapeBlocks(s.table_.data() + s.at_.shapeBlocks),
+        shapeOf(s.table_.data() + s.at_.shapeOf),
+        sizes(s.bytes_.data()),
+        shapeOfPlacement(s.bytes_.data() + s.blockCount_) {}
+
+  const std::uint64_t target;
+  const int blocks;
+  const bool exactSizes;
+  const int cap;
+  const std::uint64_t* const masks;
+  const std::uint64_t* const conflicts;
+  const std::uint64_t* const coverers;
+  const std::uint64_t* const shapePlacements;
+  const std::uint64_t* const shapeBlocks;
+  const std::uint64_t* const shapeOf;
+  const std::uint8_t* const sizes;
+  const std::uint8_t* const shapeOfPlacement;
   SolveResult result;
-  std::vector<Placement> path;
-  std::vector<int> pathChoices;
+  // Along the current branch: the placements and how many ways each decision had. Written as
+  // the search goes down, so left uninitialised.
+  std::array<Placement, 64> path;
+  std::array<int, 64> choices;
+
+  // The count helpers are spelled out slice by slice, so that the counts stay in registers.
+  template <std::size_t... K>
+  static void Subtract(Counts& counts, std::uint64_t cells, std::index_sequence<K...>) {
+    ((counts[K] ^= cells, cells &= counts[K]), ...);
+  }
+
+  // Cells with a count above 0.
+  template <std::size_t... K>
+  static std::uint64_t Coverable(const Counts& counts, std::index_sequence<K...>) {
+    return (counts[K] | ...);
+  }
+
+  // Of `cells`, those with the smallest count: from the top bit down, keep those with a 0 where
+  // some other has a 1.
+  template <std::size_t... K>
+  static std::uint64_t Fewest(const Counts& counts, std::uint64_t cells, std::index_sequence<K...>) {
+    ((cells = (cells & ~counts[Slices - 1 - K]) ? cells & ~counts[Slices - 1 - K] : cells), ...);
+    return cells;
+  }
+
+  template <std::size_t... K>
+  static int CountAt(const Counts& counts, int cell, std::index_sequence<K...>) {
+    return ((static_cast<int>(counts[K] >> cell & 1) << K) | ...);
+  }
 
   // Sizes of the unused blocks that some subset can add up to (bit k: k cells).
   std::uint64_t SubsetSums(std::uint64_t used) const {
     std::uint64_t sums = 1;
-    for (int i = 0; i < s.blockCount_; ++i) {
-      if (!(used >> i & 1)) sums |= sums << s.sizes_[static_cast<std::size_t>(i)];
+    for (int i = 0; i < blocks; ++i) {
+      const std::uint64_t unused = ~used >> i & 1;
+      sums |= (sums << sizes[i]) & (0 - unused);
     }
     return sums;
   }
 
-  // Every separate empty region must be fillable by some of the remaining blocks.
-  bool RegionsFillable(std::uint64_t empty, std::uint64_t used) const {
-    const std::uint64_t sums = SubsetSums(used);
-    const auto& nb = BoardNeighbourMasks();
-    while (empty) {
+  // Every separate empty region must be fillable by some of the remaining blocks. A region grows
+  // from its lowest cell by one ring of neighbours a step.
+  bool RegionsFillable(std::uint64_t empty, int cells, std::uint64_t used) const {
+    std::uint64_t sums = 0;
+    for (bool first = true;; first = false) {
       std::uint64_t region = empty & (~empty + 1);
-      std::uint64_t frontier = region;
-      while (frontier) {
-        std::uint64_t grow = 0;
-        for (std::uint64_t f = frontier; f; f &= f - 1) grow |= nb[static_cast<std::size_t>(std::countr_zero(f))];
-        grow &= empty & ~region;
-        region |= grow;
-        frontier = grow;
+      for (std::uint64_t grown;; region = grown) {
+        grown = (region | Touching(region)) & empty;
+        if (grown == region) break;
       }
-      const int size = std::popcount(region);
-      if (size >= 64 || !(sums >> size & 1)) return false;
+      const bool last = region == empty;
+      // One region, and blocks that add up to the target: all the unused blocks fill it.
+      if (last && first && exactSizes) return true;
+      const int size = last ? cells : std::popcount(region);
+      if (first) sums = SubsetSums(used);
+      if (!(sums >> size & 1)) return false;
+      if (last) return true;
       empty &= ~region;
+      cells -= size;
     }
-    return true;
   }
 
-  bool Allowed(int block, std::uint64_t used) const {
-    if (used >> block & 1) return false;
-    // Only the lowest unused block of a shape is tried.
-    const std::uint64_t free = s.groupMask_[static_cast<std::size_t>(block)] & ~used;
-    return std::countr_zero(free) == block;
+  void Record(int depth) {
+    if (result.solutions == 0) {
+      result.first.assign(path.begin(), path.begin() + depth);
+      for (int d = 0; d < depth; ++d) (choices[static_cast<std::size_t>(d)] == 1 ? result.forcedSteps : result.branchingSteps) += 1;
+    }
+    ++result.solutions;
   }
 
-  void Run(std::uint64_t covered, std::uint64_t used) {
-    const std::uint64_t empty = s.target_ & ~covered;
+  void Run(int depth, const Node& n) {
+    const std::uint64_t empty = target & ~n.covered;
     if (!empty) {
-      if (result.solutions == 0) {
-        result.first = path;
-        for (int c : pathChoices) (c == 1 ? result.forcedSteps : result.branchingSteps) += 1;
-      }
-      ++result.solutions;
+      Record(depth);
       return;
     }
-    if (!RegionsFillable(empty, used)) return;
-    // The empty cell with the fewest ways to be covered.
-    int bestCell = -1;
-    int bestCount = 1 << 30;
-    for (std::uint64_t e = empty; e; e &= e - 1) {
-      const int cell = std::countr_zero(e);
-      int count = 0;
-      for (const Candidate& c : s.byCell_[static_cast<std::size_t>(cell)]) {
-        if (!(c.mask & covered) && Allowed(c.block, used)) ++count;
-      }
-      if (count < bestCount) {
-        bestCount = count;
-        bestCell = cell;
-        if (count == 0) return;
+    constexpr auto slices = std::make_index_sequence<Slices>{};
+    if (empty & ~Coverable(n.counts, slices)) return;
+    if (!RegionsFillable(empty, n.empty, n.used)) return;
+    const int cell = std::countr_zero(Fewest(n.counts, empty, slices));
+    const int ways = CountAt(n.counts, cell, slices);
+    choices[static_cast<std::size_t>(depth)] = ways;
+
+    const std::uint64_t* cellCoverers = coverers + static_cast<std::size_t>(cell) * W;
+    std::array<std::uint64_t, Words> here;
+    for (std::size_t k = 0; k < W; ++k) here[k] = n.live[k] & cellCoverers[k];
+    Node child;
+    if (ways == 1) {
+      std::size_t k = 0;
+      while (!here[k]) ++k;
+      const std::size_t p = k * 64 + static_cast<std::size_t>(std::countr_zero(here[k]));
+      const std::size_t g = shapeOfPlacement[p];
+      Try(depth, n, child, std::countr_zero(n.reps & shapeBlocks[g]), g, p);
+      return;
+    }
+    // Several ways: by block, then by board order.
+    for (std::uint64_t r = n.reps; r; r &= r - 1) {
+      const int block = std::countr_zero(r);
+      const std::size_t g = shapeOf[block];
+      const std::uint64_t* ofShape = shapePlacements + g * W;
+      for (std::size_t k = 0; k < W; ++k) {
+        for (std::uint64_t a = here[k] & ofShape[k]; a; a &= a - 1) {
+          if (Try(depth, n, child, block, g, k * 64 + static_cast<std::size_t>(std::countr_zero(a)))) return;
+        }
       }
     }
-    for (const Candidate& c : s.byCell_[static_cast<std::size_t>(bestCell)]) {
-      if ((c.mask & covered) || !Allowed(c.block, used)) continue;
-      ++result.nodes;
-      path.push_back({c.block, c.mask});
-      pathChoices.push_back(bestCount);
-      Run(covered | c.mask, used | std::uint64_t{1} << c.block);
-      path.pop_back();
-      pathChoices.pop_back();
-      if (result.solutions >= cap) {
-        result.capped = true;
-        return;
+  }
+
+  // Lays placement p of block `block` (of shape g) and searches on; true once at the cap.
+  bool Try(int depth, const Node& n, Node& child, int block, std::size_t g, std::size_t p) {
+    const std::uint64_t mask = masks[p];
+    ++result.nodes;
+    path[static_cast<std::size_t>(depth)] = {block, mask};
+    if ((n.covered | mask) == target) {
+      Record(depth + 1);
+    } else {
+      child.covered = n.covered | mask;
+      child.used = n.used | std::uint64_t{1} << block;
+      child.empty = n.empty - sizes[block];
+      const std::uint64_t left = shapeBlocks[g] & ~child.used;
+      child.reps = (n.reps & ~(std::uint64_t{1} << block)) | (left & (~left + 1));
+      const std::uint64_t* over = conflicts + p * W;
+      const std::uint64_t* ofShape = shapePlacements + g * W;
+      Counts counts = n.counts;
+      for (std::size_t j = 0; j < W; ++j) {
+        std::uint64_t gone = n.live[j] & (over[j] | (left ? 0 : ofShape[j]));
+        child.live[j] = n.live[j] & ~gone;
+        for (; gone; gone &= gone - 1) {
+          Subtract(counts, masks[j * 64 + static_cast<std::size_t>(std::countr_zero(gone))], std::make_index_sequence<Slices>{});
+        }
       }
+      child.counts = counts;
+      Run(depth + 1, child);
     }
+    if (result.solutions >= cap) {
+      result.capped = true;
+      return true;
+    }
+    return false;
   }
 };
 
+template <int Words, int Slices>
+SolveResult ExactCoverSolver::SolveWith(int cap) const {
+  using S = Search<Words, Slices>;
+  S search(*this, cap);
+  typename S::Node root;
+  root.covered = 0;
+  root.used = 0;
+  root.reps = rootReps_;
+  root.empty = std::popcount(target_);
+  std::copy_n(table_.data() + at_.rootLive, S::W, root.live.begin());
+  std::copy_n(table_.data() + at_.rootCounts, Slices, root.counts.begin());
+  search.Run(0, root);
+  return std::move(search.result);
+}
+
 SolveResult ExactCoverSolver::Solve(int cap) const {
-  Search search{*this, std::max(cap, 1), {}, {}, {}};
-  if (blockCount_ > 63) return search.result;
-  search.Run(0, 0);
-  return search.result;
+  switch (words_) {
+    case 0: return {};  // more blocks than a word has bits
+    case 1: return SolveWith<1, kFastSlices>(cap);
+    case 2: return SolveWith<2, kFastSlices>(cap);
+    case 3: return SolveWith<3, kFastSlices>(cap);
+    case 4: return SolveWith<4, kFastSlices>(cap);
+    case 8: return SolveWith<8, kFastSlices>(cap);
+    default: return SolveWith<kWideWords, kWideSlices>(cap);
+  }
 }
 
 }  // namespace kavo::level
