@@ -153,6 +153,7 @@ bool SameCounts() {
 // Keeps the fastest time a pass of each benchmark took, for the summary.
 class Reporter : public benchmark::ConsoleReporter {
  public:
+  Reporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {

@@ -9,32 +9,28 @@ namespace kavo::level {
 
 namespace {
 
+// Bits whose column (bit % 9) passes `keep`, over the whole word so that a bit shifted past the
+// last row still has a column.
 constexpr std::uint64_t ColumnsWhere(bool (*keep)(int x)) {
   std::uint64_t m = 0;
-  for (int b = 0; b < kBoardCells; ++b) {
+  for (int b = 0; b < 64; ++b) {
     if (keep(b % kBoardWidth)) m |= std::uint64_t{1} << b;
   }
   return m;
 }
 
-// Even columns from 2 on (they have a left neighbour), even columns up to 6 (a right one), odd
-// columns (both, always).
-constexpr std::uint64_t kEvenWithLeft = ColumnsWhere([](int x) { return x % 2 == 0 && x > 0; });
-constexpr std::uint64_t kEvenWithRight = ColumnsWhere([](int x) { return x % 2 == 0 && x < kBoardWidth - 1; });
-constexpr std::uint64_t kOdd = ColumnsWhere([](int x) { return x % 2 == 1; });
+constexpr std::uint64_t kEven = ColumnsWhere([](int x) { return x % 2 == 0; });
+constexpr std::uint64_t kHasLeft = ColumnsWhere([](int x) { return x > 0; });
+constexpr std::uint64_t kHasRight = ColumnsWhere([](int x) { return x < kBoardWidth - 1; });
 constexpr std::uint64_t kBoard = (std::uint64_t{1} << kBoardCells) - 1;
 
+// The cells touching board cells `cells`, and some bits past the board, which callers mask off.
+// An even column touches rows y - 1 and y of its side columns, an odd column rows y and y + 1:
+// so the side neighbours are those in the same row of the cell itself and of the one above (even)
+// or below (odd) it. A row is 9 bits.
 constexpr std::uint64_t Touching(std::uint64_t cells) {
-  cells &= kBoard;
-  const std::uint64_t a = cells & kEvenWithLeft;
-  const std::uint64_t b = cells & kEvenWithRight;
-  const std::uint64_t o = cells & kOdd;
-  // Up and down a column are a row (9 bits) away. An even column touches rows y - 1 and y of its
-  // side columns, an odd column rows y and y + 1.
-  const std::uint64_t t = cells >> kBoardWidth | cells << kBoardWidth | (a | o) >> 1 | (b | o) << 1 |
-                          a >> (kBoardWidth + 1) | b >> (kBoardWidth - 1) | o << (kBoardWidth - 1) |
-                          o << (kBoardWidth + 1);
-  return t & kBoard;
+  const std::uint64_t rows = cells | (cells & kEven) >> kBoardWidth | (cells & ~kEven) << kBoardWidth;
+  return cells >> kBoardWidth | cells << kBoardWidth | (rows & kHasLeft) >> 1 | (rows & kHasRight) << 1;
 }
 
 // The prepared searches: placements in 1, 2, 3, 4 or 8 words with counts of up to 6 bits, and
@@ -87,7 +83,7 @@ void AddPlacements(const std::vector<Axial>& shape, std::uint64_t target, std::v
 
 }  // namespace
 
-std::uint64_t TouchingCells(std::uint64_t cells) { return Touching(cells); }
+std::uint64_t TouchingCells(std::uint64_t cells) { return Touching(cells & kBoard) & kBoard; }
 
 ExactCoverSolver::ExactCoverSolver(std::uint64_t target, const std::vector<std::vector<Cell>>& blocks)
     : target_(target), blockCount_(static_cast<int>(blocks.size())) {
@@ -172,15 +168,16 @@ ExactCoverSolver::ExactCoverSolver(std::uint64_t target, const std::vector<std::
       for (std::size_t k = 0; k < w; ++k) t[at_.conflicts + p * w + k] |= over[k];
     }
   }
-  bytes_.assign(blockCount + count, 0);
+  bytes_.assign(2 * blockCount + count, 0);
   for (std::size_t i = 0; i < blockCount; ++i) {
     // A block larger than the board fits nowhere; 63 keeps it out of every sum that matters.
     bytes_[i] = static_cast<std::uint8_t>(std::min<std::size_t>(shapes[i].size(), 63));
+    for (std::size_t j = i; j < blockCount; ++j) bytes_[blockCount + i] += shapeOf[j] == shapeOf[i] ? 1 : 0;
   }
   for (std::size_t g = 0; g < groups; ++g) {
     for (std::size_t p = firstPlacement[g]; p < firstPlacement[g + 1]; ++p) {
       t[at_.shapePlacements + g * w + p / 64] |= std::uint64_t{1} << (p % 64);
-      bytes_[blockCount + p] = static_cast<std::uint8_t>(g);
+      bytes_[2 * blockCount + p] = static_cast<std::uint8_t>(g);
     }
     const std::uint64_t ofShape = t[at_.shapeBlocks + g];
     rootReps_ |= ofShape & (~ofShape + 1);
@@ -211,14 +208,24 @@ struct ExactCoverSolver::Search {
     // blocks of a shape is never a new cover.
     std::uint64_t reps;
     int empty;  // target cells not covered
+    // The empty cells of the parent were one region, and `placed` went there: then the empty
+    // cells are one region as soon as the cells around `placed` are joined.
+    bool parentJoined;
+    bool joined;  // found by the region check: the empty cells are one region
+    std::uint64_t placed;
+    // The subset sums of the unused sizes, worked out for `sumsFor` (the used blocks): brothers
+    // that place the same block share them.
+    std::uint64_t sumsFor;
+    std::uint64_t sums;
     std::array<std::uint64_t, Words> live;
     Counts counts;
   };
 
   explicit Search(const ExactCoverSolver& s, int cap)
       : target(s.target_),
-        blocks(s.blockCount_),
         exactSizes(s.exactSizes_),
+        rootReps(s.rootReps_),
+        fewShapes(std::popcount(s.rootReps_) <= 4),
         cap(std::max(cap, 1)),
         masks(s.table_.data() + s.at_.masks),
         conflicts(s.table_.data() + s.at_.conflicts),
@@ -227,11 +234,13 @@ struct ExactCoverSolver::Search {
         shapeBlocks(s.table_.data() + s.at_.shapeBlocks),
         shapeOf(s.table_.data() + s.at_.shapeOf),
         sizes(s.bytes_.data()),
-        shapeOfPlacement(s.bytes_.data() + s.blockCount_) {}
+        copiesFrom(s.bytes_.data() + s.blockCount_),
+        shapeOfPlacement(s.bytes_.data() + 2 * s.blockCount_) {}
 
   const std::uint64_t target;
-  const int blocks;
   const bool exactSizes;
+  const std::uint64_t rootReps;
+  const bool fewShapes;
   const int cap;
   const std::uint64_t* const masks;
   const std::uint64_t* const conflicts;
@@ -240,6 +249,7 @@ struct ExactCoverSolver::Search {
   const std::uint64_t* const shapeBlocks;
   const std::uint64_t* const shapeOf;
   const std::uint8_t* const sizes;
+  const std::uint8_t* const copiesFrom;  // per block: the blocks of its shape from it on
   const std::uint8_t* const shapeOfPlacement;
   SolveResult result;
   // Along the current branch: the placements and how many ways each decision had. Written as
@@ -251,6 +261,12 @@ struct ExactCoverSolver::Search {
   template <std::size_t... K>
   static void Subtract(Counts& counts, std::uint64_t cells, std::index_sequence<K...>) {
     ((counts[K] ^= cells, cells &= counts[K]), ...);
+  }
+
+  // Cells with a count of 4 or more.
+  template <std::size_t... K>
+  static std::uint64_t Many(const Counts& counts, std::index_sequence<K...>) {
+    return (counts[K + 2] | ...);
   }
 
   // Cells with a count above 0.
@@ -272,35 +288,69 @@ struct ExactCoverSolver::Search {
     return ((static_cast<int>(counts[K] >> cell & 1) << K) | ...);
   }
 
-  // Sizes of the unused blocks that some subset can add up to (bit k: k cells).
-  std::uint64_t SubsetSums(std::uint64_t used) const {
+  // Sizes of the unused blocks that some subset can add up to (bit k: k cells). The unused blocks
+  // of a shape are its representative and those after it; c of them give 0 to c times the size,
+  // which steps of 1, 2, 4, ... blocks (and the rest) reach.
+  static std::uint64_t SubsetSums(std::uint64_t reps, const std::uint8_t* sizes, const std::uint8_t* copiesFrom) {
     std::uint64_t sums = 1;
-    for (int i = 0; i < blocks; ++i) {
-      const std::uint64_t unused = ~used >> i & 1;
-      sums |= (sums << sizes[i]) & (0 - unused);
+    for (; reps; reps &= reps - 1) {
+      const int block = std::countr_zero(reps);
+      const int size = sizes[block];
+      int copies = copiesFrom[block];
+      for (int step = 1; copies > 0; step *= 2) {
+        const int take = std::min(step, copies);
+        if (take * size < 64) sums |= sums << (take * size);
+        copies -= take;
+      }
     }
     return sums;
   }
 
-  // Every separate empty region must be fillable by some of the remaining blocks. A region grows
-  // from its lowest cell by one ring of neighbours a step.
-  bool RegionsFillable(std::uint64_t empty, int cells, std::uint64_t used) const {
-    std::uint64_t sums = 0;
-    for (bool first = true;; first = false) {
+  // Every separate empty region must be fillable by some of the remaining blocks.
+  bool RegionsFillable(Node& n, std::uint64_t empty) const {
+    int cells = n.empty;
+    bool first = true;
+    auto fits = [&](std::uint64_t region, bool last) {
+      if (last && first && exactSizes) return true;  // all the unused blocks fill the one region
+      if (n.sumsFor != n.used) {
+        n.sums = SubsetSums(n.reps, sizes, copiesFrom);
+        n.sumsFor = n.used;
+      }
+      const int size = last ? cells : std::popcount(region);
+      cells -= size;
+      first = false;
+      return (n.sums >> size & 1) != 0;
+    };
+    n.joined = false;
+    const std::uint64_t around = n.parentJoined ? Touching(n.placed) & empty : 0;
+    if (around) {
+      // Grow from one cell next to the placed block until every such cell is reached: each
+      // empty cell was joined to the block, so to one of them.
+      std::uint64_t region = around & (~around + 1);
+      for (std::uint64_t grown; (region & around) != around; region = grown) {
+        grown = (region | Touching(region)) & empty;
+        if (grown == region) break;
+      }
+      if ((region & around) == around) {
+        n.joined = true;
+        return fits(empty, true);
+      }
+      // Cut off, so a whole region; the rest is checked below.
+      if (!fits(region, false)) return false;
+      empty &= ~region;
+    }
+    // A region grows from its lowest cell by one ring of neighbours a step.
+    for (;;) {
       std::uint64_t region = empty & (~empty + 1);
       for (std::uint64_t grown;; region = grown) {
         grown = (region | Touching(region)) & empty;
         if (grown == region) break;
       }
       const bool last = region == empty;
-      // One region, and blocks that add up to the target: all the unused blocks fill it.
-      if (last && first && exactSizes) return true;
-      const int size = last ? cells : std::popcount(region);
-      if (first) sums = SubsetSums(used);
-      if (!(sums >> size & 1)) return false;
+      n.joined = last && first;
+      if (!fits(region, last)) return false;
       if (last) return true;
       empty &= ~region;
-      cells -= size;
     }
   }
 
@@ -312,7 +362,7 @@ struct ExactCoverSolver::Search {
     ++result.solutions;
   }
 
-  void Run(int depth, const Node& n) {
+  void Run(int depth, Node& n) {
     const std::uint64_t empty = target & ~n.covered;
     if (!empty) {
       Record(depth);
@@ -320,7 +370,7 @@ struct ExactCoverSolver::Search {
     }
     constexpr auto slices = std::make_index_sequence<Slices>{};
     if (empty & ~Coverable(n.counts, slices)) return;
-    if (!RegionsFillable(empty, n.empty, n.used)) return;
+    if (!RegionsFillable(n, empty)) return;
     const int cell = std::countr_zero(Fewest(n.counts, empty, slices));
     const int ways = CountAt(n.counts, cell, slices);
     choices[static_cast<std::size_t>(depth)] = ways;
@@ -329,22 +379,57 @@ struct ExactCoverSolver::Search {
     std::array<std::uint64_t, Words> here;
     for (std::size_t k = 0; k < W; ++k) here[k] = n.live[k] & cellCoverers[k];
     Node child;
-    if (ways == 1) {
-      std::size_t k = 0;
-      while (!here[k]) ++k;
-      const std::size_t p = k * 64 + static_cast<std::size_t>(std::countr_zero(here[k]));
-      const std::size_t g = shapeOfPlacement[p];
-      Try(depth, n, child, std::countr_zero(n.reps & shapeBlocks[g]), g, p);
+    child.parentJoined = n.joined;
+    child.sumsFor = ~std::uint64_t{0};
+    // By block, then by board order. While every shape's first block is its representative, that
+    // is the order of the placement bits.
+    if ((n.reps & ~rootReps) == 0) {
+      for (std::size_t k = 0; k < W; ++k) {
+        for (std::uint64_t a = here[k]; a; a &= a - 1) {
+          const std::size_t p = k * 64 + static_cast<std::size_t>(std::countr_zero(a));
+          const std::size_t g = shapeOfPlacement[p];
+          if (Try(depth, n, child, std::countr_zero(n.reps & shapeBlocks[g]), g, p)) return;
+        }
+      }
       return;
     }
-    // Several ways: by block, then by board order.
-    for (std::uint64_t r = n.reps; r; r &= r - 1) {
-      const int block = std::countr_zero(r);
-      const std::size_t g = shapeOf[block];
+    // Otherwise, with few shapes, walk the representatives.
+    if (fewShapes) {
+      for (std::uint64_t r = n.reps; r; r &= r - 1) {
+        const int block = std::countr_zero(r);
+        const std::size_t g = shapeOf[block];
+        const std::uint64_t* ofShape = shapePlacements + g * W;
+        for (std::size_t k = 0; k < W; ++k) {
+          for (std::uint64_t a = here[k] & ofShape[k]; a; a &= a - 1) {
+            if (Try(depth, n, child, block, g, k * 64 + static_cast<std::size_t>(std::countr_zero(a)))) return;
+          }
+        }
+      }
+      return;
+    }
+    // With many, find the shapes with a placement here, each as its representative block and its
+    // number, and put them in order of the block.
+    std::array<std::uint64_t, 64> order;
+    std::size_t shapes = 0;
+    std::size_t last = 0xff;  // a shape's placements may run on into the next word
+    for (std::size_t k = 0; k < W; ++k) {
+      for (std::uint64_t a = here[k]; a;) {
+        const std::size_t g = shapeOfPlacement[k * 64 + static_cast<std::size_t>(std::countr_zero(a))];
+        a &= ~shapePlacements[g * W + k];
+        if (g == last) continue;
+        last = g;
+        const auto key = static_cast<std::uint64_t>(std::countr_zero(n.reps & shapeBlocks[g])) << 8 | g;
+        std::size_t at = shapes++;
+        for (; at > 0 && order[at - 1] > key; --at) order[at] = order[at - 1];
+        order[at] = key;
+      }
+    }
+    for (std::size_t i = 0; i < shapes; ++i) {
+      const std::size_t g = order[i] & 0xff;
       const std::uint64_t* ofShape = shapePlacements + g * W;
       for (std::size_t k = 0; k < W; ++k) {
         for (std::uint64_t a = here[k] & ofShape[k]; a; a &= a - 1) {
-          if (Try(depth, n, child, block, g, k * 64 + static_cast<std::size_t>(std::countr_zero(a)))) return;
+          if (Try(depth, n, child, static_cast<int>(order[i] >> 8), g, k * 64 + static_cast<std::size_t>(std::countr_zero(a)))) return;
         }
       }
     }
@@ -359,18 +444,30 @@ struct ExactCoverSolver::Search {
       Record(depth + 1);
     } else {
       child.covered = n.covered | mask;
+      child.placed = mask;
       child.used = n.used | std::uint64_t{1} << block;
       child.empty = n.empty - sizes[block];
       const std::uint64_t left = shapeBlocks[g] & ~child.used;
       child.reps = (n.reps & ~(std::uint64_t{1} << block)) | (left & (~left + 1));
       const std::uint64_t* over = conflicts + p * W;
       const std::uint64_t* ofShape = shapePlacements + g * W;
+      std::array<std::uint64_t, Words> gone;
+      for (std::size_t j = 0; j < W; ++j) {
+        gone[j] = n.live[j] & (over[j] | (left ? 0 : ofShape[j]));
+        child.live[j] = n.live[j] & ~gone[j];
+      }
+      // A cell next to the block with few ways left often loses them all: then the child would
+      // only be dropped, so its counts are not worth working out.
+      for (std::uint64_t c = Touching(mask) & target & ~child.covered & ~Many(n.counts, std::make_index_sequence<Slices - 2>{}); c; c &= c - 1) {
+        const std::uint64_t* by = coverers + static_cast<std::size_t>(std::countr_zero(c)) * W;
+        std::uint64_t any = 0;
+        for (std::size_t j = 0; j < W; ++j) any |= child.live[j] & by[j];
+        if (!any) return false;
+      }
       Counts counts = n.counts;
       for (std::size_t j = 0; j < W; ++j) {
-        std::uint64_t gone = n.live[j] & (over[j] | (left ? 0 : ofShape[j]));
-        child.live[j] = n.live[j] & ~gone;
-        for (; gone; gone &= gone - 1) {
-          Subtract(counts, masks[j * 64 + static_cast<std::size_t>(std::countr_zero(gone))], std::make_index_sequence<Slices>{});
+        for (std::uint64_t d = gone[j]; d; d &= d - 1) {
+          Subtract(counts, masks[j * 64 + static_cast<std::size_t>(std::countr_zero(d))], std::make_index_sequence<Slices>{});
         }
       }
       child.counts = counts;
@@ -393,6 +490,8 @@ SolveResult ExactCoverSolver::SolveWith(int cap) const {
   root.used = 0;
   root.reps = rootReps_;
   root.empty = std::popcount(target_);
+  root.parentJoined = false;
+  root.sumsFor = ~std::uint64_t{0};
   std::copy_n(table_.data() + at_.rootLive, S::W, root.live.begin());
   std::copy_n(table_.data() + at_.rootCounts, Slices, root.counts.begin());
   search.Run(0, root);
