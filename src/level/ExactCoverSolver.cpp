@@ -23,6 +23,11 @@ constexpr std::uint64_t kEven = ColumnsWhere([](int x) { return x % 2 == 0; });
 constexpr std::uint64_t kHasLeft = ColumnsWhere([](int x) { return x > 0; });
 constexpr std::uint64_t kHasRight = ColumnsWhere([](int x) { return x < kBoardWidth - 1; });
 constexpr std::uint64_t kBoard = (std::uint64_t{1} << kBoardCells) - 1;
+constexpr std::array<std::uint64_t, kBoardWidth> kColumn = [] {
+  std::array<std::uint64_t, kBoardWidth> c{};
+  for (int b = 0; b < kBoardCells; ++b) c[static_cast<std::size_t>(b % kBoardWidth)] |= std::uint64_t{1} << b;
+  return c;
+}();
 
 // The cells touching board cells `cells`, and some bits past the board, which callers mask off.
 // An even column touches rows y - 1 and y of its side columns, an odd column rows y and y + 1:
@@ -42,42 +47,41 @@ constexpr int kWideSlices = 12;
 
 // Appends the placements of a shape inside the target, in board order of the cell its first
 // cell lands on. From an anchor cell in column x, a cell of the shape lies dq columns and
-// dr + (x % 2 + dq) / 2 (rounded down) rows away, so one bit pattern per column parity,
-// shifted to the anchor, gives every placement.
+// dr + (x % 2 + dq) / 2 (rounded down) rows away, so one bit pattern per column parity, shifted
+// to the anchor, gives every placement; the anchors where it fits are found for all at once.
 void AddPlacements(const std::vector<Axial>& shape, std::uint64_t target, std::vector<std::uint64_t>& out) {
-  struct Pattern {
-    bool fits = true;        // the shape is no larger than the board
-    std::uint64_t bits = 0;  // its cells, moved so that the lowest is bit 0
-    int lowest = 0;          // bit offset of the lowest cell from the anchor
-    int left = 0, right = 0, up = 0, down = 0;  // how far the cells reach from the anchor
-  };
-  Pattern patterns[2];
+  std::uint64_t bits[2] = {};  // per parity: the cells, moved so that the lowest is bit 0
+  int lowest[2] = {};          // per parity: bit offset of the lowest cell from the anchor
+  std::uint64_t anchors = 0;
   const Axial origin = shape.front();
   for (int parity = 0; parity < 2; ++parity) {
-    Pattern& p = patterns[parity];
+    int left = 0, right = 0, up = 0, down = 0;  // how far the cells reach from the anchor
     for (const Axial& a : shape) {
       const int dx = a.q - origin.q;
       const int dy = a.r - origin.r + ((parity + dx) >> 1);
-      p.left = std::max(p.left, -dx);
-      p.right = std::max(p.right, dx);
-      p.up = std::max(p.up, -dy);
-      p.down = std::max(p.down, dy);
-      p.lowest = std::min(p.lowest, dy * kBoardWidth + dx);
+      left = std::max(left, -dx);
+      right = std::max(right, dx);
+      up = std::max(up, -dy);
+      down = std::max(down, dy);
+      lowest[parity] = std::min(lowest[parity], dy * kBoardWidth + dx);
     }
-    p.fits = p.left + p.right < kBoardWidth && p.up + p.down < kBoardHeight;
-    if (!p.fits) continue;
+    if (left + right >= kBoardWidth || up + down >= kBoardHeight) continue;
+    std::uint64_t fit = ((std::uint64_t{1} << (kBoardWidth * (kBoardHeight - down))) - 1) & ~((std::uint64_t{1} << (kBoardWidth * up)) - 1);
+    for (int x = 0; x < kBoardWidth; ++x) {
+      if (x % 2 != parity || x < left || x + right >= kBoardWidth) fit &= ~kColumn[static_cast<std::size_t>(x)];
+    }
     for (const Axial& a : shape) {
       const int dx = a.q - origin.q;
-      const int dy = a.r - origin.r + ((parity + dx) >> 1);
-      p.bits |= std::uint64_t{1} << (dy * kBoardWidth + dx - p.lowest);
+      const int offset = (a.r - origin.r + ((parity + dx) >> 1)) * kBoardWidth + dx;
+      bits[parity] |= std::uint64_t{1} << (offset - lowest[parity]);
+      fit &= offset >= 0 ? target >> offset : target << -offset;
     }
+    anchors |= fit;
   }
-  for (int anchor = 0; anchor < kBoardCells; ++anchor) {
-    const int x = anchor % kBoardWidth, y = anchor / kBoardWidth;
-    const Pattern& p = patterns[x & 1];
-    if (!p.fits || x < p.left || x + p.right >= kBoardWidth || y < p.up || y + p.down >= kBoardHeight) continue;
-    const std::uint64_t mask = p.bits << (anchor + p.lowest);
-    if (!(mask & ~target)) out.push_back(mask);
+  for (; anchors; anchors &= anchors - 1) {
+    const int anchor = std::countr_zero(anchors);
+    const auto parity = static_cast<std::size_t>(~kEven >> anchor & 1);
+    out.push_back(bits[parity] << (anchor + lowest[parity]));
   }
 }
 
@@ -108,6 +112,7 @@ ExactCoverSolver::ExactCoverSolver(std::uint64_t target, const std::vector<std::
   // Every translation that puts a shape's first cell on a board cell and the rest inside the
   // target, shape by shape, each in board order of that first cell.
   std::vector<std::uint64_t> masks;
+  masks.reserve(groups * kBoardCells);
   std::vector<std::size_t> firstPlacement(groups + 1, 0);
   for (std::size_t g = 0; g < groups; ++g) {
     firstPlacement[g] = masks.size();
@@ -117,12 +122,20 @@ ExactCoverSolver::ExactCoverSolver(std::uint64_t target, const std::vector<std::
   firstPlacement[groups] = masks.size();
   const std::size_t count = masks.size();
 
-  // Ways to cover each cell at the start: how wide the counts must be.
-  std::array<int, kBoardCells> ways{};
+  // Ways to cover each cell at the start, bit-sliced: how wide the counts must be.
+  std::array<std::uint64_t, kWideSlices> rootCounts{};
   for (const std::uint64_t mask : masks) {
-    for (std::uint64_t m = mask; m; m &= m - 1) ++ways[static_cast<std::size_t>(std::countr_zero(m))];
+    std::uint64_t cells = mask;
+    for (std::size_t k = 0; cells && k < rootCounts.size(); ++k) {
+      const std::uint64_t carry = rootCounts[k] & cells;
+      rootCounts[k] ^= cells;
+      cells = carry;
+    }
   }
-  slices_ = std::max(1, static_cast<int>(std::bit_width(static_cast<unsigned>(*std::max_element(ways.begin(), ways.end())))));
+  slices_ = 1;
+  for (int k = 0; k < kWideSlices; ++k) {
+    if (rootCounts[static_cast<std::size_t>(k)]) slices_ = k + 1;
+  }
   // As few words of placement bits as a prepared search takes; none past 63 blocks.
   words_ = 0;
   for (const int w : {1, 2, 3, 4, 8, kWideWords}) {
@@ -150,11 +163,7 @@ ExactCoverSolver::ExactCoverSolver(std::uint64_t target, const std::vector<std::
     if (i < 64) t[at_.shapeBlocks + shapeOf[i]] |= std::uint64_t{1} << i;
   }
   for (std::size_t g = 0; g <= groups; ++g) t[at_.firstPlacement + g] = firstPlacement[g];
-  for (int c = 0; c < kBoardCells; ++c) {
-    for (auto v = static_cast<unsigned>(ways[static_cast<std::size_t>(c)]); v; v &= v - 1) {
-      t[at_.rootCounts + static_cast<std::size_t>(std::countr_zero(v))] |= std::uint64_t{1} << c;
-    }
-  }
+  std::copy(rootCounts.begin(), rootCounts.end(), t + at_.rootCounts);
   if (words_ == 0) return;
 
   for (std::size_t p = 0; p < count; ++p) {
@@ -498,14 +507,22 @@ SolveResult ExactCoverSolver::SolveWith(int cap) const {
   return std::move(search.result);
 }
 
+template <int Words>
+SolveResult ExactCoverSolver::SolveIn(int cap) const {
+  if (slices_ <= 3) return SolveWith<Words, 3>(cap);
+  if (slices_ <= 4) return SolveWith<Words, 4>(cap);
+  if (slices_ <= 5) return SolveWith<Words, 5>(cap);
+  return SolveWith<Words, kFastSlices>(cap);
+}
+
 SolveResult ExactCoverSolver::Solve(int cap) const {
   switch (words_) {
     case 0: return {};  // more blocks than a word has bits
-    case 1: return SolveWith<1, kFastSlices>(cap);
-    case 2: return SolveWith<2, kFastSlices>(cap);
-    case 3: return SolveWith<3, kFastSlices>(cap);
-    case 4: return SolveWith<4, kFastSlices>(cap);
-    case 8: return SolveWith<8, kFastSlices>(cap);
+    case 1: return SolveIn<1>(cap);
+    case 2: return SolveIn<2>(cap);
+    case 3: return SolveIn<3>(cap);
+    case 4: return SolveIn<4>(cap);
+    case 8: return SolveIn<8>(cap);
     default: return SolveWith<kWideWords, kWideSlices>(cap);
   }
 }

@@ -55,6 +55,8 @@ class ExactCoverSolver {
   struct Search;
   template <int Words, int Slices>
   SolveResult SolveWith(int cap) const;
+  template <int Words>
+  SolveResult SolveIn(int cap) const;
 
   std::uint64_t target_;
   int blockCount_;
