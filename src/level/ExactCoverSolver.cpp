@@ -122,16 +122,29 @@ ExactCoverSolver::ExactCoverSolver(std::uint64_t target, const std::vector<std::
   firstPlacement[groups] = masks.size();
   const std::size_t count = masks.size();
 
-  // Ways to cover each cell at the start, bit-sliced: how wide the counts must be.
+  // Ways to cover each cell at the start, bit-sliced: how wide the counts must be. The masks go
+  // into a 4-bit count first, which is added to the wide one before it can overflow.
   std::array<std::uint64_t, kWideSlices> rootCounts{};
-  for (const std::uint64_t mask : masks) {
-    std::uint64_t cells = mask;
-    for (std::size_t k = 0; cells && k < rootCounts.size(); ++k) {
-      const std::uint64_t carry = rootCounts[k] & cells;
-      rootCounts[k] ^= cells;
+  std::array<std::uint64_t, 4> low{};
+  auto flush = [&] {
+    std::uint64_t carry = 0;
+    for (std::size_t k = 0; k < rootCounts.size(); ++k) {
+      const std::uint64_t a = rootCounts[k], b = k < low.size() ? low[k] : 0;
+      rootCounts[k] = a ^ b ^ carry;
+      carry = (a & b) | (carry & (a ^ b));
+    }
+    low = {};
+  };
+  for (std::size_t p = 0; p < masks.size(); ++p) {
+    std::uint64_t cells = masks[p];
+    for (std::uint64_t& bit : low) {
+      const std::uint64_t carry = bit & cells;
+      bit ^= cells;
       cells = carry;
     }
+    if (p % 15 == 14) flush();
   }
+  flush();
   slices_ = 1;
   for (int k = 0; k < kWideSlices; ++k) {
     if (rootCounts[static_cast<std::size_t>(k)]) slices_ = k + 1;
@@ -172,9 +185,10 @@ ExactCoverSolver::ExactCoverSolver(std::uint64_t target, const std::vector<std::
     t[at_.rootLive + p / 64] |= bit;
   }
   for (std::size_t p = 0; p < count; ++p) {
-    for (std::uint64_t m = masks[p]; m; m &= m - 1) {
-      const std::uint64_t* over = t + at_.coverers + static_cast<std::size_t>(std::countr_zero(m)) * w;
-      for (std::size_t k = 0; k < w; ++k) t[at_.conflicts + p * w + k] |= over[k];
+    for (std::size_t k = 0; k < w; ++k) {
+      std::uint64_t over = 0;
+      for (std::uint64_t m = masks[p]; m; m &= m - 1) over |= t[at_.coverers + static_cast<std::size_t>(std::countr_zero(m)) * w + k];
+      t[at_.conflicts + p * w + k] = over;
     }
   }
   bytes_.assign(2 * blockCount + count, 0);
