@@ -244,7 +244,7 @@ struct ExactCoverSolver::Search {
     Counts counts;
   };
 
-  explicit Search(const ExactCoverSolver& s, int cap)
+  Search(const ExactCoverSolver& s, int cap)
       : target(s.target_),
         exactSizes(s.exactSizes_),
         rootReps(s.rootReps_),
@@ -508,6 +508,8 @@ template <int Words, int Slices>
 SolveResult ExactCoverSolver::SolveWith(int cap) const {
   using S = Search<Words, Slices>;
   S search(*this, cap);
+  // Room for the first solution now, so that the search itself allocates nothing.
+  search.result.first.reserve(static_cast<std::size_t>(blockCount_));
   typename S::Node root;
   root.covered = 0;
   root.used = 0;
