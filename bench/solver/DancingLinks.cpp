@@ -26,36 +26,26 @@ DancingLinks::DancingLinks(std::uint64_t target, const std::vector<std::vector<C
   const int cells = std::popcount(target);
   const int columns = cells + static_cast<int>(shapes.size());
   auto addNode = [&](int c) {
-    const int n = static_cast<int>(left_.size());
-    left_.push_back(n);
-    right_.push_back(n);
-    column_.push_back(c);
+    const int n = static_cast<int>(links_.size());
     // At the bottom of its column.
-    const int last = up_[c];
-    up_.push_back(last);
-    down_.push_back(c);
-    down_[last] = n;
-    up_[c] = n;
+    const int last = links_[c].up;
+    links_.push_back({n, n, last, c, c});
+    links_[last].down = n;
+    links_[c].up = n;
     return n;
   };
   // The root and the headers; only the cell columns are in the root's list.
-  for (int n = 0; n <= columns; ++n) {
-    left_.push_back(n);
-    right_.push_back(n);
-    up_.push_back(n);
-    down_.push_back(n);
-    column_.push_back(n);
-  }
+  for (int n = 0; n <= columns; ++n) links_.push_back({n, n, n, n, n});
   size_.assign(columns + 1, 0);
   usesLeft_.assign(columns + 1, 1);
   int c = 0;
   for (int b = 0; b < level::kBoardCells; ++b) {
     if (!(target >> b & 1)) continue;
     cellColumn[b] = ++c;
-    left_[c] = c - 1;
-    right_[c - 1] = c;
-    right_[c] = 0;
-    left_[0] = c;
+    links_[c].left = c - 1;
+    links_[c - 1].right = c;
+    links_[c].right = 0;
+    links_[0].left = c;
   }
   for (std::size_t s = 0; s < shapes.size(); ++s) {
     const int shapeColumn = cells + 1 + static_cast<int>(s);
@@ -80,10 +70,10 @@ DancingLinks::DancingLinks(std::uint64_t target, const std::vector<std::vector<C
           first = n;
           return;
         }
-        left_[n] = left_[first];
-        right_[n] = first;
-        right_[left_[first]] = n;
-        left_[first] = n;
+        links_[n].left = links_[first].left;
+        links_[n].right = first;
+        links_[links_[first].left].right = n;
+        links_[first].left = n;
       };
       for (std::uint64_t m = mask; m; m &= m - 1) link(cellColumn[std::countr_zero(m)]);
       link(shapeColumn);
@@ -92,27 +82,27 @@ DancingLinks::DancingLinks(std::uint64_t target, const std::vector<std::vector<C
 }
 
 void DancingLinks::Cover(int c) {
-  right_[left_[c]] = right_[c];
-  left_[right_[c]] = left_[c];
-  for (int i = down_[c]; i != c; i = down_[i]) {
-    for (int j = right_[i]; j != i; j = right_[j]) {
-      down_[up_[j]] = down_[j];
-      up_[down_[j]] = up_[j];
-      --size_[column_[j]];
+  links_[links_[c].left].right = links_[c].right;
+  links_[links_[c].right].left = links_[c].left;
+  for (int i = links_[c].down; i != c; i = links_[i].down) {
+    for (int j = links_[i].right; j != i; j = links_[j].right) {
+      links_[links_[j].up].down = links_[j].down;
+      links_[links_[j].down].up = links_[j].up;
+      --size_[links_[j].column];
     }
   }
 }
 
 void DancingLinks::Uncover(int c) {
-  for (int i = up_[c]; i != c; i = up_[i]) {
-    for (int j = left_[i]; j != i; j = left_[j]) {
-      ++size_[column_[j]];
-      down_[up_[j]] = j;
-      up_[down_[j]] = j;
+  for (int i = links_[c].up; i != c; i = links_[i].up) {
+    for (int j = links_[i].left; j != i; j = links_[j].left) {
+      ++size_[links_[j].column];
+      links_[links_[j].up].down = j;
+      links_[links_[j].down].up = j;
     }
   }
-  right_[left_[c]] = c;
-  left_[right_[c]] = c;
+  links_[links_[c].left].right = c;
+  links_[links_[c].right].left = c;
 }
 
 // A shape column stays open while blocks of the shape are left.
@@ -125,21 +115,21 @@ void DancingLinks::Untake(int c) {
 }
 
 void DancingLinks::Search() {
-  if (right_[0] == 0) {
+  if (links_[0].right == 0) {
     ++result_.solutions;
     return;
   }
-  int c = right_[0];
-  for (int j = right_[c]; j != 0 && size_[c] > 0; j = right_[j]) {
+  int c = links_[0].right;
+  for (int j = links_[c].right; j != 0 && size_[c] > 0; j = links_[j].right) {
     if (size_[j] < size_[c]) c = j;
   }
   if (size_[c] == 0) return;
   Cover(c);
-  for (int r = down_[c]; r != c; r = down_[r]) {
+  for (int r = links_[c].down; r != c; r = links_[r].down) {
     ++result_.nodes;
-    for (int j = right_[r]; j != r; j = right_[j]) Take(column_[j]);
+    for (int j = links_[r].right; j != r; j = links_[j].right) Take(links_[j].column);
     Search();
-    for (int j = left_[r]; j != r; j = left_[j]) Untake(column_[j]);
+    for (int j = links_[r].left; j != r; j = links_[j].left) Untake(links_[j].column);
     if (result_.solutions >= cap_) {
       result_.capped = true;
       break;

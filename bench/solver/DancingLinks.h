@@ -33,7 +33,10 @@ class DancingLinks {
   void Search();
 
   // Node 0 is the root; 1..columns are column headers; the rest are row nodes.
-  std::vector<int> left_, right_, up_, down_, column_;
+  struct Link {
+    int left, right, up, down, column;
+  };
+  std::vector<Link> links_;
   std::vector<int> size_;  // per column: rows in it
   std::vector<int> usesLeft_;  // per column: uses left before it is covered (1 for a cell)
   int cap_ = 1;
