@@ -231,11 +231,11 @@ struct ExactCoverSolver::Search {
     // blocks of a shape is never a new cover.
     std::uint64_t reps;
     int empty;  // target cells not covered
-    // The empty cells of the parent were one region, and `placed` went there: then the empty
-    // cells are one region as soon as the cells around `placed` are joined.
+    // The empty cells of the parent were one region, and the last block went there: then the
+    // empty cells are one region as soon as those next to that block are joined.
     bool parentJoined;
     bool joined;  // found by the region check: the empty cells are one region
-    std::uint64_t placed;
+    std::uint64_t nextToPlaced;  // the cells touching the last block placed
     // The subset sums of the unused sizes, worked out for `sumsFor` (the used blocks): brothers
     // that place the same block share them.
     std::uint64_t sumsFor;
@@ -345,7 +345,7 @@ struct ExactCoverSolver::Search {
       return (n.sums >> size & 1) != 0;
     };
     n.joined = false;
-    const std::uint64_t around = n.parentJoined ? Touching(n.placed) & empty : 0;
+    const std::uint64_t around = n.parentJoined ? n.nextToPlaced & empty : 0;
     if (around) {
       // Grow from one cell next to the placed block until every such cell is reached: each
       // empty cell was joined to the block, so to one of them.
@@ -467,7 +467,7 @@ struct ExactCoverSolver::Search {
       Record(depth + 1);
     } else {
       child.covered = n.covered | mask;
-      child.placed = mask;
+      child.nextToPlaced = Touching(mask);
       child.used = n.used | std::uint64_t{1} << block;
       child.empty = n.empty - sizes[block];
       const std::uint64_t left = shapeBlocks[g] & ~child.used;
@@ -481,7 +481,7 @@ struct ExactCoverSolver::Search {
       }
       // A cell next to the block with few ways left often loses them all: then the child would
       // only be dropped, so its counts are not worth working out.
-      for (std::uint64_t c = Touching(mask) & target & ~child.covered & ~Many(n.counts, std::make_index_sequence<Slices - 2>{}); c; c &= c - 1) {
+      for (std::uint64_t c = child.nextToPlaced & target & ~child.covered & ~Many(n.counts, std::make_index_sequence<Slices - 2>{}); c; c &= c - 1) {
         const std::uint64_t* by = coverers + static_cast<std::size_t>(std::countr_zero(c)) * W;
         std::uint64_t any = 0;
         for (std::size_t j = 0; j < W; ++j) any |= child.live[j] & by[j];

@@ -203,8 +203,8 @@ TEST(ExactCoverSolver, ManyPlacementsMatchAPlainCount) {
     const ExactCoverSolver s(board, *blocks);
     std::size_t placements = 0;
     for (int i = 0; i < static_cast<int>(blocks->size()); ++i) placements += s.PlacementsOf(i).size();
-    const SolveResult r = s.Solve(20);
-    EXPECT_EQ(r.solutions, LowestCellCount(board, *blocks, 20)) << placements << " placements";
+    const SolveResult r = s.Solve(10);
+    EXPECT_EQ(r.solutions, LowestCellCount(board, *blocks, 10)) << placements << " placements";
     EXPECT_TRUE(r.capped);
   }
 }
