@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -26,6 +27,9 @@ constexpr std::size_t kMixFrames = 1024;   // the clock mixes in blocks of this 
 // card. SDL loads the library itself; taking the same copy first lets its error printer be
 // pointed into our log, where the one "sound is off" line says what matters.
 void AlsaError(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  // It repeats itself for every device name SDL tries; the first few lines tell the story.
+  static std::atomic<int> told{0};
+  if (told++ >= 4) return;
   char text[512];
   va_list args;
   va_start(args, fmt);
