@@ -95,7 +95,7 @@ const std::vector<Option>& Options() {
          c.safeArea = engine::Rect{r[0], r[1], r[2], r[3]};
          return {};
        }},
-      {"--language", "NAME", "stands for the device language (English, French, ...); one chosen in the game wins",
+      {"--language", "NAME", "stands for the device language (English, French, ...); a stored one wins",
        [](const std::string& v, CommandLine& c) -> std::string {
          c.language = v;
          return {};
