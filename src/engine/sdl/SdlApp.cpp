@@ -227,6 +227,13 @@ void SdlApp::RememberWindowBox() {
   Box b;
   SDL_GetWindowPosition(d.window, &b.x, &b.y);
   SDL_GetWindowSize(d.window, &b.width, &b.height);
+  // The position asked for when opening is the frame's, and the one read back its inside's:
+  // kept as the frame's, the window does not creep down by a title bar each run.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(d.window, &top, &left, nullptr, nullptr) == 0) {
+    b.x -= left;
+    b.y -= top;
+  }
   d.windowBox = b;
 }
 

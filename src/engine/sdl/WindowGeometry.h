@@ -40,7 +40,7 @@ Size DrawnScreen(Size logical, Size window, Size drawable);
 // Where the window was last time and for which logical screen.
 struct SavedWindow {
   Size logical;
-  Box window;  // the inside of the window, without its frame, in display units
+  Box window;  // the frame's top-left corner and the inside's size, in display units
   bool fullscreen = false;
   bool operator==(const SavedWindow&) const = default;
 };
