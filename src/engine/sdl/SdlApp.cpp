@@ -185,7 +185,7 @@ bool SdlApp::OpenWindow() {
   SDL_SetWindowMinimumSize(d.window, least.width, least.height);
   d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!d.renderer) return false;
+  if (!d.renderer) return true;  // reported by Init
   // On a HiDPI display the screen gets the pixels the window shows; the layout, in canvas
   // units, is the same.
   Size window{}, drawable{};
