@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "level/LevelNumbering.h"
 
@@ -10,8 +12,9 @@ namespace {
 
 bool ParseInt(const std::string& s, long lo, long hi, long& out) {
   char* end = nullptr;
+  errno = 0;
   const long v = std::strtol(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0' || v < lo || v > hi) return false;
+  if (s.empty() || *end != '\0' || errno != 0 || v < lo || v > hi) return false;
   out = v;
   return true;
 }
@@ -22,92 +25,154 @@ bool ParseFloat(const std::string& s, float& out) {
   return !s.empty() && *end == '\0';
 }
 
+// Two whole numbers joined by `sep`, each within its range.
+bool ParsePair(const std::string& s, char sep, long lo1, long hi1, long lo2, long hi2, long& a, long& b) {
+  const auto at = s.find(sep);
+  return at != std::string::npos && ParseInt(s.substr(0, at), lo1, hi1, a) && ParseInt(s.substr(at + 1), lo2, hi2, b);
+}
+
+struct Option {
+  const char* name;
+  const char* value;  // the value's name in the help, or nullptr for a switch
+  const char* help;
+  // Reads the value (empty for a switch) into the command line; the reason when it is refused.
+  std::function<std::string(const std::string&, CommandLine&)> read;
+};
+
+const std::vector<Option>& Options() {
+  static const std::vector<Option> options = {
+      {"--size", "WxH", "the logical screen in pixels (default 450x975); the window is scaled to fit the display",
+       [](const std::string& v, CommandLine& c) -> std::string {
+         long w = 0, h = 0;
+         if (!ParsePair(v, 'x', 64, 8192, 64, 8192, w, h))
+           return "--size wants WxH with each side 64 to 8192 pixels, for example 450x975 (got \"" + v + "\")";
+         c.width = static_cast<int>(w);
+         c.height = static_cast<int>(h);
+         return {};
+       }},
+      {"--fullscreen", nullptr, "start in full screen (F11 switches)",
+       [](const std::string&, CommandLine& c) -> std::string {
+         c.fullscreen = true;
+         return {};
+       }},
+      {"--headless", nullptr, "no window, no sound device; draws off-screen",
+       [](const std::string&, CommandLine& c) -> std::string {
+         c.headless = true;
+         return {};
+       }},
+      {"--automation", nullptr, "read driver commands (JSON lines) on standard input",
+       [](const std::string&, CommandLine& c) -> std::string {
+         c.automation = true;
+         return {};
+       }},
+      {"--data-dir", "DIR", "where preferences, logs and caches are kept (default $XDG_DATA_HOME/kavo-puzzle)",
+       [](const std::string& v, CommandLine& c) -> std::string {
+         if (v.empty()) return "--data-dir wants a folder";
+         c.dataDir = v;
+         return {};
+       }},
+      {"--seed", "N", "seed of the random source",
+       [](const std::string& v, CommandLine& c) -> std::string {
+         long s = 0;
+         if (!ParseInt(v, 0, 4294967295L, s)) return "--seed wants a whole number from 0 to 4294967295 (got \"" + v + "\")";
+         c.seed = static_cast<unsigned>(s);
+         return {};
+       }},
+      {"--fixed-dt", "S", "seconds per driver step (default 1/60)",
+       [](const std::string& v, CommandLine& c) -> std::string {
+         float dt = 0;
+         if (!ParseFloat(v, dt) || !(dt > 0 && dt <= 1))
+           return "--fixed-dt wants seconds above 0 and at most 1 (got \"" + v + "\")";
+         c.fixedDt = dt;
+         return {};
+       }},
+      {"--safe-area", "x,y,w,h", "fake a notch: the safe area in pixels, origin top-left",
+       [](const std::string& v, CommandLine& c) -> std::string {
+         float r[4];
+         char tail = 0;
+         if (std::sscanf(v.c_str(), "%f,%f,%f,%f%c", &r[0], &r[1], &r[2], &r[3], &tail) != 4 || r[2] <= 0 || r[3] <= 0)
+           return "--safe-area wants x,y,w,h with a width and height above 0 (got \"" + v + "\")";
+         c.safeArea = engine::Rect{r[0], r[1], r[2], r[3]};
+         return {};
+       }},
+      {"--language", "NAME", "stands for the device language (English, French, ...); a stored one wins",
+       [](const std::string& v, CommandLine& c) -> std::string {
+         c.language = v;
+         return {};
+       }},
+      {"--scene", "NAME", "start in this scene (default Init, the start-up splash)",
+       [](const std::string& v, CommandLine& c) -> std::string {
+         c.scene = v;
+         return {};
+       }},
+      {"--assets", "DIR", "the assets folder (default: found beside the program)",
+       [](const std::string& v, CommandLine& c) -> std::string {
+         if (v.empty()) return "--assets wants a folder";
+         c.assets = v;
+         return {};
+       }},
+      {"--level", "PACK,N", "the level the board opens: pack position 0-27, level 1-80",
+       [](const std::string& v, CommandLine& c) -> std::string {
+         long pack = 0, number = 0;
+         if (!ParsePair(v, ',', 0, kavo::level::kPackCount - 1, 1, kavo::level::kLevelsPerPack, pack, number))
+           return "--level wants PACK,N with a pack position 0-27 and a level 1-80, for example 0,80 (got \"" + v +
+                  "\")";
+         c.level = std::make_pair(static_cast<int>(pack), static_cast<int>(number));
+         return {};
+       }},
+      {"--services", "FILE", "knobs of the stand-in SDKs (default: assets/config/services.json)",
+       [](const std::string& v, CommandLine& c) -> std::string {
+         c.services = v;
+         return {};
+       }},
+      {"--version", nullptr, "print the version and exit",
+       [](const std::string&, CommandLine& c) -> std::string {
+         c.version = true;
+         return {};
+       }},
+      {"--help", nullptr, "print this help and exit (also -h)",
+       [](const std::string&, CommandLine& c) -> std::string {
+         c.help = true;
+         return {};
+       }},
+  };
+  return options;
+}
+
 }  // namespace
 
-const char* Usage() {
-  return "Usage: kavo-puzzle [options]\n"
-         "  --size WxH            window size in pixels (default 450x975)\n"
-         "  --headless            no window, no sound device; draws off-screen\n"
-         "  --automation          read driver commands (JSON lines) on standard input\n"
-         "  --data-dir DIR        where preferences and logs are kept\n"
-         "  --seed N              seed of the random source\n"
-         "  --fixed-dt S          seconds per driver step (default 1/60)\n"
-         "  --safe-area x,y,w,h   fake a notch: the safe area in pixels, origin top-left\n"
-         "  --language NAME       stands for the device language (English, French, ...)\n"
-         "  --scene NAME          start in this scene\n"
-         "  --assets DIR          the assets folder\n"
-         "  --level PACK,N        the level the board opens: pack position 0-27, level 1-80\n"
-         "  --services FILE       knobs of the stand-in SDKs (default: assets/config/services.json)\n";
+std::string Usage() {
+  std::string out = "Usage: kavo-puzzle [options]\n";
+  for (const Option& o : Options()) {
+    std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+    if (left.size() < 24) left.resize(24, ' ');
+    else left += "  ";
+    out += left + o.help + "\n";
+  }
+  return out;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine c;
-  auto need = [&](std::size_t& i) -> const std::string* {
-    if (i + 1 >= args.size()) {
-      c.error = args[i] + " needs a value";
-      return nullptr;
-    }
-    return &args[++i];
-  };
   for (std::size_t i = 0; i < args.size() && c.error.empty(); ++i) {
     const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      c.help = true;
-    } else if (a == "--headless") {
-      c.headless = true;
-    } else if (a == "--automation") {
-      c.automation = true;
-    } else if (a == "--size") {
-      const std::string* v = need(i);
-      if (!v) break;
-      const auto x = v->find('x');
-      long w = 0, h = 0;
-      if (x == std::string::npos || !ParseInt(v->substr(0, x), 64, 8192, w) || !ParseInt(v->substr(x + 1), 64, 8192, h))
-        c.error = "--size wants WxH, for example 450x975";
-      c.width = static_cast<int>(w);
-      c.height = static_cast<int>(h);
-    } else if (a == "--data-dir") {
-      if (const std::string* v = need(i)) c.dataDir = *v;
-    } else if (a == "--seed") {
-      const std::string* v = need(i);
-      long s = 0;
-      if (!v) break;
-      if (!ParseInt(*v, 0, 4294967295L, s)) c.error = "--seed wants a whole number";
-      c.seed = static_cast<unsigned>(s);
-    } else if (a == "--fixed-dt") {
-      const std::string* v = need(i);
-      if (!v) break;
-      if (!ParseFloat(*v, c.fixedDt) || c.fixedDt <= 0 || c.fixedDt > 1) c.error = "--fixed-dt wants seconds between 0 and 1";
-    } else if (a == "--safe-area") {
-      const std::string* v = need(i);
-      if (!v) break;
-      float r[4];
-      if (std::sscanf(v->c_str(), "%f,%f,%f,%f", &r[0], &r[1], &r[2], &r[3]) != 4 || r[2] <= 0 || r[3] <= 0)
-        c.error = "--safe-area wants x,y,w,h";
-      else
-        c.safeArea = engine::Rect{r[0], r[1], r[2], r[3]};
-    } else if (a == "--language") {
-      if (const std::string* v = need(i)) c.language = *v;
-    } else if (a == "--scene") {
-      if (const std::string* v = need(i)) c.scene = *v;
-    } else if (a == "--assets") {
-      if (const std::string* v = need(i)) c.assets = *v;
-    } else if (a == "--services") {
-      if (const std::string* v = need(i)) c.services = *v;
-    } else if (a == "--level") {
-      if (const std::string* v = need(i)) {
-        const auto comma = v->find(',');
-        long pack = 0, number = 0;
-        if (comma == std::string::npos || !ParseInt(v->substr(0, comma), 0, kavo::level::kPackCount - 1, pack) ||
-            !ParseInt(v->substr(comma + 1), 1, kavo::level::kLevelsPerPack, number)) {
-          c.error = "--level wants PACK,N with a pack position 0-27 and a level 1-80, for example 0,80";
-        } else {
-          c.level = std::make_pair(static_cast<int>(pack), static_cast<int>(number));
-        }
-      }
-    } else {
-      c.error = "unknown option " + a;
+    const std::string name = a == "-h" ? "--help" : a;
+    const Option* option = nullptr;
+    for (const Option& o : Options())
+      if (name == o.name) option = &o;
+    if (!option) {
+      c.error = "unknown option \"" + a + "\" (see --help)";
+      break;
     }
+    std::string value;
+    if (option->value) {
+      if (i + 1 >= args.size()) {
+        c.error = a + " needs a value: " + a + " " + option->value;
+        break;
+      }
+      value = args[++i];
+    }
+    c.error = option->read(value, c);
   }
   return c;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The program's options.
+// The program's options: one table names each option, its value and its line of help, so the
+// help lists every option the parser takes. A malformed value or an unknown option leaves a
+// one-line reason in `error` (the program then exits with status 2).
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,8 +12,9 @@
 namespace app {
 
 struct CommandLine {
-  int width = 450;
+  int width = 450;   // the logical screen the layout uses; the window is scaled to fit the display
   int height = 975;
+  bool fullscreen = false;
   bool headless = false;
   bool automation = false;
   std::string dataDir;
@@ -24,10 +27,11 @@ struct CommandLine {
   std::optional<std::pair<int, int>> level;  // pack position, level number 1-80
   std::string services;                      // knobs file of the stand-in SDKs
   bool help = false;
+  bool version = false;
   std::string error;  // set when the options could not be read
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
-const char* Usage();
+std::string Usage();
 
 }  // namespace app

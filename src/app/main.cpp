@@ -23,13 +23,19 @@ int main(int argc, char** argv) {
   using namespace engine;
   const app::CommandLine cl = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (cl.help) {
-    std::fputs(app::Usage(), stdout);
+    std::fputs(app::Usage().c_str(), stdout);
     return 0;
   }
   if (!cl.error.empty()) {
-    std::fprintf(stderr, "kavo-puzzle: %s\n%s", cl.error.c_str(), app::Usage());
+    std::fprintf(stderr, "kavo-puzzle: %s\n", cl.error.c_str());
     return 2;
   }
+  if (cl.version) {
+    std::printf("kavo-puzzle %s\n", Application::version.c_str());
+    return 0;
+  }
+  // A player's console shows what went wrong; tests and the driver see the whole log.
+  if (!cl.headless && !cl.automation) LogSink::SetEchoLevel(LogLevel::Warning);
   if (!cl.assets.empty()) Assets::SetRoot(cl.assets);
   if (!cl.dataDir.empty()) Application::SetPersistentDataPath(cl.dataDir);
   const std::string data = Application::PersistentDataPath();
@@ -53,6 +59,7 @@ int main(int argc, char** argv) {
   options.width = cl.width;
   options.height = cl.height;
   options.headless = cl.headless;
+  options.fullscreen = cl.fullscreen;
   options.automation = cl.automation;
   options.fixedDt = cl.fixedDt;
   sdl::SdlApp sdlApp;

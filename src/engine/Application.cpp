@@ -27,7 +27,12 @@ extern char** environ;
 
 namespace engine {
 
-std::string Application::version = "1.0.0";
+#ifndef KAVO_VERSION
+#define KAVO_VERSION "1.0.0"
+#endif
+
+// The project's version, one number for the program, its package and the service kit.
+std::string Application::version = KAVO_VERSION;
 std::string Application::identifier = "com.kavo.puzzle";
 std::string Application::platform = "Linux";
 int Application::targetFrameRate = -1;
@@ -246,25 +251,42 @@ void Application::SetPersistentDataPath(const std::string& path) {
   State().dataPathChosen = !path.empty();
 }
 
-std::string Application::CachePath() {
+namespace {
+
+// `$variable/kavo-puzzle` when the variable holds an absolute path (relative values are to be
+// ignored, as the base-directory rules say), else `~/fallback/kavo-puzzle`; created.
+std::string BaseDirectory(const char* variable, const char* fallback) {
+  const std::string xdg = EnvOrEmpty(variable);
+  std::string home = EnvOrEmpty("HOME");
+  if (home.empty())
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
   std::string path;
-  if (State().dataPathChosen) {
-    path = PersistentDataPath() + "/cache";
-  } else {
-    const std::string xdg = EnvOrEmpty("XDG_CACHE_HOME");
-    std::string home = EnvOrEmpty("HOME");
-    if (home.empty())
-      if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
-    if (!xdg.empty() && xdg.front() == '/')
-      path = xdg + "/kavo-puzzle";
-    else if (!home.empty())
-      path = home + "/.cache/kavo-puzzle";
-    else
-      return {};
-  }
+  if (!xdg.empty() && xdg.front() == '/')
+    path = xdg + "/kavo-puzzle";
+  else if (!home.empty())
+    path = home + "/" + fallback + "/kavo-puzzle";
+  else
+    return {};
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   return ec ? std::string() : path;
+}
+
+std::string InsideDataFolder(const char* name) {
+  const std::string path = Application::PersistentDataPath() + "/" + name;
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return ec ? std::string() : path;
+}
+
+}  // namespace
+
+std::string Application::CachePath() {
+  return State().dataPathChosen ? InsideDataFolder("cache") : BaseDirectory("XDG_CACHE_HOME", ".cache");
+}
+
+std::string Application::ConfigPath() {
+  return State().dataPathChosen ? InsideDataFolder("config") : BaseDirectory("XDG_CONFIG_HOME", ".config");
 }
 
 bool Application::IsOpenableURL(const std::string& url) { return RefusalReason(url).empty(); }

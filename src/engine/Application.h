@@ -30,6 +30,10 @@ class Application {
   // ~/.cache/kavo-puzzle; a "cache" folder inside the data folder when --data-dir set that, so
   // a run kept apart stays apart. Created on first use; empty when it cannot be.
   static std::string CachePath();
+  // The folder for settings of the program itself (the window's place): $XDG_CONFIG_HOME/
+  // kavo-puzzle, else ~/.config/kavo-puzzle; a "config" folder inside a data folder chosen by
+  // --data-dir. Created on first use; empty when it cannot be.
+  static std::string ConfigPath();
 
   // Opens an address in the browser or store. Only http, https and market addresses are
   // accepted; the opener is started directly (no shell). Returns false when refused or failed.

@@ -7,8 +7,9 @@ namespace engine {
 
 class Assets {
  public:
-  // The assets folder: set by the command line, else $KAVO_ASSETS, else the folder found
-  // beside the program or the source tree it was built from.
+  // The assets folder: set by the command line, else $KAVO_ASSETS, else ./assets, else
+  // ../share/kavo-puzzle from the program's own folder (an installed program), else the source
+  // tree it was built from. The choice is logged once.
   static const std::string& Root();
   static void SetRoot(const std::string& dir);
   static std::string Path(const std::string& relative) { return Root() + "/" + relative; }

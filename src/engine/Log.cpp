@@ -12,6 +12,7 @@ struct LogState {
   std::vector<LogLine> lines;
   std::ofstream file;
   bool echo = true;
+  LogLevel echoLevel = LogLevel::Log;
   std::function<void(LogLevel, std::string_view)> observer;
 };
 
@@ -45,7 +46,7 @@ void LogSink::Write(LogLevel level, std::string_view message) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.lines.push_back({level, std::string(message)});
-  if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+  if (s.echo && level >= s.echoLevel) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
   if (s.file.is_open()) {
     s.file << Prefix(level) << message << '\n';
     s.file.flush();
@@ -70,6 +71,12 @@ void LogSink::SetEchoToStderr(bool echo) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.echo = echo;
+}
+
+void LogSink::SetEchoLevel(LogLevel least) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.echoLevel = least;
 }
 
 LogCapture::LogCapture() : start_(LogSink::Lines().size()) {}

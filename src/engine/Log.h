@@ -30,6 +30,9 @@ class LogSink {
   // Also append lines to this file (opened in append mode); empty closes it.
   static void SetFile(const std::string& path);
   static void SetEchoToStderr(bool echo);
+  // Only lines of at least this level are echoed (the file still gets every line): a player's
+  // console shows warnings and errors, a test's shows everything.
+  static void SetEchoLevel(LogLevel least);
   // One observer of every line as it is written (the crash recorder keeps the last few where a
   // signal handler can reach them); empty removes it. Called with the log's lock held.
   static void SetObserver(std::function<void(LogLevel, std::string_view)> observer);

@@ -18,12 +18,31 @@ std::string TempDir(const std::string& tag) {
   return pattern;
 }
 
-GameProcess::GameProcess(std::vector<std::string> extraArgs) {
+GameProcess::GameProcess(std::vector<std::string> extraArgs) : GameProcess([&] {
+  Launch launch;
+  launch.args = std::move(extraArgs);
+  return launch;
+}()) {}
+
+GameProcess::GameProcess(const Launch& launch) {
   dataDir_ = TempDir("data");
   int toGame[2], fromGame[2];
   if (pipe(toGame) != 0 || pipe(fromGame) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> args{KAVO_BINARY, "--headless", "--automation", "--data-dir", dataDir_, "--assets", KAVO_ASSET_DIR};
-  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  std::vector<std::string> args{launch.binary.empty() ? KAVO_BINARY : launch.binary, "--headless", "--automation",
+                                "--data-dir", dataDir_};
+  if (launch.sourceAssets) args.insert(args.end(), {"--assets", KAVO_ASSET_DIR});
+  args.insert(args.end(), launch.args.begin(), launch.args.end());
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool kept = true;
+    for (const auto& name : launch.unsetEnv)
+      if (entry.compare(0, name.size() + 1, name + "=") == 0) kept = false;
+    if (kept) env.push_back(entry);
+  }
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -33,7 +52,8 @@ GameProcess::GameProcess(std::vector<std::string> extraArgs) {
   posix_spawn_file_actions_adddup2(&fa, fromGame[1], 1);
   posix_spawn_file_actions_addclose(&fa, toGame[1]);
   posix_spawn_file_actions_addclose(&fa, fromGame[0]);
-  const int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ);
+  if (!launch.workingDir.empty()) posix_spawn_file_actions_addchdir_np(&fa, launch.workingDir.c_str());
+  const int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   close(toGame[0]);
   close(fromGame[1]);

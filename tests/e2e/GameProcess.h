@@ -6,7 +6,16 @@
 
 class GameProcess {
  public:
+  // How to start a program other than the build tree's (an installed one), and where.
+  struct Launch {
+    std::string binary;            // empty: the build tree's program
+    std::vector<std::string> args;  // after --headless --automation --data-dir
+    bool sourceAssets = true;      // pass --assets with the source tree's folder
+    std::string workingDir;        // empty: the test's own
+    std::vector<std::string> unsetEnv;  // variables the program must not see
+  };
   explicit GameProcess(std::vector<std::string> extraArgs = {});
+  explicit GameProcess(const Launch& launch);
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;

@@ -221,6 +221,40 @@ TEST(ApplicationDataPath, FollowsXdgThenHomeAndIsCreated) {
   Application::SetPersistentDataPath("");
 }
 
+TEST(ApplicationDataPath, ConfigAndCacheFollowTheirOwnXdgVariablesOrStayInAChosenDataFolder) {
+  EnvGuard guard({"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "HOME"});
+  TempDir tmp;
+  struct Case {
+    std::optional<std::string> config, cache;
+    fs::path expectedConfig, expectedCache;
+  };
+  const fs::path home = tmp.path() / "home";
+  const Case cases[] = {
+      {(tmp.path() / "cfg").string(), (tmp.path() / "cch").string(), tmp.path() / "cfg/kavo-puzzle",
+       tmp.path() / "cch/kavo-puzzle"},
+      {std::nullopt, "", home / ".config/kavo-puzzle", home / ".cache/kavo-puzzle"},
+      {"relative", "relative", home / ".config/kavo-puzzle", home / ".cache/kavo-puzzle"},
+  };
+  EnvGuard::Set("HOME", home.string());
+  Application::SetPersistentDataPath("");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expectedConfig.string());
+    EnvGuard::Set("XDG_CONFIG_HOME", c.config);
+    EnvGuard::Set("XDG_CACHE_HOME", c.cache);
+    EXPECT_EQ(Application::ConfigPath(), c.expectedConfig.string());
+    EXPECT_EQ(Application::CachePath(), c.expectedCache.string());
+    EXPECT_TRUE(fs::is_directory(c.expectedConfig));
+    EXPECT_TRUE(fs::is_directory(c.expectedCache));
+  }
+
+  // A run kept apart with --data-dir writes nothing into the player's own folders.
+  const fs::path chosen = tmp.path() / "apart";
+  Application::SetPersistentDataPath(chosen.string());
+  EXPECT_EQ(Application::ConfigPath(), (chosen / "config").string());
+  EXPECT_EQ(Application::CachePath(), (chosen / "cache").string());
+  Application::SetPersistentDataPath("");
+}
+
 TEST(ApplicationUrl, OnlyWebAndStoreAddressesAreOpenable) {
   const std::pair<std::string, bool> cases[] = {
       {"https://example.com", true},

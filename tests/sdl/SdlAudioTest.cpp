@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -162,6 +167,50 @@ TEST_F(SdlAudioTest, WithoutADeviceItLogsOnceAndStaysSilent) {
     EXPECT_EQ(log.Count("No audio device"), 1u);
   }
   if (saved.empty()) unsetenv("SDL_AUDIODRIVER"); else setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+}
+
+// What the process writes to standard error while `body` runs.
+template <typename Body>
+std::string StandardErrorOf(Body body) {
+  std::fflush(stderr);
+  char path[] = "/tmp/kavo-stderr-XXXXXX";
+  const int file = mkstemp(path);
+  const int saved = dup(2);
+  dup2(file, 2);
+  body();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  close(file);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  unlink(path);
+  return text.str();
+}
+
+// A machine without a sound card: the sound library's own complaints (ALSA's run to about ten
+// lines) go to the log, and the console shows the one line that says sound is off.
+TEST_F(SdlAudioTest, WithoutACardTheConsoleShowsOneLine) {
+  if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  const char* previous = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = previous ? previous : "";
+  // ALSA where it is installed, asked for a card no machine has.
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("AUDIODEV", "hw:97,0", 1);
+  engine::LogCapture log;
+  // The console of a player's run, which shows warnings and errors.
+  engine::LogSink::SetEchoLevel(engine::LogLevel::Warning);
+  const std::string console = StandardErrorOf([] {
+    SdlAudio audio;
+    EXPECT_FALSE(audio.IsOpen());
+  });
+  engine::LogSink::SetEchoLevel(engine::LogLevel::Log);
+  unsetenv("AUDIODEV");
+  if (saved.empty()) unsetenv("SDL_AUDIODRIVER"); else setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 1) << console;
+  EXPECT_NE(console.find("sound is off"), std::string::npos) << console;
+  EXPECT_EQ(log.Count("sound is off"), 1u);
 }
 
 // Headless, voices play on the frame clock: they last as long as their clip in game time,

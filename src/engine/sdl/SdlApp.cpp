@@ -25,8 +25,46 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SvgCache.h"
+#include "engine/sdl/WindowGeometry.h"
 
 namespace engine::sdl {
+namespace {
+
+// SDL's own messages belong in the log file, not on the player's console.
+void SDLCALL LogFromSdl(void*, int, SDL_LogPriority priority, const char* message) {
+  if (priority >= SDL_LOG_PRIORITY_ERROR)
+    Debug::LogWarning(std::string("SDL: ") + message);
+  else
+    Debug::Log(std::string("SDL: ") + message);
+}
+
+bool Asked(const char* variable) {
+  const char* v = SDL_getenv(variable);
+  return v && *v;
+}
+
+// Why there is no display to open a window on, or empty when there may be one. Without a
+// display SDL would quietly fall back to its off-screen driver and run with nobody watching.
+std::string NoDisplay() {
+  if (Asked("SDL_VIDEODRIVER")) return {};
+  if (!Asked("DISPLAY") && !Asked("WAYLAND_DISPLAY")) return "DISPLAY and WAYLAND_DISPLAY are not set";
+  // With only an X display, asking for it spares a Wayland probe that prints its own error.
+  if (!Asked("WAYLAND_DISPLAY")) SDL_setenv("SDL_VIDEODRIVER", "x11", 1);
+  return {};
+}
+
+Box UsableBounds(int display) {
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0 && SDL_GetDisplayBounds(display, &r) != 0) return {0, 0, 0, 0};
+  return {r.x, r.y, r.w, r.h};
+}
+
+std::string WindowPlaceFile() {
+  const std::string dir = Application::ConfigPath();
+  return dir.empty() ? std::string() : dir + "/window.json";
+}
+
+}  // namespace
 
 struct SdlApp::Impl {
   AppOptions options;
@@ -40,6 +78,8 @@ struct SdlApp::Impl {
   bool quit = false;
   bool sdlUp = false;
   bool ttfUp = false;
+  bool rememberPlace = false;  // a player's window, not a test's
+  Box windowBox;               // the last place and size out of full screen
 };
 
 SdlApp::SdlApp() : impl_(std::make_unique<Impl>()) {}
@@ -48,15 +88,34 @@ SdlApp::~SdlApp() { Shutdown(); }
 bool SdlApp::Init(const AppOptions& options) {
   auto& d = *impl_;
   d.options = options;
+  SDL_LogSetOutputFunction(LogFromSdl, nullptr);
+  const bool userDriver = Asked("SDL_VIDEODRIVER");
   if (options.headless) {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  } else {
+    const std::string why = NoDisplay();
+    if (!why.empty()) {
+      Debug::LogError("No display to open the window on (" + why + "); start with --headless to run without one");
+      return false;
+    }
+    // The window's class and application id name the desktop entry, so the desktop shows its
+    // icon and name for the window.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", Application::identifier.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", Application::identifier.c_str(), 0);
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Debug::LogError(std::string("SDL could not start: ") + SDL_GetError());
+    Debug::LogError(options.headless ? std::string("SDL could not start: ") + SDL_GetError()
+                                     : std::string("No display to open the window on (") + SDL_GetError() +
+                                           "); start with --headless to run without one");
     return false;
   }
   d.sdlUp = true;
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !options.headless && !userDriver && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    Debug::LogError("No display to open the window on (no display answered); start with --headless to run without one");
+    return false;
+  }
   if (TTF_Init() != 0) {
     Debug::LogError(std::string("SDL_ttf could not start: ") + TTF_GetError());
     return false;
@@ -66,16 +125,8 @@ bool SdlApp::Init(const AppOptions& options) {
   if (options.headless) {
     d.surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (d.surface) d.renderer = SDL_CreateSoftwareRenderer(d.surface);
-  } else {
-    d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, SDL_WINDOW_SHOWN);
-    if (!d.window) {
-      Debug::LogError(std::string("The window could not be opened: ") + SDL_GetError());
-      return false;
-    }
-    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
-    if (d.renderer) SDL_RenderSetLogicalSize(d.renderer, options.width, options.height);
+  } else if (!OpenWindow()) {
+    return false;
   }
   if (!d.renderer) {
     Debug::LogError(std::string("No renderer: ") + SDL_GetError());
@@ -107,6 +158,98 @@ bool SdlApp::Init(const AppOptions& options) {
   return true;
 }
 
+bool SdlApp::OpenWindow() {
+  auto& d = *impl_;
+  const Size logical{d.options.width, d.options.height};
+  d.rememberPlace = !d.options.automation;
+  std::optional<SavedWindow> saved;
+  const std::string placeFile = WindowPlaceFile();
+  if (d.rememberPlace && !placeFile.empty()) saved = LoadSavedWindow(placeFile);
+  // Back where it was when that is still on a display; else fitted and centred on the first.
+  std::optional<Box> box;
+  for (int i = 0; saved && !box && i < SDL_GetNumVideoDisplays(); ++i) box = RestoredBox(*saved, logical, UsableBounds(i));
+  if (!box) {
+    const Box usable = UsableBounds(0);
+    const Size fit = FitWindow(logical, {usable.width, usable.height});
+    box = Box{static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0)), static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0)),
+              fit.width, fit.height};
+  }
+  d.window = SDL_CreateWindow(d.options.title.c_str(), box->x, box->y, box->width, box->height,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!d.window) {
+    Debug::LogError(std::string("The window could not be opened: ") + SDL_GetError());
+    return false;
+  }
+  // Small enough for any display, large enough that the buttons can still be hit.
+  const Size least = FitWindow(logical, {logical.width, std::min(logical.height, 240) + kFrameAllowance});
+  SDL_SetWindowMinimumSize(d.window, least.width, least.height);
+  d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!d.renderer) return true;  // reported by Init
+  // On a HiDPI display the screen gets the pixels the window shows; the layout, in canvas
+  // units, is the same.
+  Size window{}, drawable{};
+  SDL_GetWindowSize(d.window, &window.width, &window.height);
+  SDL_GetRendererOutputSize(d.renderer, &drawable.width, &drawable.height);
+  const Size drawn = DrawnScreen(logical, window, drawable);
+  if (drawn != logical) {
+    const Rect safe = Screen::safeArea();
+    const float k = static_cast<float>(drawn.height) / static_cast<float>(logical.height);
+    Screen::SetSize(drawn.width, drawn.height);
+    if (safe.x != 0 || safe.y != 0 || safe.width != static_cast<float>(logical.width) ||
+        safe.height != static_cast<float>(logical.height))
+      Screen::SetSafeArea({safe.x * k, safe.y * k, safe.width * k, safe.height * k});
+  }
+  // The renderer keeps the screen's shape in whatever the window's size, with bars.
+  SDL_RenderSetLogicalSize(d.renderer, drawn.width, drawn.height);
+  Debug::Log("Window " + std::to_string(window.width) + "x" + std::to_string(window.height) + " (" +
+             std::to_string(drawable.width) + "x" + std::to_string(drawable.height) + " pixels) for a screen of " +
+             std::to_string(logical.width) + "x" + std::to_string(logical.height) + ", drawn at " +
+             std::to_string(drawn.width) + "x" + std::to_string(drawn.height));
+  RememberWindowBox();
+  if (d.options.fullscreen || (saved && saved->fullscreen)) SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowWindow(d.window);
+  return true;
+}
+
+void SdlApp::ToggleFullscreen() {
+  auto& d = *impl_;
+  if (!d.window) return;
+  const bool full = (SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (SDL_SetWindowFullscreen(d.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Debug::LogWarning(std::string("Full screen could not be switched: ") + SDL_GetError());
+  d.drawer->Expose();
+}
+
+void SdlApp::RememberWindowBox() {
+  auto& d = *impl_;
+  if (!d.window || (SDL_GetWindowFlags(d.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) return;
+  Box b;
+  SDL_GetWindowPosition(d.window, &b.x, &b.y);
+  SDL_GetWindowSize(d.window, &b.width, &b.height);
+  // The position asked for when opening is the frame's, and the one read back its inside's:
+  // kept as the frame's, the window does not creep down by a title bar each run.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(d.window, &top, &left, nullptr, nullptr) == 0) {
+    b.x -= left;
+    b.y -= top;
+  }
+  d.windowBox = b;
+}
+
+void SdlApp::SaveWindowPlace() {
+  auto& d = *impl_;
+  if (!d.window || !d.rememberPlace) return;
+  RememberWindowBox();
+  const std::string file = WindowPlaceFile();
+  if (file.empty() || d.windowBox.width <= 0) return;
+  SavedWindow saved;
+  saved.logical = {d.options.width, d.options.height};
+  saved.window = d.windowBox;
+  saved.fullscreen = (SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  StoreSavedWindow(file, saved);
+}
+
 void SdlApp::PumpEvents() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
@@ -121,6 +264,8 @@ void SdlApp::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           impl_->drawer->Expose();
+        if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          RememberWindowBox();
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button == SDL_BUTTON_LEFT) Input::QueuePointer(PointerAction::Down, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
@@ -134,7 +279,8 @@ void SdlApp::PumpEvents() {
         break;
       case SDL_KEYDOWN:
         if (ev.key.repeat) break;
-        if (ev.key.keysym.sym == SDLK_ESCAPE) Input::QueueKey("Escape");
+        if (ev.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+        else if (ev.key.keysym.sym == SDLK_ESCAPE) Input::QueueKey("Escape");
         else if (ev.key.keysym.sym == SDLK_AC_BACK) Input::QueueKey("Back");
         else if (ev.key.keysym.sym == SDLK_SPACE) Input::QueueKey("Space");
         else if (ev.key.keysym.sym == SDLK_RETURN) Input::QueueKey("Return");
@@ -224,6 +370,7 @@ int SdlApp::Run() {
 void SdlApp::Shutdown() {
   auto& d = *impl_;
   if (!d.sdlUp) return;
+  SaveWindowPlace();
   Runtime::Get().Shutdown();
   ProcessState::Unregister("audio");
   SetAudioDevice(nullptr);

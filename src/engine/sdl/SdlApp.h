@@ -1,6 +1,11 @@
 #pragma once
 // The desktop front end: a phone-shaped window (or an off-screen image when headless), the
 // frame loop, input, audio, fonts and screenshots.
+//
+// The window is resizable and scales the logical screen the layout uses, keeping its shape with
+// bars on the sides or at the top and bottom; touches are mapped back through the scaling. It
+// opens fitted to the display (see WindowGeometry.h), at the place and size it had last time,
+// and F11 switches full screen. Without a display it refuses to start rather than run unseen.
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +19,7 @@ struct AppOptions {
   int height = 975;
   bool headless = false;
   bool automation = false;
+  bool fullscreen = false;
   float fixedDt = 1.f / 60.f;
   std::string title = "Kavo Puzzle";
   std::string artDir;  // default: assets/art under the assets root
@@ -37,6 +43,10 @@ class SdlApp {
   int lastDrawCalls() const;
 
  private:
+  bool OpenWindow();
+  void ToggleFullscreen();
+  void RememberWindowBox();
+  void SaveWindowPlace();
   void PumpEvents();
   void RenderAndPresent();
   struct Impl;

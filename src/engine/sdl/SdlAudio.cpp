@@ -1,8 +1,12 @@
 #include "engine/sdl/SdlAudio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,6 +22,34 @@ constexpr std::size_t kMaxVoices = 16;
 constexpr Uint16 kDeviceFrames = 1024;  // per callback: about 23 ms
 constexpr std::size_t kFeedFrames = 1024;  // source frames put into a voice's stream at a time
 constexpr std::size_t kMixFrames = 1024;   // the clock mixes in blocks of this many
+
+// ALSA prints its own errors to standard error, about ten lines when a machine has no sound
+// card. SDL loads the library itself; taking the same copy first lets its error printer be
+// pointed into our log, where the one "sound is off" line says what matters.
+void AlsaError(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  // It repeats itself for every device name SDL tries; the first few lines tell the story.
+  static std::atomic<int> told{0};
+  if (told++ >= 4) return;
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  Debug::Log(std::string("ALSA: ") + text + " (" + (function ? function : "") + " " + (file ? file : "") + ":" +
+             std::to_string(line) + ", " + std::to_string(err) + ")");
+}
+
+void QuietAlsa() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return false;  // not installed: SDL will not use it either
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(AlsaError);
+    return true;  // kept loaded for good, so the handler stays
+  }();
+  (void)done;
+}
 
 // One playing clip. Its stream turns the clip's own format into the mix format; the clip is
 // fed in a block at a time as the stream runs low, so nothing converted is kept beyond a block
@@ -189,6 +221,7 @@ SdlAudio::SdlAudio(Output output) : impl_(std::make_unique<Impl>()) {
     impl_->open = true;
     return;
   }
+  QuietAlsa();
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
       Debug::LogWarning(std::string("No audio device, sound is off: ") + SDL_GetError());

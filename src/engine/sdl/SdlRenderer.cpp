@@ -941,7 +941,11 @@ SDL_Texture* SdlRenderer::Layer(SDL_Texture*& texture) {
   }
   if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
   texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
-  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    // A window of another size shows the layer scaled: smoothly, not by dropping pixels.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
   return texture;
 }
 
@@ -1008,6 +1012,10 @@ bool SdlRenderer::Draw(bool whole) {
   }
   if (target) SDL_SetRenderTarget(renderer_, target);
   clipSet_ = false;
+  if (!keeps && !areas.empty()) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);  // painted straight into the window: its bars too
+  }
   const std::size_t below = areas.empty() || unchanged_ == 0 || !keeps || mode_ != Mode::Quick ? 0 : Backdrop(target);
   stats_.backdrop = static_cast<int>(below);
   for (const SDL_Rect& area : areas) Paint(area, below);
@@ -1022,7 +1030,12 @@ bool SdlRenderer::Draw(bool whole) {
   const bool changed = !areas.empty() || exposed_;
   if (target) {
     SDL_SetRenderTarget(renderer_, nullptr);
-    if (changed) SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+    if (changed) {
+      // The window's back buffer is undefined outside the screen: the bars are cleared.
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+    }
   }
   exposed_ = false;
   valid_ = true;
