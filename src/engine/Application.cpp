@@ -38,6 +38,7 @@ struct AppState {
   std::string languageOverride;
   std::string dataPath;
   bool dataPathReady = false;
+  bool dataPathChosen = false;  // set by SetPersistentDataPath rather than the environment
   std::string urlOpener = "xdg-open";
   std::string clipboard;
   std::function<std::string()> clipboardGet;
@@ -242,6 +243,28 @@ const std::string& Application::PersistentDataPath() {
 void Application::SetPersistentDataPath(const std::string& path) {
   State().dataPath = path;
   State().dataPathReady = false;
+  State().dataPathChosen = !path.empty();
+}
+
+std::string Application::CachePath() {
+  std::string path;
+  if (State().dataPathChosen) {
+    path = PersistentDataPath() + "/cache";
+  } else {
+    const std::string xdg = EnvOrEmpty("XDG_CACHE_HOME");
+    std::string home = EnvOrEmpty("HOME");
+    if (home.empty())
+      if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+    if (!xdg.empty() && xdg.front() == '/')
+      path = xdg + "/kavo-puzzle";
+    else if (!home.empty())
+      path = home + "/.cache/kavo-puzzle";
+    else
+      return {};
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return ec ? std::string() : path;
 }
 
 bool Application::IsOpenableURL(const std::string& url) { return RefusalReason(url).empty(); }

@@ -26,6 +26,10 @@ class Application {
   static const std::string& PersistentDataPath();
   // An empty path goes back to the default, worked out again from the environment.
   static void SetPersistentDataPath(const std::string& path);
+  // The folder for what can be made again (rasters): $XDG_CACHE_HOME/kavo-puzzle, else
+  // ~/.cache/kavo-puzzle; a "cache" folder inside the data folder when --data-dir set that, so
+  // a run kept apart stays apart. Created on first use; empty when it cannot be.
+  static std::string CachePath();
 
   // Opens an address in the browser or store. Only http, https and market addresses are
   // accepted; the opener is started directly (no shell). Returns false when refused or failed.

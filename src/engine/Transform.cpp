@@ -16,6 +16,12 @@ Affine2D Transform::LocalMatrix() const {
   return Affine2D::TRS(t, localRotation, {localScale.x, localScale.y});
 }
 
+Affine2D Transform::LocalMatrixWithin(const Rect* parentRect) const {
+  Vector2 t = localPosition.xy();
+  if (IsRect()) t = static_cast<const RectTransform*>(this)->PivotWithin(parentRect);
+  return Affine2D::TRS(t, localRotation, {localScale.x, localScale.y});
+}
+
 Affine2D Transform::WorldMatrix() const {
   const Transform* p = parent();
   return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
@@ -69,9 +75,16 @@ const RectTransform* RectParent(const RectTransform* rt) {
 }  // namespace
 
 Rect RectTransform::rect() const {
+  const RectTransform* p = RectParent(this);
+  if (!p) return RectWithin(nullptr);
+  const Rect pr = p->rect();
+  return RectWithin(&pr);
+}
+
+Rect RectTransform::RectWithin(const Rect* parentRect) const {
   Vector2 size = sizeDelta;
-  if (const RectTransform* p = RectParent(this)) {
-    const Rect pr = p->rect();
+  if (parentRect) {
+    const Rect& pr = *parentRect;
     size.x += pr.width * (anchorMax.x - anchorMin.x);
     size.y += pr.height * (anchorMax.y - anchorMin.y);
   }
@@ -80,8 +93,14 @@ Rect RectTransform::rect() const {
 
 Vector2 RectTransform::LocalPivotPosition() const {
   const RectTransform* p = RectParent(this);
-  if (!p) return anchoredPosition;
+  if (!p) return PivotWithin(nullptr);
   const Rect pr = p->rect();
+  return PivotWithin(&pr);
+}
+
+Vector2 RectTransform::PivotWithin(const Rect* parentRect) const {
+  if (!parentRect) return anchoredPosition;
+  const Rect& pr = *parentRect;
   const float ax0 = pr.x + pr.width * anchorMin.x, ax1 = pr.x + pr.width * anchorMax.x;
   const float ay0 = pr.y + pr.height * anchorMin.y, ay1 = pr.y + pr.height * anchorMax.y;
   return {ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x, ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y};

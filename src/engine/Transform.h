@@ -16,6 +16,9 @@ class Transform : public ComponentOf<Transform> {
 
   // World placement. For canvas elements "world" means canvas units of the root canvas.
   Affine2D LocalMatrix() const;
+  // The same, given the parent's rectangle (null when the parent has none), for a walk down
+  // the tree that already knows it.
+  Affine2D LocalMatrixWithin(const Rect* parentRect) const;
   Affine2D WorldMatrix() const;
   Vector3 position() const;
   void SetPosition(Vector3 world);
@@ -45,6 +48,9 @@ class RectTransform : public Transform {
   Rect rect() const;
   // Where the pivot sits in the parent's space.
   Vector2 LocalPivotPosition() const;
+  // Both, given the parent's rectangle (null when the parent has none).
+  Rect RectWithin(const Rect* parentRect) const;
+  Vector2 PivotWithin(const Rect* parentRect) const;
   // The four corners in root-canvas units: lower-left, upper-left, upper-right, lower-right.
   void GetWorldCorners(Vector2 out[4]) const;
   bool ContainsWorldPoint(Vector2 canvasPoint) const;

@@ -6,6 +6,7 @@
 #include "board/ShinyStar.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessState.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -149,8 +150,7 @@ TEST_F(BoardWinTest, UnlockNoticeOnlyWhenTheTotalCrossesAThreshold) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.threshold);
     PlayerPrefs::DeleteAll();
-    StaticData::ResetToInitial();
-    SaveManager::ResetToInitial();
+    ProcessState::ResetAll();
     ChooseLevel(0);
     StaticData::stageUnlock = {{c.threshold, "Scientist"}, {c.threshold + 1, "Scholar"}};
     OpenBoard();

@@ -2,7 +2,9 @@
 // so the playlist is made and played through in game time, track changes included.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "GameProcess.h"
 
@@ -37,9 +39,14 @@ class Music {
 
 TEST(MusicEndToEnd, HeadlessTheTracksPlayThroughOnTheGameClock) {
   Music m;
-  // The first track starts once the worker has measured the tracks, a few frames in.
+  // The first track starts once the worker has measured the tracks: some wall-clock time in,
+  // however many frames that is (a busy machine measures slower than frames are stepped).
   double t0 = m.Step(1);
-  for (int i = 0; i < 2000 && m.Track().empty(); ++i) t0 = m.Step(1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (m.Track().empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    t0 = m.Step(1);
+  }
   const std::string first = m.Track();
   ASSERT_FALSE(first.empty());
   const json start = m.Audio();

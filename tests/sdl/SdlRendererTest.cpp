@@ -1,10 +1,18 @@
 // What the tree looks like once drawn: world sprites through the camera, canvas elements in
-// tree order, groups, fills and masks, read back as pixels.
+// tree order, groups, fills and masks, read back as pixels; and how little is painted to get
+// there: unchanged frames not at all, changed ones only where they changed, still art copied
+// at its own size, opaque art hiding what is under it.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "SoftwareCanvas.h"
 #include "engine/Assets.h"
@@ -14,6 +22,7 @@
 #include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SvgCache.h"
@@ -21,6 +30,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Effects.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 using kavo_test::Rgba;
@@ -42,6 +52,13 @@ class SdlRendererTest : public ::testing::Test {
     Sprites::ClearCache();
     std::ofstream(art / "red.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill="#ff0000"/></svg>)";
     std::ofstream(art / "blue.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill="#0000ff"/></svg>)";
+    // Red on the left, blue on the right, a clear corner: which way art is turned shows.
+    std::ofstream(art / "halves.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                                         R"(<rect width="50" height="100" fill="#ff0000"/><rect x="50" width="50" height="90" fill="#0000ff"/></svg>)";
+    // One-pixel stripes at 59 x 51: scaled from any other size, two neighbouring columns match.
+    std::string stripes = R"(<svg xmlns="http://www.w3.org/2000/svg" width="59" height="51"><rect width="59" height="51" fill="#0000ff"/>)";
+    for (int x = 0; x < 59; x += 2) stripes += "<rect x=\"" + std::to_string(x) + "\" width=\"1\" height=\"51\" fill=\"#ff0000\"/>";
+    std::ofstream(art / "stripes.svg") << stripes + "</svg>";
     fonts = std::make_unique<sdl::FontLibrary>(canvas->renderer());
     svgs = std::make_unique<sdl::SvgCache>(canvas->renderer(), art.string());
     drawer = std::make_unique<sdl::SdlRenderer>(canvas->renderer(), *fonts, *svgs);
@@ -53,6 +70,7 @@ class SdlRendererTest : public ::testing::Test {
   }
   void TearDown() override {
     Runtime::Get().Shutdown();
+    Time::Reset();
     drawer.reset();
     svgs.reset();
     fonts.reset();
@@ -66,6 +84,30 @@ class SdlRendererTest : public ::testing::Test {
     drawer->Draw();
     SDL_RenderFlush(canvas->renderer());
     return canvas->At(x, y);
+  }
+  std::vector<std::uint32_t> Pixels() const {
+    SDL_RenderFlush(canvas->renderer());
+    const SDL_Surface* s = canvas->surface();
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y)
+      std::memcpy(&out[static_cast<std::size_t>(y) * s->w], static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch,
+                  static_cast<std::size_t>(s->w) * 4);
+    return out;
+  }
+  // A canvas element placed by its lower-left corner, in canvas units (one pixel each here).
+  GameObject* Element(GameObject* parent, Vector2 corner, Vector2 size) {
+    GameObject* g = GameObject::Create("Element", parent, true);
+    auto* rt = g->rectTransform();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0, 0};
+    rt->anchoredPosition = corner;
+    rt->sizeDelta = size;
+    return g;
+  }
+  // A game frame: the clock moves on, then the tree is drawn.
+  void Frame() {
+    Time::Advance(1.f / 60);
+    drawer->Draw();
   }
   GameObject* Sprite(const std::string& name, const std::string& sprite, Vector3 pos, int order) {
     GameObject* g = GameObject::Create(name);
@@ -153,6 +195,222 @@ TEST_F(SdlRendererTest, AMaskClipsItsChildren) {
   child->AddComponent<Image>()->color = Color{1, 1, 0, 1};
   EXPECT_TRUE(Near(Draw(200, 400), 255, 255, 0));
   EXPECT_TRUE(Near(Draw(200, 300), 0, 0, 0));  // inside the child, outside the mask
+}
+
+// ---- Painting only what changed ----
+
+TEST_F(SdlRendererTest, AFrameWhereNothingChangedIsNotPaintedAndAChangeOnlyWhereItIs) {
+  GameObject* c = Canvas::Create("Canvas");
+  GameObject* panel = Element(c, {100, 300}, {40, 30});
+  panel->AddComponent<Image>()->color = Color{0, 1, 0, 1};
+  EXPECT_TRUE(drawer->Draw());
+  EXPECT_FALSE(drawer->Draw());
+  EXPECT_EQ(drawer->stats().areas, 0);
+  EXPECT_EQ(drawer->stats().draws, 0);
+  // Written straight into the field, with no setter to tell anyone: still seen.
+  panel->GetComponent<Image>()->color = Color{1, 0, 0, 1};
+  EXPECT_TRUE(drawer->Draw());
+  EXPECT_EQ(drawer->stats().pixels, 40 * 30);
+  EXPECT_TRUE(Near(canvas->At(110, 480), 255, 0, 0));
+  // Moved: where it was and where it is, nothing else.
+  panel->rectTransform()->anchoredPosition = {100, 100};
+  EXPECT_TRUE(drawer->Draw());
+  EXPECT_EQ(drawer->stats().pixels, 2 * 40 * 30);
+  EXPECT_TRUE(Near(canvas->At(110, 480), 0, 0, 0));
+  EXPECT_TRUE(Near(canvas->At(110, 680), 255, 0, 0));
+  // Switched off: gone.
+  panel->SetActive(false);
+  EXPECT_TRUE(drawer->Draw());
+  EXPECT_TRUE(Near(canvas->At(110, 680), 0, 0, 0));
+  EXPECT_FALSE(drawer->Draw());
+  // Asked for whole (a screenshot): painted whole although nothing changed.
+  EXPECT_TRUE(drawer->Draw(true));
+  EXPECT_EQ(drawer->stats().pixels, 400 * 800);
+}
+
+// A seeded storm of changes of every kind the tree allows, then a spell where only the top
+// moves over still layers (a backdrop is made, then spoilt by a change under it); after every
+// frame the pixels must be exactly those of the same frame painted whole.
+TEST_F(SdlRendererTest, PaintingOnlyTheChangesGivesTheFrameAPaintingOfItAllWouldGive) {
+  std::mt19937 rng(12);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto real = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(rng() % 10000) / 10000.f; };
+  std::vector<GameObject*> world;
+  for (int i = 0; i < 6; ++i) {
+    GameObject* g = Sprite("S" + std::to_string(i), i % 2 ? "red" : "blue", {real(-2, 2), real(-4, 4), real(-1, 1)}, pick(3));
+    world.push_back(g);
+  }
+  GameObject* c = Canvas::Create("Canvas");
+  // Translucent full-screen layers under what moves: a backdrop is worth making.
+  std::vector<Image*> layers;
+  for (int i = 0; i < 5; ++i) {
+    layers.push_back(Element(c, {0, 0}, {400, 800})->AddComponent<Image>());
+    layers.back()->color = Color{0.2f * static_cast<float>(i), 0.3f, 0.9f, 0.3f};
+  }
+  GameObject* masked = Element(c, {50, 100}, {300, 300});
+  masked->AddComponent<RectMask>();
+  masked->AddComponent<CanvasGroup>()->alpha = 0.8f;
+  std::vector<GameObject*> elements;
+  const char* sprites[] = {"", "red", "halves", "stripes"};
+  for (int i = 0; i < 24; ++i) {
+    GameObject* g = Element(i % 3 ? c : masked, {real(0, 360), real(0, 760)}, {real(5, 80), real(5, 80)});
+    auto* img = g->AddComponent<Image>();
+    img->sprite = sprites[i % 4];
+    img->color = Color{real(0, 1), real(0, 1), real(0, 1), i % 5 ? 1.f : 0.6f};
+    if (i % 7 == 0) g->AddComponent<Shadow>();
+    elements.push_back(g);
+  }
+  GameObject* label = Element(c, {20, 20}, {200, 60});
+  auto* text = label->AddComponent<Text>();
+  text->text = "Level 12";
+  text->fontSize = 20;
+  text->font = "noto";
+  label->AddComponent<Outline>();
+  elements.push_back(label);
+
+  int backdrops = 0;
+  for (int frame = 0; frame < 110; ++frame) {
+    SCOPED_TRACE(frame);
+    const bool storm = frame < 50;
+    for (int k = 0, changes = pick(4); k < changes; ++k) {
+      GameObject* g = elements[static_cast<std::size_t>(pick(static_cast<int>(elements.size())))];
+      auto* rt = g->rectTransform();
+      switch (storm ? pick(9) : 0) {
+        case 0: rt->anchoredPosition = {rt->anchoredPosition.x + real(-9, 9), rt->anchoredPosition.y + real(-9, 9)}; break;
+        case 1: rt->localRotation = real(-180, 180); break;
+        case 2: rt->localScale = {real(0.3f, 2), real(0.3f, 2), 1}; break;
+        case 3: g->SetActive(!g->activeSelf()); break;
+        case 4: g->SetSiblingIndex(pick(g->parent()->childCount())); break;
+        case 5: if (auto* img = g->GetComponent<Image>()) img->color.a = real(0.2f, 1); break;
+        case 6: if (auto* img = g->GetComponent<Image>()) img->sprite = sprites[pick(4)]; break;
+        case 7: rt->sizeDelta = {real(5, 80), real(5, 80)}; break;
+        default: {
+          GameObject* w = world[static_cast<std::size_t>(pick(static_cast<int>(world.size())))];
+          w->transform()->localPosition = {real(-2, 2), real(-4, 4), real(-1, 1)};
+          break;
+        }
+      }
+    }
+    if (frame == 60) masked->GetComponent<CanvasGroup>()->alpha = 0.4f;
+    if (frame == 90) layers[2]->color.a = 0.5f;  // under the backdrop
+    Frame();
+    if (drawer->stats().backdrop > 0) ++backdrops;
+    const std::vector<std::uint32_t> painted = Pixels();
+    drawer->Draw(true);
+    const std::vector<std::uint32_t> whole = Pixels();
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) wrong += painted[i] != whole[i];
+    ASSERT_EQ(wrong, 0u);
+  }
+  EXPECT_GT(backdrops, 0);
+}
+
+TEST_F(SdlRendererTest, StillArtIsRasterisedAtItsDrawnSizeAndCopiedWholePixel) {
+  GameObject* c = Canvas::Create("Canvas");
+  GameObject* g = Element(c, {100, 300}, {59, 51});
+  g->AddComponent<Image>()->sprite = "stripes";
+  Frame();
+  // Every column is a stripe of its own: nothing was scaled on the way.
+  auto crisp = [&] {
+    for (int x = 100; x < 158; ++x)
+      if (canvas->At(x, 475).r == canvas->At(x + 1, 475).r) return false;
+    return true;
+  };
+  EXPECT_TRUE(crisp());
+  // While its size moves it is drawn from a few stepped rasters, scaled...
+  const auto before = svgs->Rasterisations();
+  for (int i = 1; i <= 24; ++i) {
+    g->rectTransform()->sizeDelta = {59.f + i, 51.f + i};
+    Frame();
+  }
+  EXPECT_LE(svgs->Rasterisations() - before, 6u);
+  // ...and once it rests again, exactly its size.
+  g->rectTransform()->sizeDelta = {59, 51};
+  for (int i = 0; i < 6; ++i) Frame();
+  EXPECT_TRUE(crisp());
+}
+
+TEST_F(SdlRendererTest, OpaqueArtIsCopiedAndNothingIsPaintedUnderIt) {
+  // Four by eight world units: the whole screen, in opaque red.
+  GameObject* bg = Sprite("BG", "red", {0, 0, 0}, 0);
+  bg->transform()->localScale = {4, 8, 1};
+  drawer->Draw(true);
+  EXPECT_EQ(drawer->stats().draws, 1);  // no clear under it
+  EXPECT_TRUE(Near(canvas->At(5, 5), 255, 0, 0));
+  // Faded, it lets the clear show through, so both are painted.
+  bg->GetComponent<SpriteRenderer>()->color.a = 0.5f;
+  drawer->Draw(true);
+  EXPECT_EQ(drawer->stats().draws, 2);
+  EXPECT_TRUE(Near(canvas->At(5, 5), 128, 0, 0));
+}
+
+TEST_F(SdlRendererTest, TextIsDrawnAtTheSizeItAppearsWithItsObjectsScale) {
+  GameObject* c = Canvas::Create("Canvas");
+  GameObject* g = Element(c, {40, 300}, {200, 80});
+  auto* text = g->AddComponent<Text>();
+  text->text = "Level completed!";
+  text->font = "noto";
+  text->fontSize = 40;
+  text->alignment = TextAnchor::MiddleCenter;
+  g->rectTransform()->localScale = {0.5f, 0.5f, 1};
+  drawer->Draw(true);
+  const std::vector<std::uint32_t> shrunk = Pixels();
+  // The same text asked at half the size, unscaled, in half the box.
+  g->rectTransform()->localScale = {1, 1, 1};
+  g->rectTransform()->sizeDelta = {100, 40};
+  text->fontSize = 20;
+  drawer->Draw(true);
+  EXPECT_TRUE(shrunk == Pixels());
+}
+
+TEST_F(SdlRendererTest, TurnedArtKeepsItsPlaceAndItsWayRound) {
+  GameObject* c = Canvas::Create("Canvas");
+  GameObject* g = Element(c, {150, 350}, {100, 100});
+  g->rectTransform()->pivot = {0.5f, 0.5f};
+  g->rectTransform()->anchoredPosition = {200, 400};
+  g->AddComponent<Image>()->sprite = "halves";
+  g->rectTransform()->localRotation = 90;  // a quarter turn anticlockwise: red goes to the bottom
+  drawer->Draw(true);
+  EXPECT_TRUE(Near(canvas->At(200, 430), 255, 0, 0));
+  EXPECT_TRUE(Near(canvas->At(200, 370), 0, 0, 255));
+  EXPECT_TRUE(Near(canvas->At(245, 360), 0, 0, 0));  // the clear corner, now top-right
+  // The turned copy lands where the plain way's triangles do. (Not at a quarter turn: there
+  // the plain way, SDL's triangles taken for a rectangle, comes out mirrored.)
+  for (float degrees : {33.f, -150.f, 171.f}) {
+    SCOPED_TRACE(degrees);
+    g->rectTransform()->localRotation = degrees;
+    drawer->SetMode(sdl::SdlRenderer::Mode::Quick);
+    drawer->Draw(true);
+    const std::vector<std::uint32_t> quick = Pixels();
+    drawer->SetMode(sdl::SdlRenderer::Mode::Reference);
+    drawer->Draw(true);
+    const std::vector<std::uint32_t> plain = Pixels();
+    double total = 0;
+    for (std::size_t i = 0; i < quick.size(); ++i)
+      for (int shift = 0; shift < 24; shift += 8)
+        total += std::abs(static_cast<int>((quick[i] >> shift) & 0xff) - static_cast<int>((plain[i] >> shift) & 0xff));
+    // Only edges differ, by antialiasing: a few hundredths of a level per pixel over the screen.
+    EXPECT_LT(total / (3.0 * static_cast<double>(quick.size())), 0.3);
+  }
+}
+
+TEST_F(SdlRendererTest, AWindowIsShownAgainFromItsLayerWhenUncovered) {
+  // A target that forgets its pixels: the frame lives in a layer of the renderer's own.
+  sdl::SdlRenderer window(canvas->renderer(), *fonts, *svgs, false);
+  GameObject* c = Canvas::Create("Canvas");
+  Element(c, {100, 300}, {40, 30})->AddComponent<Image>()->color = Color{0, 1, 0, 1};
+  EXPECT_TRUE(window.Draw());
+  SDL_RenderFlush(canvas->renderer());
+  EXPECT_TRUE(Near(canvas->At(110, 480), 0, 255, 0));
+  // Scribbled over (another window on top), nothing changed: not drawn, not shown.
+  SDL_FillRect(canvas->surface(), nullptr, 0xffffffff);
+  EXPECT_FALSE(window.Draw());
+  window.Expose();
+  EXPECT_TRUE(window.Draw());
+  EXPECT_EQ(window.stats().areas, 0);  // shown from the layer, not painted again
+  SDL_RenderFlush(canvas->renderer());
+  EXPECT_TRUE(Near(canvas->At(110, 480), 0, 255, 0));
+  EXPECT_TRUE(Near(canvas->At(5, 5), 0, 0, 0));
 }
 
 }  // namespace

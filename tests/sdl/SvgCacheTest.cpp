@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "SoftwareCanvas.h"
 #include "engine/Log.h"
@@ -12,6 +13,7 @@
 namespace {
 
 using engine::sdl::SvgCache;
+using engine::sdl::SvgRaster;
 using kavo_test::Rgba;
 using kavo_test::SoftwareCanvas;
 
@@ -49,7 +51,7 @@ class SvgCacheTest : public ::testing::Test {
 
 TEST_F(SvgCacheTest, RasterisesToTheAskedSizeWithItsColours) {
   SvgCache svg(canvas_.renderer(), dir_.string());
-  SDL_Texture* texture = svg.Get("badge", 64, 48);
+  SDL_Texture* texture = svg.Get("badge", 64, 48).texture;
   ASSERT_NE(texture, nullptr);
   int w = 0, h = 0;
   Size(texture, &w, &h);
@@ -70,7 +72,7 @@ TEST_F(SvgCacheTest, RasterisesToTheAskedSizeWithItsColours) {
 
 TEST_F(SvgCacheTest, HalfTransparentArtBlendsAsStraightAlpha) {
   SvgCache svg(canvas_.renderer(), dir_.string());
-  SDL_Texture* texture = svg.Get("glass", 16, 16);
+  SDL_Texture* texture = svg.Get("glass", 16, 16).texture;
   ASSERT_NE(texture, nullptr);
   canvas_.Draw(texture, {255, 255, 255, 255});
   // 50% red over white; left premultiplied it would come out darker (about 191).
@@ -80,37 +82,59 @@ TEST_F(SvgCacheTest, HalfTransparentArtBlendsAsStraightAlpha) {
   EXPECT_NEAR(p.b, 128, 3);
 }
 
-TEST_F(SvgCacheTest, NearbySizesShareOneRasterisation) {
+TEST_F(SvgCacheTest, StillSizesAreExactAndSizesInMotionShareSteppedRasters) {
   SvgCache svg(canvas_.renderer(), dir_.string());
-  SDL_Texture* a = svg.Get("badge", 100, 50);
-  ASSERT_NE(a, nullptr);
-  int w = 0, h = 0;
-  Size(a, &w, &h);
-  EXPECT_GE(w, 100);
-  EXPECT_LE(w, 113);
-  EXPECT_GE(h, 50);
-  EXPECT_LE(h, 57);
-  EXPECT_EQ(svg.Get("badge", 101, 51), a);
-  EXPECT_EQ(svg.Get("badge", 100, 50), a);
-  EXPECT_NE(svg.Get("badge", 200, 100), a);
-  EXPECT_EQ(svg.CacheSize(), 2u);
-  SDL_Texture* tiny = svg.Get("badge", 5, 3);
-  ASSERT_NE(tiny, nullptr);
-  Size(tiny, &w, &h);
-  EXPECT_EQ(w, 5);
-  EXPECT_EQ(h, 3);
+  // Drawn still, every size gets its own raster of exactly that size: no scaling when drawn.
+  for (auto [w, h] : {std::pair{59, 51}, std::pair{60, 52}, std::pair{450, 975}, std::pair{5, 3}}) {
+    const SvgRaster r = svg.Get("badge", w, h);
+    ASSERT_NE(r.texture, nullptr);
+    int tw = 0, th = 0;
+    Size(r.texture, &tw, &th);
+    EXPECT_EQ(tw, w);
+    EXPECT_EQ(th, h);
+    EXPECT_EQ(r.width, w);
+    EXPECT_EQ(r.height, h);
+  }
+  EXPECT_NE(svg.Get("badge", 59, 51).texture, svg.Get("badge", 60, 52).texture);
+  // In motion, nearby sizes share one raster a little larger than asked.
+  const SvgRaster a = svg.Get("badge", 100, 50, true);
+  ASSERT_NE(a.texture, nullptr);
+  EXPECT_GE(a.width, 100);
+  EXPECT_LE(a.width, 113);
+  EXPECT_GE(a.height, 50);
+  EXPECT_LE(a.height, 57);
+  EXPECT_EQ(svg.Get("badge", 101, 51, true).texture, a.texture);
+  EXPECT_EQ(svg.Get("badge", 100, 50, true).texture, a.texture);
+  EXPECT_NE(svg.Get("badge", 200, 100, true).texture, a.texture);
+  const SvgRaster tiny = svg.Get("badge", 5, 3, true);
+  EXPECT_EQ(tiny.width, 5);
+  EXPECT_EQ(tiny.height, 3);
+}
+
+TEST_F(SvgCacheTest, KnowsWhichRastersAreOpaque) {
+  Write("disc", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><circle cx="4" cy="4" r="4"/></svg>)");
+  SvgCache svg(canvas_.renderer(), dir_.string());
+  EXPECT_TRUE(svg.Get("badge", 64, 48).opaque);    // a filled rectangle to every edge
+  EXPECT_FALSE(svg.Get("glass", 16, 16).opaque);   // half transparent
+  EXPECT_FALSE(svg.Get("disc", 16, 16).opaque);    // clear corners
+  // Opaque art is copied rather than blended unless asked otherwise.
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(svg.Get("badge", 64, 48).texture, &mode);
+  EXPECT_EQ(mode, SDL_BLENDMODE_NONE);
+  SDL_GetTextureBlendMode(svg.Get("disc", 16, 16).texture, &mode);
+  EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
 }
 
 TEST_F(SvgCacheTest, TrimDropsWhatWasNotUsedSinceTheLastTrim) {
   SvgCache svg(canvas_.renderer(), dir_.string());
-  SDL_Texture* kept = svg.Get("badge", 40, 20);
+  SDL_Texture* kept = svg.Get("badge", 40, 20).texture;
   svg.Get("badge", 80, 40);
   svg.Trim();
   EXPECT_EQ(svg.CacheSize(), 2u);
-  EXPECT_EQ(svg.Get("badge", 40, 20), kept);
+  EXPECT_EQ(svg.Get("badge", 40, 20).texture, kept);
   svg.Trim();
   EXPECT_EQ(svg.CacheSize(), 1u);
-  EXPECT_EQ(svg.Get("badge", 40, 20), kept);
+  EXPECT_EQ(svg.Get("badge", 40, 20).texture, kept);
   svg.Trim();
   svg.Trim();
   EXPECT_EQ(svg.CacheSize(), 0u);
@@ -121,12 +145,12 @@ TEST_F(SvgCacheTest, MissingOrBrokenFilesGiveNothingAndLogOnce) {
   for (const char* name : {"nosuchsprite", "broken"}) {
     SCOPED_TRACE(name);
     engine::LogCapture log;
-    EXPECT_EQ(svg.Get(name, 32, 32), nullptr);
-    EXPECT_EQ(svg.Get(name, 32, 32), nullptr);
-    EXPECT_EQ(svg.Get(name, 64, 64), nullptr);
+    EXPECT_EQ(svg.Get(name, 32, 32).texture, nullptr);
+    EXPECT_EQ(svg.Get(name, 32, 32).texture, nullptr);
+    EXPECT_EQ(svg.Get(name, 64, 64, true).texture, nullptr);
     EXPECT_EQ(log.Count(name), 1u);
   }
-  EXPECT_EQ(svg.Get("badge", 0, 10), nullptr);
+  EXPECT_EQ(svg.Get("badge", 0, 10).texture, nullptr);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ RasterCache::~RasterCache() {
 
 void RasterCache::Keep(const std::string& svgPath, SDL_Surface* raster) {
   if (!raster) return;
-  if (raster->format->format != SDL_PIXELFORMAT_ARGB8888 || !Worth(raster->w, raster->h)) {
+  if (folder_.empty() || raster->format->format != SDL_PIXELFORMAT_ARGB8888 || !Worth(raster->w, raster->h)) {
     SDL_FreeSurface(raster);
     return;
   }
@@ -144,7 +144,7 @@ void RasterCache::Work() {
 }
 
 SDL_Surface* RasterCache::Load(const std::string& svgPath, int width, int height) {
-  if (!Worth(width, height)) return nullptr;
+  if (folder_.empty() || !Worth(width, height)) return nullptr;
   std::string svg;
   if (!ReadFile(svgPath, svg)) return nullptr;
   const Digest digest = DigestOf(svg);
@@ -242,7 +242,9 @@ void RasterCache::Write(const std::string& svgPath, const SDL_Surface* raster) {
 }
 
 RasterCache& RasterCache::Shared() {
-  static RasterCache cache(Application::PersistentDataPath() + "/raster-cache");
+  // No cache folder (no home, or it cannot be made): the cache stays off.
+  static const std::string base = Application::CachePath();
+  static RasterCache cache(base.empty() ? std::string() : base + "/rasters");
   return cache;
 }
 

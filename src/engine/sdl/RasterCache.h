@@ -39,7 +39,7 @@ class RasterCache {
 
   const std::string& folder() const { return folder_; }
 
-  // The game's cache, in the "raster-cache" folder of its data folder.
+  // The game's cache, in the "rasters" folder of the cache folder (Application::CachePath).
   static RasterCache& Shared();
 
  private:

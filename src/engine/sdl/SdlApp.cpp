@@ -93,7 +93,8 @@ bool SdlApp::Init(const AppOptions& options) {
     out = nlohmann::json{{"onDevice", s.onDevice}, {"voices", s.voices}, {"mixedSeconds", s.mixedSeconds},
                          {"streamedSeconds", s.streamedSeconds}};
   });
-  d.drawer = std::make_unique<SdlRenderer>(d.renderer, *d.fonts, *d.svgs);
+  // The off-screen surface keeps its pixels between frames; a window's back buffer may not.
+  d.drawer = std::make_unique<SdlRenderer>(d.renderer, *d.fonts, *d.svgs, options.headless);
   Time::fixedDeltaTime = options.fixedDt;
   Application::SetClipboardBackend(
       [] {
@@ -116,6 +117,10 @@ void SdlApp::PumpEvents() {
         break;
       case SDL_AUDIODEVICEADDED:
         if (!ev.adevice.iscapture && impl_->audio) impl_->audio->DeviceAdded();
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          impl_->drawer->Expose();
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button == SDL_BUTTON_LEFT) Input::QueuePointer(PointerAction::Down, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
@@ -142,8 +147,8 @@ void SdlApp::PumpEvents() {
 }
 
 void SdlApp::RenderAndPresent() {
-  impl_->drawer->Draw();
-  SDL_RenderPresent(impl_->renderer);
+  // A frame where nothing changed is neither drawn nor presented.
+  if (impl_->drawer->Draw()) SDL_RenderPresent(impl_->renderer);
 }
 
 void SdlApp::StepFrame(float dt) {
@@ -156,14 +161,14 @@ int SdlApp::lastDrawCalls() const { return impl_->drawer ? impl_->drawer->drawCa
 
 bool SdlApp::Screenshot(const std::string& file) {
   auto& d = *impl_;
-  d.drawer->Draw();
+  d.drawer->Draw(true);
   const int w = Screen::width, h = Screen::height;
   cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) return false;
   cairo_surface_flush(img);
   unsigned char* data = cairo_image_surface_get_data(img);
   const int stride = cairo_image_surface_get_stride(img);
-  const bool read = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, data, stride) == 0;
+  const bool read = d.drawer->ReadPixels(data, stride);
   if (read) {
     // The frame is opaque; make sure PNG readers see it so.
     for (int y = 0; y < h; ++y) {

@@ -31,7 +31,7 @@ class SdlApp {
   int Run();
   // One frame of the fixed step, drawn (used by the driver and benchmarks).
   void StepFrame(float dt);
-  // Draws the current state again and writes it as a PNG.
+  // Draws the whole current state again and writes it as a PNG.
   bool Screenshot(const std::string& file);
   void Shutdown();
   int lastDrawCalls() const;

@@ -1,13 +1,17 @@
 #include "engine/sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/SvgCache.h"
 #include "engine/ui/Canvas.h"
@@ -19,8 +23,31 @@
 namespace engine::sdl {
 namespace {
 
+// Frames a drawn size must hold before its art is rasterised at exactly that size.
+constexpr int kSettleFrames = 4;
+// Painting one more rectangle costs about as much as blending this many pixels; two damaged
+// rectangles are painted as one when that wastes fewer pixels than this.
+constexpr std::int64_t kAreaSlack = 4096;
+constexpr std::size_t kMaxAreas = 48;
+// Pixels painted again under the changes of a frame, by draws that had not changed, that make
+// a backdrop worth its making: about what one full-screen blend costs at phone size.
+constexpr std::int64_t kBackdropWorth = 48 * 1024;
+
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
-SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+SDL_Color ToSdl(Color c) {
+  if (c == Color::white()) return {255, 255, 255, 255};  // most art is drawn untinted
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+// The first component of type T, found by its category bit. Only for types that declare
+// their own bit, so that every component carrying it is a T.
+template <class T>
+T* FirstOf(const GameObject* g) {
+  if (!g->HasCategory(T::kCategory)) return nullptr;
+  for (const auto& c : g->components())
+    if (c->Category() & T::kCategory) return static_cast<T*>(c.get());
+  return nullptr;
+}
 
 int PixelLength(Vector2 a, Vector2 b) {
   return std::max(1, static_cast<int>(std::lround(Vector2::Distance(a, b))));
@@ -45,160 +72,438 @@ void HAlignOf(TextAnchor a, HAlign& h, float& fx, float& fy) {
   fy = 1.f - row * 0.5f;  // upper rows hang from the top
 }
 
+// Corners lower-left, upper-left, upper-right, lower-right of an unturned, unmirrored
+// rectangle on screen (y down).
+bool Upright(const Vector2 px[4]) {
+  constexpr float e = 1e-3f;
+  return std::fabs(px[0].x - px[1].x) < e && std::fabs(px[1].y - px[2].y) < e && std::fabs(px[2].x - px[3].x) < e &&
+         std::fabs(px[3].y - px[0].y) < e && px[0].x < px[3].x && px[1].y < px[0].y;
+}
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+  std::uint64_t x = h ^ (v + 0x9e3779b97f4a7c15ull);
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+std::uint64_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint64_t Pack(SDL_Color c) {
+  return static_cast<std::uint64_t>(c.r) | c.g << 8 | c.b << 16 | static_cast<std::uint64_t>(c.a) << 24;
+}
+std::uint64_t Pack(const SDL_Rect& r) {
+  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.x)) |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.y)) << 16 |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.w)) << 32 |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.h)) << 48;
+}
+
+// What a raster shows: one rasterisation of a sprite, or the same text asked the same way.
+std::uint64_t SpriteKey(const SvgRaster& raster) { return Mix(raster.id, 's'); }
+std::uint64_t TextKey(const TextRequest& rq) {
+  std::uint64_t k = Mix(std::hash<std::string>{}(rq.font), 't');
+  k = Mix(k, Bits(rq.pixelSize) << 32 | Pack(rq.color));
+  k = Mix(k, static_cast<std::uint64_t>(static_cast<std::uint32_t>(rq.wrapWidth)) << 32 | Bits(rq.lineSpacing));
+  k = Mix(k, static_cast<std::uint64_t>(rq.richText) << 8 | static_cast<std::uint64_t>(rq.align));
+  return Mix(k, std::hash<std::string>{}(rq.utf8));
+}
+
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+std::int64_t Area(const SDL_Rect& r) { return static_cast<std::int64_t>(r.w) * r.h; }
+
+bool Whole(float v) { return v == std::floor(v); }
+
+// A rectangle turned on the screen: its sides and its turn clockwise in degrees; false when
+// it is mirrored or sheared (drawn as triangles then).
+bool TurnOf(const Vector2 px[4], float& width, float& height, float& degrees) {
+  const Vector2 along = px[3] - px[0], up = px[1] - px[0];
+  width = along.Magnitude();
+  height = up.Magnitude();
+  if (width < 0.5f || height < 0.5f) return false;
+  const float cross = along.x * up.y - along.y * up.x, dot = along.x * up.x + along.y * up.y;
+  if (cross >= 0 || std::fabs(dot) > 1e-3f * width * height) return false;
+  degrees = std::atan2(along.y, along.x) * 180.f / 3.14159265f;
+  return true;
+}
+
+// Down to a whole pixel, as the software renderer cuts a drawn rectangle, so that art keeps
+// its place when it stops moving; the margin keeps float noise from flickering a pixel.
+float Snap(float v) { return std::floor(v + 1e-3f); }
+
+// The pixels a rectangle drawn at float coordinates can touch. The software renderer cuts the
+// numbers down to whole pixels; others may filter one pixel further.
+SDL_Rect Reach(const SDL_FRect& r) {
+  if (Whole(r.x) && Whole(r.y) && Whole(r.w) && Whole(r.h))
+    return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+  const int x0 = static_cast<int>(std::floor(r.x)) - 1, y0 = static_cast<int>(std::floor(r.y)) - 1;
+  const int x1 = static_cast<int>(std::ceil(r.x + r.w)) + 1, y1 = static_cast<int>(std::ceil(r.y + r.h)) + 1;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SvgCache& svgs)
-    : renderer_(renderer), fonts_(fonts), svgs_(svgs) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SvgCache& svgs, bool keepsPixels)
+    : renderer_(renderer), fonts_(fonts), svgs_(svgs), keepsPixels_(keepsPixels) {}
 
-Vector2 SdlRenderer::CanvasToPixel(Vector2 c) const { return {c.x * scale_, height_ - c.y * scale_}; }
+SdlRenderer::~SdlRenderer() {
+  if (layer_) SDL_DestroyTexture(layer_);
+  if (backdrop_) SDL_DestroyTexture(backdrop_);
+}
 
-void SdlRenderer::Quad(SDL_Texture* tex, const Vector2 px[4], const Vector2 uv[4], SDL_Color color) {
+Vector2 SdlRenderer::CanvasToPixel(Vector2 c) const {
+  return {c.x * scale_, static_cast<float>(height_) - c.y * scale_};
+}
+
+void SdlRenderer::SetMode(Mode mode) {
+  if (mode == mode_) return;
+  mode_ = mode;
+  valid_ = false;
+}
+
+void SdlRenderer::Expose() { exposed_ = true; }
+
+SdlRenderer::Memo& SdlRenderer::Remember(std::uint64_t id) {
+  Memo& m = memos_[id];
+  m.seen = frame_;
+  return m;
+}
+
+bool SdlRenderer::Settled(Memo& m, float width, float height) {
+  // Counted in frames of the game, so that drawing a frame twice (a screenshot) decides alike.
+  const std::int64_t now = Time::frameCount;
+  if (m.fresh) {
+    m.fresh = false;
+    m.width = width;
+    m.height = height;
+    m.changedAt = now - kSettleFrames;
+    return true;
+  }
+  if (std::fabs(m.width - width) > 0.01f || std::fabs(m.height - height) > 0.01f) {
+    m.width = width;
+    m.height = height;
+    m.changedAt = now;
+    return false;
+  }
+  return now - m.changedAt >= kSettleFrames || now < m.changedAt;
+}
+
+SvgRaster SdlRenderer::Raster(Memo& m, const std::string& sprite, int width, int height, bool stepped, float turn) {
+  if (m.raster.texture && m.askedWidth == width && m.askedHeight == height && m.stepped == stepped &&
+      m.turn == turn && m.rastered == sprite && svgs_.Keep(m.raster))
+    return m.raster;
+  m.raster = svgs_.GetTurned(sprite, width, height, turn, stepped);
+  m.turn = turn;
+  m.rastered = sprite;
+  m.askedWidth = width;
+  m.askedHeight = height;
+  m.stepped = stepped;
+  return m.raster;
+}
+
+// ---- The list of draws ----
+
+void SdlRenderer::Push(const Item& item) {
+  SDL_Rect reach{};
+  if (item.kind == Item::Kind::Geometry) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
+      const SDL_FPoint p = vertices_[item.firstVertex + i].position;
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    const int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
+    reach = {ix0, iy0, static_cast<int>(std::ceil(x1)) + 1 - ix0, static_cast<int>(std::ceil(y1)) + 1 - iy0};
+  } else {
+    SDL_FRect r = item.dst;
+    // The software renderer fills at least one pixel however thin the rectangle.
+    if (item.kind == Item::Kind::Fill) r.w = std::max(r.w, 1.f), r.h = std::max(r.h, 1.f);
+    reach = Reach(r);
+  }
+  const SDL_Rect bounds = Intersection(reach, clips_.back());
+  if (Empty(bounds)) return;
+  Item& it = items_.emplace_back(item);
+  it.clip = clips_.back();
+  it.bounds = bounds;
+  it.covers = it.covers && !it.blend;
+  // Plain rectangles and unscaled copies on whole pixels are the same pixels clipped or not.
+  it.cuttable = it.kind == Item::Kind::Fill ||
+                (it.kind == Item::Kind::Copy && Whole(it.dst.x) && Whole(it.dst.y) &&
+                 it.dst.w == static_cast<float>(it.src.w) && it.dst.h == static_cast<float>(it.src.h));
+}
+
+bool SdlRenderer::Same(const Item& a, const std::vector<SDL_Vertex>& av, const Item& b, const std::vector<SDL_Vertex>& bv) {
+  auto eq = [](const SDL_Rect& x, const SDL_Rect& y) { return SameRect(x, y); };
+  if (a.kind != b.kind || a.blend != b.blend || a.covers != b.covers || a.texKey != b.texKey || !eq(a.src, b.src) ||
+      a.dst.x != b.dst.x || a.dst.y != b.dst.y || a.dst.w != b.dst.w || a.dst.h != b.dst.h ||
+      Pack(a.color) != Pack(b.color) || !eq(a.clip, b.clip) || a.vertexCount != b.vertexCount)
+    return false;
+  for (std::uint32_t i = 0; i < a.vertexCount; ++i) {
+    const SDL_Vertex &p = av[a.firstVertex + i], &q = bv[b.firstVertex + i];
+    if (p.position.x != q.position.x || p.position.y != q.position.y || p.tex_coord.x != q.tex_coord.x ||
+        p.tex_coord.y != q.tex_coord.y || Pack(p.color) != Pack(q.color))
+      return false;
+  }
+  return true;
+}
+
+std::uint64_t SdlRenderer::KeyOf(const Item& item, const std::vector<SDL_Vertex>& vertices) {
+  std::uint64_t k = Mix(item.texKey, static_cast<std::uint64_t>(item.kind) | item.blend << 4 | item.covers << 5);
+  k = Mix(k, Pack(item.src));
+  k = Mix(k, Bits(item.dst.x) << 32 | Bits(item.dst.y));
+  k = Mix(k, Bits(item.dst.w) << 32 | Bits(item.dst.h));
+  k = Mix(k, Pack(item.color));
+  k = Mix(k, Pack(item.clip));
+  for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
+    const SDL_Vertex& v = vertices[item.firstVertex + i];
+    k = Mix(k, Bits(v.position.x) << 32 | Bits(v.position.y));
+    k = Mix(k, Bits(v.tex_coord.x) << 32 | Bits(v.tex_coord.y));
+    k = Mix(k, Pack(v.color));
+  }
+  return k;
+}
+
+void SdlRenderer::FillRect(const SDL_FRect& r, SDL_Color color, bool exact) {
+  Item it;
+  it.kind = Item::Kind::Fill;
+  it.color = color;
+  it.dst = r;
+  if (exact) {
+    it.dst = {Snap(r.x), Snap(r.y), Snap(r.w), Snap(r.h)};
+    if (it.dst.w <= 0 || it.dst.h <= 0) return;
+    it.blend = color.a < 255;
+    it.covers = !it.blend;
+  }
+  Push(it);
+}
+
+void SdlRenderer::Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect src, int x, int y, SDL_Color color) {
+  if (src.w <= 0 || src.h <= 0) return;
+  Item it;
+  it.kind = Item::Kind::Copy;
+  it.texture = raster.texture;
+  it.texKey = texKey;
+  it.src = src;
+  it.dst = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(src.w), static_cast<float>(src.h)};
+  it.color = color;
+  it.blend = !(raster.opaque && color.a == 255);
+  it.covers = !it.blend;
+  Push(it);
+}
+
+void SdlRenderer::BlitTurned(const SvgRaster& raster, std::uint64_t texKey, Vector2 centre, float width,
+                             float height, bool exact, SDL_Color color) {
+  if (exact) {
+    Blit(raster, texKey, {0, 0, raster.width, raster.height},
+         static_cast<int>(Snap(centre.x - static_cast<float>(raster.width) / 2)),
+         static_cast<int>(Snap(centre.y - static_cast<float>(raster.height) / 2)), color);
+    return;
+  }
+  const float k = (width / static_cast<float>(std::max(1, raster.spriteWidth)) +
+                   height / static_cast<float>(std::max(1, raster.spriteHeight))) / 2;
+  const float w = static_cast<float>(raster.width) * k, h = static_cast<float>(raster.height) * k;
+  Item it;
+  it.kind = Item::Kind::Copy;
+  it.texture = raster.texture;
+  it.texKey = texKey;
+  it.src = {0, 0, raster.width, raster.height};
+  it.dst = {centre.x - w / 2, centre.y - h / 2, w, h};
+  it.color = color;
+  Push(it);
+}
+
+void SdlRenderer::Quad(SDL_Texture* tex, std::uint64_t texKey, const Vector2 px[4], const Vector2 uv[4], SDL_Color color) {
   // Upright rectangles are by far the most common; blits are much cheaper than geometry.
   const bool upright = px[0].x == px[1].x && px[1].y == px[2].y && px[2].x == px[3].x && px[3].y == px[0].y &&
                        px[0].x < px[3].x && px[1].y < px[0].y;
   if (upright) {
     const SDL_FRect dst{px[1].x, px[1].y, px[2].x - px[1].x, px[0].y - px[1].y};
     if (!tex) {
-      SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-      SDL_RenderFillRectF(renderer_, &dst);
-      ++drawCalls_;
+      FillRect(dst, color, false);
       return;
     }
     if (uv[1].x <= uv[2].x && uv[1].y <= uv[0].y) {
       int tw = 0, th = 0;
       SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-      const SDL_Rect src{static_cast<int>(std::lround(uv[1].x * tw)), static_cast<int>(std::lround(uv[1].y * th)),
-                         std::max(1, static_cast<int>(std::lround((uv[2].x - uv[1].x) * tw))),
-                         std::max(1, static_cast<int>(std::lround((uv[0].y - uv[1].y) * th)))};
-      SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
-      SDL_SetTextureAlphaMod(tex, color.a);
-      SDL_RenderCopyF(renderer_, tex, &src, &dst);
-      SDL_SetTextureColorMod(tex, 255, 255, 255);
-      SDL_SetTextureAlphaMod(tex, 255);
-      ++drawCalls_;
+      Item it;
+      it.kind = Item::Kind::Copy;
+      it.texture = tex;
+      it.texKey = texKey;
+      it.src = {static_cast<int>(std::lround(uv[1].x * tw)), static_cast<int>(std::lround(uv[1].y * th)),
+                std::max(1, static_cast<int>(std::lround((uv[2].x - uv[1].x) * tw))),
+                std::max(1, static_cast<int>(std::lround((uv[0].y - uv[1].y) * th)))};
+      it.dst = dst;
+      it.color = color;
+      Push(it);
       return;
     }
   }
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) v[i] = {{px[i].x, px[i].y}, color, {uv[i].x, uv[i].y}};
-  static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
-  ++drawCalls_;
+  Item it;
+  it.kind = Item::Kind::Geometry;
+  it.texture = tex;
+  it.texKey = texKey;
+  it.firstVertex = static_cast<std::uint32_t>(vertices_.size());
+  for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({{px[i].x, px[i].y}, color, {uv[i].x, uv[i].y}});
+  it.vertexCount = 6;
+  Push(it);
 }
 
-void SdlRenderer::Fan(SDL_Texture* tex, const std::vector<Vector2>& px, const std::vector<Vector2>& uv, SDL_Color color) {
+void SdlRenderer::Fan(SDL_Texture* tex, std::uint64_t texKey, const std::vector<Vector2>& px,
+                      const std::vector<Vector2>& uv, SDL_Color color) {
   if (px.size() < 3) return;
-  std::vector<SDL_Vertex> v(px.size());
-  for (std::size_t i = 0; i < px.size(); ++i) v[i] = {{px[i].x, px[i].y}, color, {uv[i].x, uv[i].y}};
-  std::vector<int> idx;
-  for (std::size_t i = 1; i + 1 < px.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
-  SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
-  ++drawCalls_;
+  Item it;
+  it.kind = Item::Kind::Geometry;
+  it.texture = tex;
+  it.texKey = texKey;
+  it.firstVertex = static_cast<std::uint32_t>(vertices_.size());
+  for (std::size_t i = 1; i + 1 < px.size(); ++i)
+    for (std::size_t j : {std::size_t{0}, i, i + 1}) vertices_.push_back({{px[j].x, px[j].y}, color, {uv[j].x, uv[j].y}});
+  it.vertexCount = static_cast<std::uint32_t>(vertices_.size()) - it.firstVertex;
+  Push(it);
 }
 
-void SdlRenderer::PushClip(const SDL_Rect& r) {
-  SDL_Rect c = r;
-  if (!clips_.empty()) SDL_IntersectRect(&clips_.back(), &r, &c);
-  clips_.push_back(c);
-  SDL_RenderSetClipRect(renderer_, &c);
-}
-
-void SdlRenderer::PopClip() {
-  clips_.pop_back();
-  SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
-}
-
-void SdlRenderer::Draw() {
-  drawCalls_ = 0;
-  scale_ = Canvas::ScaleFactor();
-  height_ = static_cast<float>(Screen::height);
+void SdlRenderer::Build() {
+  const SDL_Rect screen{0, 0, width_, height_};
+  clips_.assign(1, screen);
   const Camera* cam = Camera::main();
-  const SDL_Color bg = ToSdl(cam ? cam->backgroundColor : Color::Hex(0x1b2a3a));
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  DrawWorld();
+  SDL_Color bg = ToSdl(cam ? cam->backgroundColor : Color::Hex(0x1b2a3a));
+  bg.a = 255;
+  Item clear;
+  clear.kind = Item::Kind::Fill;
+  clear.color = bg;
+  clear.dst = {0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+  clear.blend = false;
+  clear.covers = true;
+  Push(clear);
+  BuildWorld();
   std::vector<std::pair<int, GameObject*>> canvases;
   for (const auto& r : Runtime::Get().roots())
-    if (auto* c = r->GetComponent<Canvas>(); c && c->enabled && r->activeSelf() && !r->destroyed())
+    if (auto* c = FirstOf<Canvas>(r.get()); c && c->enabled && r->activeSelf() && !r->destroyed())
       canvases.push_back({c->sortingOrder, r.get()});
   std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [order, root] : canvases) DrawCanvasNode(root, 1.f, false);
-  fonts_.Trim();
-  svgs_.Trim();
+  for (auto& [order, root] : canvases) BuildCanvasNode(root, 1.f, nullptr, nullptr);
 }
 
-void SdlRenderer::DrawWorld() {
+void SdlRenderer::BuildWorld() {
   Camera* cam = Camera::main();
   if (!cam) return;
-  struct Item {
-    const SpriteRenderer* sr;
-    float z;
-  };
-  std::vector<Item> items;
-  std::vector<GameObject*> stack;
-  for (auto it = Runtime::Get().roots().rbegin(); it != Runtime::Get().roots().rend(); ++it) stack.push_back(it->get());
+  // Down the tree once, each object's placement from its parent's.
+  std::vector<WorldSprite>& entries = worldSprites_;
+  std::vector<WorldVisit>& stack = worldVisits_;
+  entries.clear();
+  stack.clear();
+  for (auto it = Runtime::Get().roots().rbegin(); it != Runtime::Get().roots().rend(); ++it)
+    stack.push_back({it->get(), {}, true});
   while (!stack.empty()) {
-    GameObject* g = stack.back();
+    const WorldVisit v = stack.back();
     stack.pop_back();
-    if (!g->activeSelf() || g->destroyed() || g->GetComponent<Canvas>()) continue;
-    if (auto* sr = g->GetComponent<SpriteRenderer>(); sr && sr->enabled && !sr->sprite.empty())
-      items.push_back({sr, g->transform()->position().z});
-    for (int i = g->childCount() - 1; i >= 0; --i) stack.push_back(g->GetChild(i));
+    GameObject* g = v.g;
+    if (!g->activeSelf() || g->destroyed() || g->HasCategory(ComponentCategory::Canvas)) continue;
+    const Transform* t = g->transform();
+    const Affine2D world = t->IsRect() ? t->WorldMatrix() : v.root ? t->LocalMatrixWithin(nullptr) : v.parent * t->LocalMatrixWithin(nullptr);
+    if (auto* sr = FirstOf<SpriteRenderer>(g); sr && sr->enabled && !sr->sprite.empty()) {
+      float z = 0;
+      for (const Transform* u = t; u; u = u->parent()) z += u->localPosition.z;
+      entries.push_back({sr, world, z});
+    }
+    for (int i = g->childCount() - 1; i >= 0; --i) stack.push_back({g->GetChild(i), world, false});
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  std::stable_sort(entries.begin(), entries.end(), [](const WorldSprite& a, const WorldSprite& b) {
     if (a.sr->sortingOrder != b.sr->sortingOrder) return a.sr->sortingOrder < b.sr->sortingOrder;
     return a.z > b.z;
   });
-  const float H = height_;
-  for (const Item& it : items) {
-    Vector2 c[4], px[4];
-    it.sr->GetWorldCorners(c);
-    for (int i = 0; i < 4; ++i) {
-      const Vector3 s = cam->WorldToScreenPoint({c[i].x, c[i].y, 0});
-      px[i] = {s.x, H - s.y};
+  const Vector3 eye = cam->transform()->position();
+  const float k = cam->pixelsPerUnit();
+  const float W = static_cast<float>(width_), H = static_cast<float>(height_);
+  for (const WorldSprite& e : entries) {
+    Memo& memo = Remember(e.sr->instanceId());
+    if (memo.sized != e.sr->sprite) {
+      memo.sized = e.sr->sprite;
+      memo.size = e.sr->size();
     }
-    const int w = PixelLength(px[0], px[3]), h = PixelLength(px[0], px[1]);
-    SDL_Texture* tex = svgs_.Get(it.sr->sprite, w, h);
-    if (!tex) continue;
+    const Vector2 size = memo.size;
+    const Vector2 c[4] = {e.world.Apply({-size.x / 2, -size.y / 2}), e.world.Apply({-size.x / 2, size.y / 2}),
+                          e.world.Apply({size.x / 2, size.y / 2}), e.world.Apply({size.x / 2, -size.y / 2})};
+    Vector2 px[4];
+    for (int i = 0; i < 4; ++i) px[i] = {(c[i].x - eye.x) * k + W * 0.5f, H - ((c[i].y - eye.y) * k + H * 0.5f)};
+    const float fw = Vector2::Distance(px[0], px[3]), fh = Vector2::Distance(px[0], px[1]);
+    const bool quick = mode_ == Mode::Quick;
+    const bool settled = quick && Settled(memo, fw, fh);
+    const bool flipped = e.sr->flipX || e.sr->flipY;
+    const bool upright = !flipped && Upright(px);
+    float tw = 0, th = 0, degrees = 0;
+    const bool turned = quick && !flipped && !upright && TurnOf(px, tw, th, degrees);
+    const int rw = PixelLength(px[0], px[3]), rh = PixelLength(px[0], px[1]);
+    const SvgRaster raster = Raster(memo, e.sr->sprite, rw, rh, !settled, turned ? degrees : 0);
+    if (!raster.texture) continue;
+    // A small size in motion may have a step of its own: then it is as good as exact.
+    const bool exact = settled || (quick && raster.spriteWidth == rw && raster.spriteHeight == rh);
+    const std::uint64_t texKey = SpriteKey(raster);
+    const SDL_Color color = ToSdl(e.sr->color);
+    if (turned) {
+      BlitTurned(raster, texKey, (px[0] + px[2]) / 2, tw, th, exact, color);
+      continue;
+    }
+    if (exact && upright) {
+      const int x = static_cast<int>(Snap(px[1].x + (fw - static_cast<float>(raster.width)) / 2));
+      const int y = static_cast<int>(Snap(px[1].y + (fh - static_cast<float>(raster.height)) / 2));
+      Blit(raster, texKey, {0, 0, raster.width, raster.height}, x, y, color);
+      continue;
+    }
     Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-    if (it.sr->flipX) std::swap(uv[0], uv[3]), std::swap(uv[1], uv[2]);
-    if (it.sr->flipY) std::swap(uv[0], uv[1]), std::swap(uv[2], uv[3]);
-    Quad(tex, px, uv, ToSdl(it.sr->color));
+    if (e.sr->flipX) std::swap(uv[0], uv[3]), std::swap(uv[1], uv[2]);
+    if (e.sr->flipY) std::swap(uv[0], uv[1]), std::swap(uv[2], uv[3]);
+    Quad(raster.texture, texKey, px, uv, color);
   }
 }
 
-void SdlRenderer::DrawCanvasNode(GameObject* g, float groupAlpha, bool) {
+void SdlRenderer::BuildCanvasNode(GameObject* g, float groupAlpha, const Affine2D* parentWorld, const Rect* parentRect) {
   if (!g->activeSelf() || g->destroyed()) return;
-  if (auto* cg = g->GetComponent<CanvasGroup>()) groupAlpha = cg->ignoreParentGroups ? cg->alpha : groupAlpha * cg->alpha;
+  if (auto* cg = FirstOf<CanvasGroup>(g)) groupAlpha = cg->ignoreParentGroups ? cg->alpha : groupAlpha * cg->alpha;
   if (groupAlpha <= 0.001f) return;
-  if (auto* img = g->GetComponent<Image>(); img && img->enabled) DrawImage(*img, groupAlpha);
-  if (auto* txt = g->GetComponent<Text>(); txt && txt->enabled) DrawText(*txt, groupAlpha);
+  // Down the tree once, each element's rectangle and placement from its parent's.
+  const RectTransform* rt = g->rectTransform();
+  const Affine2D local = g->transform()->LocalMatrixWithin(rt ? parentRect : nullptr);
+  const Affine2D world = parentWorld ? *parentWorld * local : local;
+  const Rect rect = rt ? rt->RectWithin(parentRect) : Rect{};
+  if (rt) {
+    if (auto* img = FirstOf<Image>(g); img && img->enabled) BuildImage(*img, groupAlpha, world, rect);
+    if (auto* txt = FirstOf<Text>(g); txt && txt->enabled) BuildText(*txt, groupAlpha, world, rect);
+  }
   bool clipped = false;
-  if (g->GetComponent<RectMask>() && g->rectTransform()) {
-    Vector2 c[4];
-    g->rectTransform()->GetWorldCorners(c);
+  if (rt && g->HasCategory(ComponentCategory::RectMask)) {
+    const Vector2 c[4] = {world.Apply({rect.xMin(), rect.yMin()}), world.Apply({rect.xMin(), rect.yMax()}),
+                          world.Apply({rect.xMax(), rect.yMax()}), world.Apply({rect.xMax(), rect.yMin()})};
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (auto p : c) {
       const Vector2 q = CanvasToPixel(p);
       x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
     }
-    PushClip({static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-              static_cast<int>(std::ceil(x1 - x0)), static_cast<int>(std::ceil(y1 - y0))});
+    const SDL_Rect mask{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                        static_cast<int>(std::ceil(x1 - x0)), static_cast<int>(std::ceil(y1 - y0))};
+    clips_.push_back(Intersection(clips_.back(), mask));
     clipped = true;
   }
-  for (int i = 0; i < g->childCount(); ++i) DrawCanvasNode(g->GetChild(i), groupAlpha, false);
-  if (clipped) PopClip();
+  for (int i = 0; i < g->childCount(); ++i) BuildCanvasNode(g->GetChild(i), groupAlpha, &world, rt ? &rect : nullptr);
+  if (clipped) clips_.pop_back();
 }
 
-void SdlRenderer::DrawImage(const Image& img, float alpha) {
-  const RectTransform* rt = img.rectTransform();
-  if (!rt) return;
+void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, Rect r) {
   Color col = img.color * img.tint;
   col.a *= alpha;
   if (col.a <= 0.001f) return;
-  Rect r = rt->rect();
   if (img.preserveAspect && !img.sprite.empty()) {
     const SpriteInfo& s = Sprites::Get(img.sprite);
     if (s.width > 0 && s.height > 0 && r.width > 0 && r.height > 0) {
@@ -214,18 +519,67 @@ void SdlRenderer::DrawImage(const Image& img, float alpha) {
       }
     }
   }
-  const Affine2D m = rt->WorldMatrix();
   auto toPx = [&](Vector2 local) { return CanvasToPixel(m.Apply(local)); };
   const Vector2 full[4] = {toPx({r.xMin(), r.yMin()}), toPx({r.xMin(), r.yMax()}), toPx({r.xMax(), r.yMax()}), toPx({r.xMax(), r.yMin()})};
-  SDL_Texture* tex = nullptr;
+  const bool quick = mode_ == Mode::Quick;
+  const float fw = Vector2::Distance(full[0], full[3]), fh = Vector2::Distance(full[0], full[1]);
+  SvgRaster raster;
+  std::uint64_t texKey = 0;
+  bool exact = quick;
+  const float fill = std::clamp(img.fillAmount, 0.f, 1.f);
+  const bool linearFill = img.type == Image::Type::Filled && img.fillMethod != Image::FillMethod::Radial360;
+  const bool radialFill = img.type == Image::Type::Filled && img.fillMethod == Image::FillMethod::Radial360 && fill < 1;
+  float tw = 0, th = 0, degrees = 0;
+  const bool turned = quick && !img.sprite.empty() && !linearFill && !radialFill && !Upright(full) &&
+                      TurnOf(full, tw, th, degrees);
   if (!img.sprite.empty()) {
-    tex = svgs_.Get(img.sprite, PixelLength(full[0], full[3]), PixelLength(full[0], full[1]));
-    if (!tex) return;
+    Memo& memo = Remember(img.instanceId());
+    const int rw = PixelLength(full[0], full[3]), rh = PixelLength(full[0], full[1]);
+    exact = quick && Settled(memo, fw, fh);
+    raster = Raster(memo, img.sprite, rw, rh, !exact, turned ? degrees : 0);
+    if (!raster.texture) return;
+    exact = exact || (quick && raster.spriteWidth == rw && raster.spriteHeight == rh);
+    texKey = SpriteKey(raster);
   }
+  const bool whole = exact && Upright(full);
   auto draw = [&](SDL_Color c, Vector2 offset) {
+    if ((linearFill || radialFill) && fill <= 0) return;
     auto at = [&](Vector2 local) { return toPx(local + offset); };
-    const float fill = std::clamp(img.fillAmount, 0.f, 1.f);
-    if (img.type == Image::Type::Filled && img.fillMethod != Image::FillMethod::Radial360) {
+    if (turned) {
+      BlitTurned(raster, texKey, (at({r.xMin(), r.yMin()}) + at({r.xMax(), r.yMax()})) / 2, tw, th, exact, c);
+      return;
+    }
+    if (whole && !radialFill) {
+      // On whole pixels: the raster's own size, centred where the exact rectangle falls.
+      const Vector2 topLeft = at({r.xMin(), r.yMax()});
+      if (!raster.texture) {
+        Rect s = r;
+        if (linearFill && img.fillMethod == Image::FillMethod::Horizontal) {
+          if (img.fillOrigin == 1) s.x = r.xMax() - r.width * fill;
+          s.width = r.width * fill;
+        } else if (linearFill) {
+          if (img.fillOrigin == 1) s.y = r.yMax() - r.height * fill;
+          s.height = r.height * fill;
+        }
+        const Vector2 a = at({s.xMin(), s.yMax()}), b = at({s.xMax(), s.yMin()});
+        FillRect({a.x, a.y, b.x - a.x, b.y - a.y}, c, true);
+        return;
+      }
+      const int W = raster.width, H = raster.height;
+      const int x = static_cast<int>(Snap(topLeft.x + (fw - static_cast<float>(W)) / 2));
+      const int y = static_cast<int>(Snap(topLeft.y + (fh - static_cast<float>(H)) / 2));
+      SDL_Rect src{0, 0, W, H};
+      if (linearFill && img.fillMethod == Image::FillMethod::Horizontal) {
+        src.w = static_cast<int>(std::lround(static_cast<float>(W) * fill));
+        if (img.fillOrigin == 1) src.x = W - src.w;
+      } else if (linearFill) {
+        src.h = static_cast<int>(std::lround(static_cast<float>(H) * fill));
+        if (img.fillOrigin != 1) src.y = H - src.h;  // filled from the bottom
+      }
+      Blit(raster, texKey, src, x + src.x, y + src.y, c);
+      return;
+    }
+    if (linearFill) {
       Rect s = r;
       float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // v measured from the bottom
       if (img.fillMethod == Image::FillMethod::Horizontal) {
@@ -237,14 +591,12 @@ void SdlRenderer::DrawImage(const Image& img, float alpha) {
         else v1 = fill;
         s.height = r.height * fill;
       }
-      if (fill <= 0) return;
       const Vector2 px[4] = {at({s.xMin(), s.yMin()}), at({s.xMin(), s.yMax()}), at({s.xMax(), s.yMax()}), at({s.xMax(), s.yMin()})};
       const Vector2 uv[4] = {{u0, 1 - v0}, {u0, 1 - v1}, {u1, 1 - v1}, {u1, 1 - v0}};
-      Quad(tex, px, uv, c);
+      Quad(raster.texture, texKey, px, uv, c);
       return;
     }
-    if (img.type == Image::Type::Filled && fill < 1) {
-      if (fill <= 0) return;
+    if (radialFill) {
       const float pi = 3.14159265f;
       const float starts[4] = {-pi / 2, 0, pi / 2, pi};
       const float start = starts[std::clamp(img.fillOrigin, 0, 3)];
@@ -270,12 +622,12 @@ void SdlRenderer::DrawImage(const Image& img, float alpha) {
         px.push_back(at(p));
         uv.push_back({(p.x - r.x) / r.width, 1 - (p.y - r.y) / r.height});
       }
-      Fan(tex, px, uv, c);
+      Fan(raster.texture, texKey, px, uv, c);
       return;
     }
     const Vector2 px[4] = {at({r.xMin(), r.yMin()}), at({r.xMin(), r.yMax()}), at({r.xMax(), r.yMax()}), at({r.xMax(), r.yMin()})};
     const Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-    Quad(tex, px, uv, c);
+    Quad(raster.texture, texKey, px, uv, c);
   };
   for (auto* sh : img.gameObject()->GetComponents<Shadow>()) {
     if (!sh->enabled) continue;
@@ -293,37 +645,57 @@ void SdlRenderer::DrawImage(const Image& img, float alpha) {
   draw(ToSdl(col), {});
 }
 
-void SdlRenderer::DrawText(const Text& text, float alpha) {
-  const RectTransform* rt = text.rectTransform();
-  if (!rt || text.text.empty()) return;
+void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, const Rect& r) {
+  if (text.text.empty()) return;
   Color col = text.color * text.tint;
   const float a = col.a * alpha;
   if (a <= 0.001f) return;
-  const Rect r = rt->rect();
+  // Text that stays put is drawn at the size it appears, its object's scale included; while
+  // that scale moves it is drawn at the canvas size and scaled, one texture for the whole
+  // tween.
+  const bool upright = std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f && m.a > 0 && m.d > 0;
+  const bool exact = mode_ == Mode::Quick && upright &&
+                     Settled(Remember(text.instanceId()), static_cast<float>(text.fontSize) * scale_ * m.d, r.width * scale_ * m.a);
+  const float kx = exact ? m.a : 1.f, ky = exact ? m.d : 1.f;
   HAlign h;
   float fx, fy;
   HAlignOf(text.alignment, h, fx, fy);
   TextRequest req;
   req.font = text.font;
-  req.pixelSize = static_cast<float>(text.fontSize) * scale_;
+  req.pixelSize = static_cast<float>(text.fontSize) * scale_ * ky;
   req.richText = text.supportRichText;
-  req.wrapWidth = text.horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(std::floor(r.width * scale_))) : 0;
+  req.wrapWidth = text.horizontalOverflow == HorizontalWrapMode::Wrap
+                      ? std::max(1, static_cast<int>(std::floor(r.width * scale_ * kx)))
+                      : 0;
   req.align = h;
   req.lineSpacing = text.lineSpacing;
-  const Affine2D m = rt->WorldMatrix();
   auto place = [&](const TextRequest& rq, Color c, Vector2 offset) {
     RenderedText out = fonts_.Render(rq);
     if (!out.texture) return;
+    const std::uint64_t texKey = TextKey(rq);
     // Tall accents may stick out above the line box; they must not push the text down.
-    const float w = static_cast<float>(out.width) / scale_, hh = static_cast<float>(out.height) / scale_;
-    const float box = static_cast<float>(out.height - out.overflowTop) / scale_;
+    const float w = static_cast<float>(out.width) / (scale_ * kx), hh = static_cast<float>(out.height) / (scale_ * ky);
+    const float box = static_cast<float>(out.height - out.overflowTop) / (scale_ * ky);
     const float x = r.x + (r.width - w) * fx + offset.x;
     const float y = r.y + (r.height - box) * fy + offset.y;  // bottom of the block
+    // The colour is baked into the texture; the alpha comes from the draw so fades reuse it.
+    const SDL_Color tint{255, 255, 255, ToByte(c.a)};
+    if (exact) {
+      const Vector2 topLeft = CanvasToPixel(m.Apply({x, y + hh}));
+      Item it;
+      it.kind = Item::Kind::Copy;
+      it.texture = out.texture;
+      it.texKey = texKey;
+      it.src = {0, 0, out.width, out.height};
+      it.dst = {Snap(topLeft.x), Snap(topLeft.y), static_cast<float>(out.width), static_cast<float>(out.height)};
+      it.color = tint;
+      Push(it);
+      return;
+    }
     const Vector2 px[4] = {CanvasToPixel(m.Apply({x, y})), CanvasToPixel(m.Apply({x, y + hh})),
                            CanvasToPixel(m.Apply({x + w, y + hh})), CanvasToPixel(m.Apply({x + w, y}))};
     const Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-    // The colour is baked into the texture; the alpha comes from the vertices so fades reuse it.
-    Quad(out.texture, px, uv, SDL_Color{255, 255, 255, ToByte(c.a)});
+    Quad(out.texture, texKey, px, uv, tint);
   };
   auto effect = [&](Color ec, bool useAlpha, Vector2 off) {
     TextRequest rq = req;
@@ -347,6 +719,300 @@ void SdlRenderer::DrawText(const Text& text, float alpha) {
   Color c = col;
   c.a = a;
   place(req, c, {});
+}
+
+// ---- What changed ----
+
+std::vector<SDL_Rect> SdlRenderer::Damage() {
+  std::vector<Item>& was = previous_;
+  std::vector<Item>& now = items_;
+  std::size_t common = 0;
+  while (common < was.size() && common < now.size() && Same(was[common], previousVertices_, now[common], vertices_))
+    ++common;
+  if (common == was.size() && common == now.size()) return {};
+  unchanged_ = common;
+  // Only the stretch between an unchanged opening and an unchanged ending needs pairing up.
+  std::size_t tail = 0;
+  while (tail < was.size() - common && tail < now.size() - common &&
+         Same(was[was.size() - 1 - tail], previousVertices_, now[now.size() - 1 - tail], vertices_))
+    ++tail;
+  const std::size_t wasEnd = was.size() - tail, nowEnd = now.size() - tail;
+  for (std::size_t i = common; i < wasEnd; ++i) was[i].key = KeyOf(was[i], previousVertices_);
+  for (std::size_t j = common; j < nowEnd; ++j) now[j].key = KeyOf(now[j], vertices_);
+  // Pair draws by what they show, in order: the k-th draw with a key now is the k-th with it
+  // before. Unpaired draws came or went; paired draws that changed places among the others
+  // (the longest run keeping its order stays) are painted again as well.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> wasByKey, nowByKey;
+  for (std::size_t i = common; i < wasEnd; ++i) wasByKey.push_back({was[i].key, static_cast<std::uint32_t>(i)});
+  for (std::size_t j = common; j < nowEnd; ++j) nowByKey.push_back({now[j].key, static_cast<std::uint32_t>(j)});
+  std::sort(wasByKey.begin(), wasByKey.end());
+  std::sort(nowByKey.begin(), nowByKey.end());
+  std::vector<bool> wasPaired(was.size(), false);
+  std::vector<int> pairedWith(now.size(), -1);
+  for (std::size_t a = 0, b = 0; a < wasByKey.size() && b < nowByKey.size();) {
+    if (wasByKey[a].first < nowByKey[b].first) {
+      ++a;
+    } else if (nowByKey[b].first < wasByKey[a].first) {
+      ++b;
+    } else {
+      pairedWith[nowByKey[b++].second] = static_cast<int>(wasByKey[a].second);
+      wasPaired[wasByKey[a++].second] = true;
+    }
+  }
+  // Longest increasing run of earlier places among the paired draws (patience sorting).
+  std::vector<int> tails, tailAt, parent(now.size(), -1);
+  for (std::size_t j = common; j < nowEnd; ++j) {
+    if (pairedWith[j] < 0) continue;
+    const int v = pairedWith[j];
+    auto pos = std::lower_bound(tails.begin(), tails.end(), v);
+    const std::size_t p = static_cast<std::size_t>(pos - tails.begin());
+    if (pos == tails.end()) {
+      tails.push_back(v);
+      tailAt.push_back(static_cast<int>(j));
+    } else {
+      *pos = v;
+      tailAt[p] = static_cast<int>(j);
+    }
+    parent[j] = p > 0 ? tailAt[p - 1] : -1;
+  }
+  std::vector<bool> stays(now.size(), false);
+  for (int j = tailAt.empty() ? -1 : tailAt.back(); j >= 0; j = parent[static_cast<std::size_t>(j)])
+    stays[static_cast<std::size_t>(j)] = true;
+
+  std::vector<SDL_Rect> areas;
+  for (std::size_t i = common; i < wasEnd; ++i)
+    if (!wasPaired[i]) areas.push_back(was[i].bounds);
+  for (std::size_t j = common; j < nowEnd; ++j)
+    if (!stays[j]) areas.push_back(now[j].bounds);
+
+  // Fewer, larger rectangles where that wastes little.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < areas.size(); ++i)
+      for (std::size_t j = i + 1; j < areas.size(); ++j) {
+        const SDL_Rect u = Union(areas[i], areas[j]);
+        if (Area(u) <= Area(areas[i]) + Area(areas[j]) + kAreaSlack) {
+          areas[i] = u;
+          areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+          --j;
+        }
+      }
+  }
+  while (areas.size() > kMaxAreas) {
+    std::size_t bi = 0, bj = 1;
+    std::int64_t best = INT64_MAX;
+    for (std::size_t i = 0; i < areas.size(); ++i)
+      for (std::size_t j = i + 1; j < areas.size(); ++j) {
+        const std::int64_t growth = Area(Union(areas[i], areas[j])) - Area(areas[i]) - Area(areas[j]);
+        if (growth < best) best = growth, bi = i, bj = j;
+      }
+    areas[bi] = Union(areas[bi], areas[bj]);
+    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+  const SDL_Rect screen{0, 0, width_, height_};
+  std::int64_t total = 0;
+  for (SDL_Rect& a : areas) {
+    a = Intersection(a, screen);
+    total += Area(a);
+  }
+  std::erase_if(areas, Empty);
+  if (total > Area(screen) * 3 / 4) return {screen};
+  return areas;
+}
+
+void SdlRenderer::TakeInUncuttable(std::vector<SDL_Rect>& areas) const {
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (SDL_Rect& area : areas)
+      for (const Item& it : items_) {
+        if (it.cuttable || Contains(area, it.bounds) || Empty(Intersection(it.bounds, area))) continue;
+        area = Union(area, it.bounds);
+        grew = true;
+      }
+    // Grown areas may now overlap: one painting each is enough.
+    for (std::size_t i = 0; i < areas.size(); ++i)
+      for (std::size_t j = i + 1; j < areas.size(); ++j)
+        if (!Empty(Intersection(areas[i], areas[j]))) {
+          areas[i] = Union(areas[i], areas[j]);
+          areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+          j = i;
+          grew = true;
+        }
+  }
+}
+
+// ---- Painting ----
+
+void SdlRenderer::Issue(const Item& item, const SDL_Rect& clip) {
+  SetClip(clip);
+  switch (item.kind) {
+    case Item::Kind::Fill:
+      SDL_SetRenderDrawBlendMode(renderer_, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, item.color.r, item.color.g, item.color.b, item.color.a);
+      SDL_RenderFillRectF(renderer_, &item.dst);
+      break;
+    case Item::Kind::Copy:
+      SDL_SetTextureBlendMode(item.texture, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
+      SDL_SetTextureAlphaMod(item.texture, item.color.a);
+      SDL_RenderCopyF(renderer_, item.texture, &item.src, &item.dst);
+      break;
+    case Item::Kind::Geometry:
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      if (item.texture) {
+        SDL_SetTextureBlendMode(item.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(item.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(item.texture, 255);
+      }
+      SDL_RenderGeometry(renderer_, item.texture, &vertices_[item.firstVertex], static_cast<int>(item.vertexCount),
+                         nullptr, 0);
+      break;
+  }
+  ++stats_.draws;
+}
+
+void SdlRenderer::Paint(const SDL_Rect& area, std::size_t below) {
+  // Nothing under the last draw that covers the whole area opaquely can show; the backdrop
+  // stands for the first `below` draws.
+  std::size_t first = 0;
+  if (mode_ == Mode::Quick)
+    for (std::size_t i = items_.size(); i-- > 0;)
+      if (items_[i].covers && Contains(items_[i].bounds, area)) {
+        first = i;
+        break;
+      }
+  if (below > 0 && first < below) {
+    SetClip(area);
+    SDL_RenderCopy(renderer_, backdrop_, &area, &area);
+    ++stats_.draws;
+    first = below;
+  }
+  for (std::size_t i = first; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (Empty(Intersection(it.bounds, area))) continue;
+    Issue(it, Intersection(it.clip, area));
+    if (i < unchanged_) stats_.under += Area(Intersection(it.bounds, area));
+  }
+  ++stats_.areas;
+  stats_.pixels += Area(area);
+}
+
+void SdlRenderer::SetClip(const SDL_Rect& clip) {
+  if (clipSet_ && SameRect(clip, lastClip_)) return;
+  SDL_RenderSetClipRect(renderer_, &clip);
+  lastClip_ = clip;
+  clipSet_ = true;
+}
+
+SDL_Texture* SdlRenderer::Layer(SDL_Texture*& texture) {
+  if (texture) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    if (w == width_ && h == height_) return texture;
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+  if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+  texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  return texture;
+}
+
+std::size_t SdlRenderer::Backdrop(SDL_Texture* target) {
+  // Still valid while its draws open the frame unchanged.
+  std::size_t held = backdropItems_.size();
+  if (!backdrop_ || held > items_.size()) held = 0;
+  for (std::size_t i = 0; i < held; ++i)
+    if (!Same(backdropItems_[i], backdropVertices_, items_[i], vertices_)) held = 0;
+  // What has opened every recent changed frame unchanged is worth painting once into a
+  // backdrop when painting it again under the changes costs many pixels.
+  recentUnchanged_[changedFrames_++ % recentUnchanged_.size()] = unchanged_;
+  std::size_t still = unchanged_;
+  for (std::size_t u : recentUnchanged_) still = std::min(still, u);
+  const bool worth = lastUnder_ >= kBackdropWorth && still >= 2 && still > held;
+  if (worth && frame_ - backdropMade_ >= recentUnchanged_.size() && Layer(backdrop_)) {
+    SDL_SetRenderTarget(renderer_, backdrop_);
+    clipSet_ = false;
+    const SDL_Rect screen{0, 0, width_, height_};
+    std::size_t first = 0;
+    for (std::size_t i = still; i-- > 0;)
+      if (items_[i].covers && Contains(items_[i].bounds, screen)) {
+        first = i;
+        break;
+      }
+    for (std::size_t i = first; i < still; ++i) Issue(items_[i], items_[i].clip);
+    SDL_SetRenderTarget(renderer_, target);
+    clipSet_ = false;
+    backdropItems_.assign(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(still));
+    backdropVertices_ = vertices_;
+    backdropMade_ = frame_;
+    held = still;
+  }
+  if (held > 0) backdropUsed_ = frame_;
+  return held;
+}
+
+bool SdlRenderer::Draw(bool whole) {
+  ++frame_;
+  if (Screen::width != width_ || Screen::height != height_) {
+    width_ = Screen::width;
+    height_ = Screen::height;
+    valid_ = false;
+  }
+  scale_ = Canvas::ScaleFactor();
+  items_.clear();
+  vertices_.clear();
+  Build();
+  if (frame_ % 64 == 0) std::erase_if(memos_, [this](const auto& e) { return e.second.seen + 64 < frame_; });
+
+  stats_ = {};
+  stats_.listed = static_cast<int>(items_.size());
+  SDL_Texture* target = keepsPixels_ ? nullptr : Layer(layer_);
+  const bool keeps = keepsPixels_ || target;  // what is painted stays for the next frame
+  const SDL_Rect screen{0, 0, width_, height_};
+  std::vector<SDL_Rect> areas;
+  unchanged_ = 0;
+  if (whole || !valid_ || mode_ == Mode::Reference) {
+    areas.push_back(screen);
+  } else {
+    areas = Damage();
+    TakeInUncuttable(areas);
+    if (!keeps && (!areas.empty() || exposed_)) areas.assign(1, screen);
+  }
+  if (target) SDL_SetRenderTarget(renderer_, target);
+  clipSet_ = false;
+  const std::size_t below = areas.empty() || unchanged_ == 0 || !keeps || mode_ != Mode::Quick ? 0 : Backdrop(target);
+  stats_.backdrop = static_cast<int>(below);
+  for (const SDL_Rect& area : areas) Paint(area, below);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (unchanged_ > 0) lastUnder_ = stats_.under;  // a frame painted where it changed
+  // A backdrop not needed for a while gives its memory back.
+  if (backdrop_ && frame_ - backdropUsed_ > 120) {
+    SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+    backdropItems_.clear();
+  }
+  const bool changed = !areas.empty() || exposed_;
+  if (target) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (changed) SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+  }
+  exposed_ = false;
+  valid_ = true;
+  std::swap(items_, previous_);
+  std::swap(vertices_, previousVertices_);
+  fonts_.Trim();
+  svgs_.Trim();
+  return changed;
+}
+
+bool SdlRenderer::ReadPixels(void* pixels, int pitch) {
+  const bool layered = !keepsPixels_ && layer_;
+  if (layered) SDL_SetRenderTarget(renderer_, layer_);
+  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+  if (layered) SDL_SetRenderTarget(renderer_, nullptr);
+  return ok;
 }
 
 }  // namespace engine::sdl

@@ -6,39 +6,55 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/Log.h"
+#include "engine/sdl/RasterCache.h"
 
 namespace engine::sdl {
 namespace {
 
-// Sizes are rounded up to a step of about 1/8 of their power of two (never more than 12.5%
-// too big, exact below 8 px), so a tween rasterises a handful of times instead of every frame.
+// Sizes in motion are rounded up to a step of about 1/8 of their power of two (never more
+// than 12.5% too big, exact below 8 px), so a tween rasterises a handful of times instead of
+// every frame.
 int RoundUpToStep(int size) {
   if (size < 8) return size;
   const int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(size)) / 8u);
   return (size + step - 1) / step * step;
 }
 
+// Turns are kept in eighths of a degree: finer than a pixel for any sprite on a phone.
+constexpr float kTurnSteps = 8;
+constexpr int kFullTurn = 360 * 8;
+
 struct Key {
   std::string name;
   int width;
   int height;
+  int turn = 0;  // eighths of a degree, 0 upright
   bool operator==(const Key&) const = default;
 };
 
 struct KeyHash {
   std::size_t operator()(const Key& k) const {
     return std::hash<std::string>{}(k.name) ^ (static_cast<std::size_t>(k.width) * 0x9E3779B1u) ^
-           (static_cast<std::size_t>(k.height) << 20);
+           (static_cast<std::size_t>(k.height) << 20) ^ (static_cast<std::size_t>(k.turn) << 40);
   }
 };
 
 struct Entry {
-  SDL_Texture* texture = nullptr;
+  SvgRaster raster;
+  bool used = true;
+};
+
+// The document drawn by cairo: premultiplied, native-endian ARGB words.
+struct Picture {
+  cairo_surface_t* surface = nullptr;
   bool used = true;
 };
 
@@ -50,9 +66,15 @@ struct SvgCache::Impl {
   std::unordered_map<std::string, RsvgHandle*> handles;
   std::unordered_set<std::string> failed;
   std::unordered_map<Key, Entry, KeyHash> textures;
+  std::unordered_map<std::uint64_t, Entry*> byId;  // entries stay put in the map's nodes
+  // Upright pictures kept while turned copies are made of them (sparks share a few sizes).
+  std::unordered_map<Key, Picture, KeyHash> pictures;
+  std::uint64_t rasterised = 0;
+  std::vector<std::uint32_t> straight;  // scratch of Upload
 
   ~Impl() {
-    for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.raster.texture);
+    for (auto& [key, picture] : pictures) cairo_surface_destroy(picture.surface);
     for (auto& [name, handle] : handles) g_object_unref(handle);
   }
 
@@ -73,7 +95,8 @@ struct SvgCache::Impl {
     return handle;
   }
 
-  SDL_Texture* Rasterise(const std::string& name, RsvgHandle* handle, int width, int height) {
+  // The document stretched over width x height pixels, or null.
+  cairo_surface_t* Draw(const std::string& name, RsvgHandle* handle, int width, int height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(surface);
@@ -109,13 +132,12 @@ struct SvgCache::Impl {
       return nullptr;
     }
     cairo_surface_flush(surface);
+    return surface;
+  }
 
-    SDL_Surface* straight = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                           SDL_PIXELFORMAT_ARGB8888);
-    if (!straight) {
-      cairo_surface_destroy(surface);
-      return nullptr;
-    }
+  // A texture of premultiplied words (rows `pitch` bytes apart).
+  SvgRaster Upload(const unsigned char* src, int srcPitch, int width, int height) {
+    straight.resize(static_cast<std::size_t>(width) * height);
     // Cairo stores premultiplied native-endian ARGB words; SDL blends straight alpha. Opaque
     // and clear pixels (most of a large sprite) need no arithmetic; the rest divide through a
     // reciprocal table, since a division per channel costs more than the drawing itself.
@@ -124,15 +146,14 @@ struct SvgCache::Impl {
       for (std::uint32_t a = 1; a < 256; ++a) t[a] = ((255u << 16) + a / 2) / a;
       return t;
     }();
-    const unsigned char* src = cairo_image_surface_get_data(surface);
-    const int srcPitch = cairo_image_surface_get_stride(surface);
-    auto* dst = static_cast<unsigned char*>(straight->pixels);
+    std::uint32_t alphas = 0xff;  // stays 0xff only while every pixel is opaque
     for (int y = 0; y < height; ++y) {
       const auto* in = reinterpret_cast<const std::uint32_t*>(src + y * srcPitch);
-      auto* out = reinterpret_cast<std::uint32_t*>(dst + y * straight->pitch);
+      std::uint32_t* out = straight.data() + static_cast<std::size_t>(y) * width;
       for (int x = 0; x < width; ++x) {
         const std::uint32_t p = in[x];
         const std::uint32_t a = p >> 24;
+        alphas &= a;
         if (a == 255 || a == 0) {
           out[x] = a ? p : 0;
           continue;
@@ -145,11 +166,103 @@ struct SvgCache::Impl {
         out[x] = (a << 24) | (r << 16) | (g << 8) | b;
       }
     }
+    SvgRaster raster{SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height),
+                     width, height, alphas == 0xff, ++rasterised};
+    if (!raster.texture) return {};
+    if (SDL_UpdateTexture(raster.texture, nullptr, straight.data(), width * 4) != 0) {
+      SDL_DestroyTexture(raster.texture);
+      return {};
+    }
+    SDL_SetTextureBlendMode(raster.texture, raster.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return raster;
+  }
+
+  // A texture of straight-alpha words, as the raster cache keeps them.
+  SvgRaster UploadStraight(const SDL_Surface* s) {
+    std::uint32_t alphas = 0xff;
+    for (int y = 0; y < s->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x) alphas &= row[x] >> 24;
+    }
+    SvgRaster raster{SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h),
+                     s->w, s->h, alphas == 0xff, ++rasterised};
+    if (!raster.texture) return {};
+    if (SDL_UpdateTexture(raster.texture, nullptr, s->pixels, s->pitch) != 0) {
+      SDL_DestroyTexture(raster.texture);
+      return {};
+    }
+    SDL_SetTextureBlendMode(raster.texture, raster.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return raster;
+  }
+
+  SvgRaster Rasterise(const std::string& name, RsvgHandle* handle, int width, int height) {
+    // A large raster made in an earlier run is read back instead of drawn again.
+    const std::string file = artDir + "/" + name + ".svg";
+    const bool worthKeeping = width * height >= RasterCache::kMinPixels;
+    if (worthKeeping) {
+      if (SDL_Surface* kept = RasterCache::Shared().Load(file, width, height)) {
+        SvgRaster raster = UploadStraight(kept);
+        SDL_FreeSurface(kept);
+        if (raster.texture) return raster;
+      }
+    }
+    cairo_surface_t* surface = Draw(name, handle, width, height);
+    if (!surface) return {};
+    const SvgRaster raster = Upload(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                                    width, height);
     cairo_surface_destroy(surface);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, straight);
-    SDL_FreeSurface(straight);
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return texture;
+    if (worthKeeping && raster.texture) {
+      if (SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        for (int y = 0; y < height; ++y) {
+          std::memcpy(static_cast<unsigned char*>(copy->pixels) + y * copy->pitch,
+                      straight.data() + static_cast<std::size_t>(y) * width, static_cast<std::size_t>(width) * 4);
+        }
+        RasterCache::Shared().Keep(file, copy);
+      }
+    }
+    return raster;
+  }
+
+  // The upright picture turned `turn` eighths of a degree clockwise on screen (y down) about
+  // its centre, resampled bilinearly, in the smallest whole-pixel box around it.
+  SvgRaster Turn(cairo_surface_t* picture, int turn) {
+    const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+    const unsigned char* src = cairo_image_surface_get_data(picture);
+    const int pitch = cairo_image_surface_get_stride(picture);
+    const double a = turn / static_cast<double>(kTurnSteps) * 3.14159265358979 / 180;
+    const double cs = std::cos(a), sn = std::sin(a);
+    const int bw = std::max(1, static_cast<int>(std::ceil(std::fabs(w * cs) + std::fabs(h * sn) - 1e-6)));
+    const int bh = std::max(1, static_cast<int>(std::ceil(std::fabs(w * sn) + std::fabs(h * cs) - 1e-6)));
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(bw) * bh, 0);
+    auto at = [&](int x, int y) -> std::uint32_t {
+      if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+      return reinterpret_cast<const std::uint32_t*>(src + y * pitch)[x];
+    };
+    // Eight bits of sub-pixel position; the channels of a premultiplied word blend apart.
+    constexpr int kOne = 256;
+    for (int y = 0; y < bh; ++y) {
+      const double Y = y + 0.5 - bh / 2.0;
+      for (int x = 0; x < bw; ++x) {
+        // Back from the box to the picture: turned the other way about the centres.
+        const double X = x + 0.5 - bw / 2.0;
+        const double u = X * cs + Y * sn + w / 2.0 - 0.5, v = -X * sn + Y * cs + h / 2.0 - 0.5;
+        if (u <= -1 || v <= -1 || u >= w || v >= h) continue;
+        const int ui = static_cast<int>(std::floor(u * kOne)), vi = static_cast<int>(std::floor(v * kOne));
+        const int x0 = ui >> 8, y0 = vi >> 8;
+        const std::uint32_t fx = static_cast<std::uint32_t>(ui & (kOne - 1)), fy = static_cast<std::uint32_t>(vi & (kOne - 1));
+        const std::uint32_t w00 = (kOne - fx) * (kOne - fy), w10 = fx * (kOne - fy), w01 = (kOne - fx) * fy, w11 = fx * fy;
+        const std::uint32_t p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
+        if ((p00 | p10 | p01 | p11) == 0) continue;
+        std::uint32_t pixel = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+          const std::uint32_t c = ((p00 >> shift) & 0xff) * w00 + ((p10 >> shift) & 0xff) * w10 +
+                                  ((p01 >> shift) & 0xff) * w01 + ((p11 >> shift) & 0xff) * w11;
+          pixel |= std::min(255u, (c + kOne * kOne / 2) / (kOne * kOne)) << shift;
+        }
+        out[static_cast<std::size_t>(y) * bw + x] = pixel;
+      }
+    }
+    return Upload(reinterpret_cast<const unsigned char*>(out.data()), bw * 4, bw, bh);
   }
 };
 
@@ -161,30 +274,71 @@ SvgCache::SvgCache(SDL_Renderer* renderer, std::string artDir)
 
 SvgCache::~SvgCache() = default;
 
-SDL_Texture* SvgCache::Get(const std::string& name, int width, int height) {
-  if (width <= 0 || height <= 0 || impl_->failed.contains(name)) return nullptr;
-  Key key{name, RoundUpToStep(width), RoundUpToStep(height)};
+SvgRaster SvgCache::Get(const std::string& name, int width, int height, bool stepped) {
+  return GetTurned(name, width, height, 0, stepped);
+}
+
+SvgRaster SvgCache::GetTurned(const std::string& name, int width, int height, float degrees, bool stepped) {
+  if (width <= 0 || height <= 0 || impl_->failed.contains(name)) return {};
+  if (stepped) {
+    width = RoundUpToStep(width);
+    height = RoundUpToStep(height);
+  }
+  int turn = static_cast<int>(std::lround(degrees * kTurnSteps)) % kFullTurn;
+  if (turn < 0) turn += kFullTurn;
+  Key key{name, width, height, turn};
   if (auto it = impl_->textures.find(key); it != impl_->textures.end()) {
     it->second.used = true;
-    return it->second.texture;
+    return it->second.raster;
   }
   RsvgHandle* handle = impl_->Handle(name);
-  if (!handle) return nullptr;
-  SDL_Texture* texture = impl_->Rasterise(name, handle, key.width, key.height);
-  if (!texture) return nullptr;
-  impl_->textures.emplace(std::move(key), Entry{texture, true});
-  return texture;
+  if (!handle) return {};
+  SvgRaster raster;
+  if (turn == 0) {
+    raster = impl_->Rasterise(name, handle, width, height);
+  } else {
+    Key upright{name, width, height, 0};
+    auto pic = impl_->pictures.find(upright);
+    if (pic == impl_->pictures.end()) {
+      cairo_surface_t* surface = impl_->Draw(name, handle, width, height);
+      if (!surface) return {};
+      pic = impl_->pictures.emplace(std::move(upright), Picture{surface, true}).first;
+    }
+    pic->second.used = true;
+    raster = impl_->Turn(pic->second.surface, turn);
+  }
+  if (!raster.texture) return {};
+  raster.spriteWidth = width;
+  raster.spriteHeight = height;
+  auto placed = impl_->textures.emplace(std::move(key), Entry{raster, true}).first;
+  impl_->byId.emplace(raster.id, &placed->second);
+  return raster;
+}
+
+bool SvgCache::Keep(const SvgRaster& raster) {
+  auto it = impl_->byId.find(raster.id);
+  if (it == impl_->byId.end()) return false;
+  it->second->used = true;
+  return true;
 }
 
 void SvgCache::Trim() {
-  std::erase_if(impl_->textures, [](auto& entry) {
+  std::erase_if(impl_->textures, [this](auto& entry) {
     if (entry.second.used) return false;
-    SDL_DestroyTexture(entry.second.texture);
+    impl_->byId.erase(entry.second.raster.id);
+    SDL_DestroyTexture(entry.second.raster.texture);
     return true;
   });
   for (auto& [key, entry] : impl_->textures) entry.used = false;
+  std::erase_if(impl_->pictures, [](auto& entry) {
+    if (entry.second.used) return false;
+    cairo_surface_destroy(entry.second.surface);
+    return true;
+  });
+  for (auto& [key, picture] : impl_->pictures) picture.used = false;
 }
 
 std::size_t SvgCache::CacheSize() const { return impl_->textures.size(); }
+std::uint64_t SvgCache::Rasterisations() const { return impl_->rasterised; }
 
 }  // namespace engine::sdl

@@ -1,12 +1,26 @@
 #pragma once
-// SVG sprites rasterised by librsvg at the size they are drawn, kept as textures.
+// SVG sprites rasterised by librsvg at the size they are drawn, kept as textures. A sprite
+// that stays put is rasterised at exactly its drawn size, so it is copied rather than scaled;
+// one whose size is in motion asks for a stepped size and is scaled while it moves. Turned
+// sprites get rasters of their own, resampled from the upright one.
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace engine::sdl {
+
+struct SvgRaster {
+  SDL_Texture* texture = nullptr;  // owned by the cache; valid until the next Trim
+  int width = 0;                   // the texture's own size
+  int height = 0;
+  bool opaque = false;             // every pixel fully opaque: may be drawn without blending
+  std::uint64_t id = 0;            // names this rasterisation; never given to another
+  int spriteWidth = 0;             // the sprite's own size in it, unturned (a turned
+  int spriteHeight = 0;            // raster is the box around it)
+};
 
 class SvgCache {
  public:
@@ -15,15 +29,25 @@ class SvgCache {
   SvgCache(const SvgCache&) = delete;
   SvgCache& operator=(const SvgCache&) = delete;
 
-  // The sprite `name` (file artDir/name.svg) rasterised to width x height pixels, or nullptr
-  // (logged once per name) when the file is missing or unreadable. Sizes are rounded up to
-  // a step so that a tweened scale does not rasterise every frame.
-  SDL_Texture* Get(const std::string& name, int width, int height);
+  // The sprite `name` (file artDir/name.svg) rasterised to width x height pixels, or no
+  // texture (logged once per name) when the file is missing or unreadable. `stepped` rounds
+  // the size up to a step, so that a tweened size rasterises a handful of times rather than
+  // every frame; the raster is then a little larger than asked and is drawn scaled.
+  SvgRaster Get(const std::string& name, int width, int height, bool stepped = false);
+  // The same sprite turned `degrees` clockwise on the screen about its centre (kept to an
+  // eighth of a degree), in the smallest raster that holds it: turned art is then copied as
+  // upright art is, not drawn as textured triangles.
+  SvgRaster GetTurned(const std::string& name, int width, int height, float degrees, bool stepped = false);
+
+  // Marks a raster got earlier as used, as Get would; false when it has been dropped since.
+  bool Keep(const SvgRaster& raster);
 
   // Drops textures not used since the previous call (call once per frame).
   void Trim();
-  // Number of cached rasterisations, for tests and the debug overlay.
+  // Number of cached rasterisations, and of rasterisations made so far, for tests and the
+  // debug overlay.
   std::size_t CacheSize() const;
+  std::uint64_t Rasterisations() const;
 
  private:
   struct Impl;
