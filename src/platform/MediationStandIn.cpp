@@ -182,7 +182,10 @@ void MediationStandIn::ShowAd(AdFormat format, const std::string& adUnitId, cons
   const AdFormatKnobs knobs = KnobsOf(format);
   auto fail = [this, format, adUnitId](int code, AdInfo info) {
     MainThread::Later(0, [this, format, adUnitId, code, info] {
-      const ErrorInfo error{code, ErrorCodeName(code)};
+      const char* message = code == kErrorFullscreenAdAlreadyShowing ? "Another full-screen ad is showing"
+                            : code == kErrorFullscreenAdNotReady      ? "No ad is ready for this unit"
+                                                                      : "Stand-in display failure";
+      const ErrorInfo error{code, message};
       Report(format, "OnAdDisplayFailedEvent", adUnitId, {{"code", code}, {"message", error.message}});
       Events(format).OnAdDisplayFailedEvent.Invoke(adUnitId, error, info);
     });
