@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
 
   app::RegisterScenes();
   const std::string first = cl.scene.empty() ? app::kStartScene : cl.scene;
-  // Until the main menu builds it, a screen opened straight away fills the catalogue itself,
-  // after the progress load that decides which level sets it holds.
+  // A screen opened straight away comes without the main menu's first opening: it fills the
+  // catalogue itself, after the progress load that decides which level sets it holds.
   if (first != app::kStartScene) kavo::LevelCatalogue::LoadProgressAndBuild();
   if (!Runtime::Get().LoadNow(first)) {
     std::fprintf(stderr, "kavo-puzzle: no scene named %s\n", first.c_str());

@@ -1,7 +1,7 @@
 #pragma once
 // The board screen's interface layer: the bottom menu and level label, the pause flag that
-// blocks play while the screen animates, the entry animation, the level time, and the win
-// screen with its rating, saving and celebration.
+// blocks play while the screen animates, the entry animation, the level time, the win screen
+// with its rating, saving and celebration, and the ways off the board (BoardManagerLeave.cpp).
 #include <array>
 #include <string>
 #include <vector>
@@ -81,6 +81,13 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   void SizePositionSet(float bottom, float top);
   // The reset button: sends the placed blocks home unless the screen is paused.
   void Reset();
+  // The menu button: back to the level chart, unless the screen is paused.
+  void QuitBoard();
+  // The win screen's continue button: the next level, or the pack menu and its crown reward
+  // after the last level of a pack.
+  void ContinueBtn();
+  // Whether the next board opens the rating pop-up.
+  static bool CheckIfRateUs();
   // The celebration is over: rate, save and show the win screen.
   void Win(int hints, int moves, int blocks);
   // Moves, hints and the play time as minutes and seconds.
@@ -106,6 +113,8 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   engine::Routine FadeIn(float seconds, engine::GameObject* img);
   engine::Routine StarAuraExpand(float seconds, engine::GameObject* img);
   engine::Routine DisplayCrown();
+  engine::Routine LeaveToChart();
+  engine::Routine ContinueSequence();
   void PlayInterfaceSound(const std::string& sound, float volume);
   engine::Routine FontSequence();
   engine::GameObject* Image(engine::GameObject* holder) const { return holder ? holder->GetChild(0) : nullptr; }

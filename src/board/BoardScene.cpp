@@ -181,6 +181,7 @@ void BuildBoardScene() {
   board->blackImage = blackImageRect->gameObject();
   board->AdBanner = banner->gameObject();
   buttonReset->GetComponent<Button>()->onClick.AddListener([board] { board->Reset(); });
+  buttonMenu->GetComponent<Button>()->onClick.AddListener([board] { board->QuitBoard(); });
 
   gm->Grid = grid;
   gm->BlockParent = blockParent;

@@ -99,7 +99,9 @@ void BuildWinScreen(GameObject* canvas, BoardManager* board) {
   // The continue button grows in once the stars are shown.
   Image* cont = Picture("ButtonContinue", body, "win/btn_continue", {0, -184}, {220, 73});
   cont->raycastTarget = true;
-  cont->gameObject()->AddComponent<Button>()->targetGraphic = cont;
+  auto* continueButton = cont->gameObject()->AddComponent<Button>();
+  continueButton->targetGraphic = cont;
+  continueButton->onClick.AddListener([board] { board->ContinueBtn(); });
   board->continueText = Label("Text", cont->gameObject(), {0, 3}, {180, 40}, 28);
   board->continueButton = cont->gameObject();
 

@@ -62,8 +62,8 @@ TEST(DriverEndToEnd, FindsReadsTapsAndScreenshotsTheSplash) {
   EXPECT_EQ(h, 975);
   std::filesystem::remove_all(std::filesystem::path(shot).parent_path());
 
-  // Once the services are up the board opens.
-  EXPECT_EQ(game.Send({{"cmd", "step"}, {"frames", 120}})["scene"], "Board");
+  // Once the services are up the main menu opens.
+  EXPECT_EQ(game.Send({{"cmd", "step"}, {"frames", 120}})["scene"], "MainMenu");
 
   EXPECT_TRUE(game.Send({{"cmd", "quit"}})["ok"].get<bool>());
   EXPECT_EQ(game.Wait(), 0);

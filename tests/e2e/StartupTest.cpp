@@ -72,7 +72,7 @@ class StartupEndToEnd : public ::testing::Test {
 
 TEST_F(StartupEndToEnd, AFreshStartReachesTheNextScreenThroughOnInitialized) {
   GameProcess game(Args());
-  EXPECT_GT(StepUntilScene(game, "Board", 240), 0);
+  EXPECT_GT(StepUntilScene(game, "MainMenu", 240), 0);
   EXPECT_TRUE(LogHas(game, "<color=green>FirebaseInitialized, triggering OnInitialized event</color>"));
   EXPECT_FALSE(LogHas(game, "Services did not start"));
   const json hub = game.Send({{"cmd", "state"}, {"name", "VorneSdk"}})["value"];
@@ -85,7 +85,7 @@ TEST_F(StartupEndToEnd, AFreshStartReachesTheNextScreenThroughOnInitialized) {
   EXPECT_TRUE(game.Send({{"cmd", "find"}, {"path", "VorneSdk"}})["found"].get<bool>());
 
   // Every SDK call is in services.jsonl, and the driver reads the same; the remote fetch ends
-  // while the board plays.
+  // while the main menu shows.
   game.Send({{"cmd", "step"}, {"frames", 60}});
   const json events = game.Send({{"cmd", "events"}, {"since", 0}});
   EXPECT_TRUE(game.Send({{"cmd", "quit"}})["ok"].get<bool>());
@@ -131,13 +131,13 @@ TEST_F(StartupEndToEnd, AFreshStartReachesTheNextScreenThroughOnInitialized) {
 TEST_F(StartupEndToEnd, ASecondStartCountsOnAndAsksForNoNewId) {
   {
     GameProcess first(Args());
-    ASSERT_GT(StepUntilScene(first, "Board", 240), 0);
+    ASSERT_GT(StepUntilScene(first, "MainMenu", 240), 0);
     first.Send({{"cmd", "quit"}});
     first.Wait();
   }
   const std::size_t firstRun = JsonLines(data_ + "/services.jsonl").size();
   GameProcess second(Args());
-  ASSERT_GT(StepUntilScene(second, "Board", 240), 0);
+  ASSERT_GT(StepUntilScene(second, "MainMenu", 240), 0);
   const json hub = second.Send({{"cmd", "state"}, {"name", "VorneSdk"}})["value"];
   EXPECT_EQ(hub["playerInfo"]["sessionCount"], 2);
   EXPECT_EQ(hub["playerInfo"]["isFirstLaunch"], false);
@@ -163,8 +163,8 @@ class StuckStartupEndToEnd : public StartupEndToEnd, public ::testing::WithParam
 
 TEST_P(StuckStartupEndToEnd, ReachesTheNextScreenAfterTheTimeOut) {
   GameProcess game(Args({"--services", Knobs(data_, json::parse(GetParam().knobs))}));
-  EXPECT_EQ(StepUntilScene(game, "Board", 240), -1) << "went on before the time-out";
-  const int frame = StepUntilScene(game, "Board", 200);
+  EXPECT_EQ(StepUntilScene(game, "MainMenu", 240), -1) << "went on before the time-out";
+  const int frame = StepUntilScene(game, "MainMenu", 200);
   EXPECT_GT(frame, 5 * 60);
   EXPECT_LT(frame, 5 * 60 + 20);
   EXPECT_TRUE(LogHas(game, std::string("Services did not start within 5 s (waiting for ") + GetParam().why))
@@ -188,7 +188,7 @@ TEST_F(StartupEndToEnd, ASeededRunOnFixedStepsRecordsTheSameBytes) {
     const std::string dir = TempDir("repeat");
     {
       GameProcess game({"--data-dir", dir, "--seed", "7", "--services", Knobs(dir, json::parse(R"({"clock":{"utc_start_ms":1700000000000}})"))});
-      ASSERT_GT(StepUntilScene(game, "Board", 240), 0);
+      ASSERT_GT(StepUntilScene(game, "MainMenu", 240), 0);
       game.Send({{"cmd", "step"}, {"frames", 60}});
       game.Send({{"cmd", "quit"}});
       game.Wait();

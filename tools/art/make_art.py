@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the board and bottom-menu SVG art into assets/art/.
+"""Writes the board, bottom-menu and menu-screen SVG art into assets/art/.
 
 Every hexagon sprite is the same 100 x 86.6 px flat-topped hexagon, so cells,
 stones, slot markers and block tiles line up exactly. The visible tile is a
@@ -479,6 +479,385 @@ def unlock_ribbon():
     return svg(w, h, body)
 
 
+# ---------------------------------------------------------------- menus
+
+MENUS = os.path.join(ROOT, "assets", "art", "menus")
+
+
+def menu_background():
+    # The board's sky with the light gathered higher up, where the titles are.
+    w, h = 450, 975
+    parts = ["<defs>",
+             lin_grad("sky", [(0, "#2a2580", 1), (0.5, "#222f7e", 1), (1, "#113a5e", 1)]),
+             rad_grad("g1", [(0, "#8a7bff", 0.42), (1, "#8a7bff", 0)], 0.5, 0.5, 0.5),
+             rad_grad("g2", [(0, "#2fd3c6", 0.3), (1, "#2fd3c6", 0)], 0.5, 0.5, 0.5),
+             rad_grad("g3", [(0, "#ff7ab6", 0.24), (1, "#ff7ab6", 0)], 0.5, 0.5, 0.5),
+             "</defs>\n",
+             '<rect width="%d" height="%d" fill="url(#sky)"/>\n' % (w, h),
+             '<ellipse cx="225" cy="210" rx="360" ry="300" fill="url(#g1)"/>\n',
+             '<ellipse cx="30" cy="760" rx="280" ry="260" fill="url(#g2)"/>\n',
+             '<ellipse cx="440" cy="540" rx="220" ry="220" fill="url(#g3)"/>\n',
+             honeycomb(26, 0.065, w, h)]
+    for x, y, r, o in [(60, 150, 58, 0.045), (400, 420, 46, 0.04), (50, 660, 34, 0.04), (395, 880, 66, 0.04)]:
+        parts.append('<path d="%s" fill="#ffffff" fill-opacity="%s"/>\n'
+                     % (rounded_poly(hex_points(r, x, y), r * 0.15), f(o)))
+    return svg(w, h, "".join(parts), ' preserveAspectRatio="none"')
+
+
+def launch_backdrop():
+    # What the start-up screen shows, held for the first frames of the main menu: the start
+    # sky and the emblem, so the menu fades in from it without a jump.
+    w, h = 450, 975
+    body = background(True)
+    cluster = emblem_paths(225, 430, 44)
+    return body.replace("</svg>\n", cluster + "</svg>\n")
+
+
+def emblem_paths(cx, cy, r):
+    """Seven glossy hexagons in a flower: the game's emblem."""
+    colours = ["#fd5c8b", "#f4e610", "#2afae3", "#5e9bff", "#6ba20d", "#ffa97e", "#6a248e"]
+    dx, dy = 1.5 * r, math.sqrt(3) * r
+    places = [(0, 0), (0, -dy), (dx, -dy / 2), (dx, dy / 2), (0, dy), (-dx, dy / 2), (-dx, -dy / 2)]
+    out = ['<g>']
+    for (px, py), c in zip(places, colours):
+        x, y = cx + px, cy + py
+        out.append('<path d="%s" fill="#07051d" fill-opacity="0.35" transform="translate(0 5)"/>'
+                   % rounded_poly(hex_points(r * 0.9, x, y), r * 0.16))
+        out.append('<path d="%s" fill="%s"/>' % (rounded_poly(hex_points(r * 0.9, x, y), r * 0.16), c))
+        out.append('<path d="%s" fill="#ffffff" fill-opacity="0.28"/>'
+                   % rounded_poly(hex_points(r * 0.62, x - r * 0.08, y - r * 0.12), r * 0.12))
+    out.append('</g>\n')
+    return "".join(out)
+
+
+def emblem():
+    return svg(240, 220, emblem_paths(120, 108, 34))
+
+
+VIGNETTE_STOPS = [(0, "#05041a", 0), (0.55, "#05041a", 0.15), (1, "#05041a", 0.9)]
+
+
+def vignette():
+    body = ("<defs>" + rad_grad("v", VIGNETTE_STOPS, 0.5, 0.5, 0.75) + "</defs>\n"
+            + '<rect width="450" height="975" fill="url(#v)"/>\n')
+    return svg(450, 975, body, ' preserveAspectRatio="none"')
+
+
+def shaded_background():
+    # The background with the vignette laid over it at half opacity, as the screens show it at
+    # rest (ShadedBackground): one picture instead of a full-screen blend every frame.
+    stops = [(o, c, a * 0.5) for o, c, a in VIGNETTE_STOPS]
+    overlay = ("<defs>" + rad_grad("vs", stops, 0.5, 0.5, 0.75) + "</defs>\n"
+               + '<rect width="450" height="975" fill="url(#vs)"/>\n')
+    return menu_background().replace("</svg>\n", overlay + "</svg>\n")
+
+
+def pill(w, h, top, bottom, rim, rim_opacity=0.85, shade="#07051d", gloss=0.3):
+    r = (h - 10) / 2.0
+    body = ("<defs>"
+            + lin_grad("pf", [(0, top, 1), (1, bottom, 1)])
+            + "</defs>\n"
+            + '<rect x="4" y="9" width="%s" height="%s" rx="%s" fill="%s" fill-opacity="0.45"/>\n'
+            % (f(w - 8), f(h - 12), f(r), shade)
+            + '<rect x="4" y="3" width="%s" height="%s" rx="%s" fill="url(#pf)" stroke="%s" '
+              'stroke-opacity="%s" stroke-width="3"/>\n' % (f(w - 8), f(h - 12), f(r), rim, f(rim_opacity))
+            + '<rect x="%s" y="8" width="%s" height="%s" rx="%s" fill="#ffffff" fill-opacity="%s"/>\n'
+            % (f(r * 0.8), f(w - 2 * r * 0.8), f((h - 12) * 0.3), f((h - 12) * 0.15), f(gloss)))
+    return svg(w, h, body)
+
+
+def play_button():
+    w, h = 260, 120
+    body = pill(w, h, "#8ef06a", "#2fb24a", "#ffffff").replace("</svg>\n", "")
+    body = body.replace('fill="#07051d" fill-opacity="0.45"', 'fill="#13702a" fill-opacity="1"')
+    tri = "M112 33L158 55L112 77Z"
+    body += ('<path d="%s" fill="#13702a" fill-opacity="0.5" stroke="#13702a" stroke-opacity="0.5" '
+             'stroke-width="12" stroke-linejoin="round" transform="translate(0 4)"/>\n' % tri)
+    body += ('<path d="%s" fill="#ffffff" stroke="#ffffff" stroke-width="12" stroke-linejoin="round"/>\n' % tri)
+    return body + "</svg>\n"
+
+
+def icon_question():
+    q = ("M47 47C47 38 53 32 61 32C69 32 75 37 75 45C75 52 70 55 65 58C62 60 61 62 61 66")
+    return ('<path d="%s" fill="none" stroke="%s" stroke-width="10" stroke-linecap="round" '
+            'stroke-linejoin="round"/>\n<circle cx="61" cy="81" r="6.5" fill="%s"/>\n' % (q, ICON, ICON))
+
+
+def icon_close():
+    return ('<path d="M42 39L78 75M78 39L42 75" fill="none" stroke="%s" stroke-width="11" '
+            'stroke-linecap="round"/>\n' % ICON)
+
+
+def icon_chevron(left):
+    d = "M68 34L46 57L68 80" if left else "M52 34L74 57L52 80"
+    return ('<path d="%s" fill="none" stroke="%s" stroke-width="12" stroke-linecap="round" '
+            'stroke-linejoin="round"/>\n' % (d, ICON))
+
+
+def icon_back():
+    return ('<path d="M80 57H42M58 38L39 57L58 76" fill="none" stroke="%s" stroke-width="11" '
+            'stroke-linecap="round" stroke-linejoin="round"/>\n' % ICON)
+
+
+def dot(light):
+    if light:
+        body = ("<defs>" + rad_grad("dg", [(0, "#ffffff", 0.75), (1, "#ffffff", 0)], 0.5, 0.5, 0.5) + "</defs>\n"
+                + '<circle cx="20" cy="20" r="20" fill="url(#dg)"/>\n'
+                + '<circle cx="20" cy="20" r="10.5" fill="#ffffff"/>\n')
+    else:
+        body = '<circle cx="20" cy="20" r="9" fill="#ffffff"/>\n'
+    return svg(40, 40, body)
+
+
+def pack_card(light):
+    # White to lavender so that a tint gives its own colour; the lit card (a pack under way)
+    # has a warm rim and a soft golden glow on its left.
+    w, h = 360, 76
+    top, bottom = ("#ffffff", "#fff1cf") if light else ("#ffffff", "#dcd8f5")
+    rim = "#ffc94a" if light else "#ffffff"
+    parts = ["<defs>",
+             lin_grad("cf", [(0, top, 1), (1, bottom, 1)]),
+             rad_grad("cg", [(0, "#ffd96a", 0.55), (1, "#ffd96a", 0)], 0.5, 0.5, 0.5),
+             '<clipPath id="cc"><rect x="3" y="3" width="354" height="64" rx="20"/></clipPath>',
+             "</defs>\n",
+             '<rect x="3" y="9" width="354" height="64" rx="20" fill="#07051d" fill-opacity="0.35"/>\n',
+             '<rect x="3" y="3" width="354" height="64" rx="20" fill="url(#cf)"/>\n',
+             '<g clip-path="url(#cc)">\n']
+    if light:
+        parts.append('<ellipse cx="40" cy="35" rx="120" ry="70" fill="url(#cg)"/>\n')
+    parts.append('<rect x="3" y="3" width="354" height="22" fill="#ffffff" fill-opacity="0.5"/>\n')
+    parts.append("</g>\n")
+    parts.append('<rect x="3" y="3" width="354" height="64" rx="20" fill="none" stroke="%s" stroke-opacity="0.95" '
+                 'stroke-width="%s"/>\n' % (rim, "4" if light else "2.5"))
+    return svg(w, h, "".join(parts), ' preserveAspectRatio="none"')
+
+
+def pack_emblem():
+    body = ("<defs>" + lin_grad("ef", [(0, "#5b53d6", 1), (1, "#2f2a8c", 1)]) + "</defs>\n"
+            + '<path d="%s" fill="#07051d" fill-opacity="0.3" transform="translate(0 4)"/>\n' % hex_path(TILE_R)
+            + '<path d="%s" fill="url(#ef)" stroke="#ffffff" stroke-opacity="0.9" stroke-width="4"/>\n'
+            % hex_path(TILE_R - 2)
+            + '<path d="%s" fill="#ffffff" fill-opacity="0.18"/>\n' % hex_path(TILE_R - 16, cy=CY - 8))
+    return svg(W, H, body)
+
+
+def progress_pill():
+    return pill(100, 48, "#4f47c9", "#2b267f", "#ffffff", 0.8, gloss=0.18)
+
+
+def lock_badge():
+    return pill(120, 52, "#ffffff", "#efe6f5", "#ffffff", 0.9, gloss=0.25)
+
+
+def padlock(colour="#ffffff", shade="#2b267f"):
+    body = ('<path d="M24 30V22A16 16 0 0 1 56 22V30" fill="none" stroke="%s" stroke-opacity="0.45" stroke-width="9" '
+            'stroke-linecap="round" transform="translate(0 3)"/>\n' % shade
+            + '<path d="M24 30V22A16 16 0 0 1 56 22V30" fill="none" stroke="%s" stroke-width="9" '
+              'stroke-linecap="round"/>\n' % colour
+            + '<rect x="12" y="30" width="56" height="42" rx="11" fill="%s" fill-opacity="0.45" '
+              'transform="translate(0 3)"/>\n' % shade
+            + '<rect x="12" y="30" width="56" height="42" rx="11" fill="%s"/>\n' % colour
+            + '<circle cx="40" cy="48" r="6" fill="%s"/><rect x="37" y="48" width="6" height="13" rx="3" fill="%s"/>\n'
+            % (shade, shade))
+    return svg(80, 80, body)
+
+
+def level_hex(kind):
+    faces = {
+        "done": ("#ffd45a", "#ee8a12", "#fff4c4", 1.0),
+        "todo": ("#4fe0ff", "#1479d6", "#ffffff", 1.0),
+        "locked1": ("#5c58a8", "#3a3680", "#8f8ad8", 0.6),
+        "locked2": ("#a35bc2", "#6b2f8f", "#d49be9", 0.6),
+    }
+    top, bottom, rim, rim_o = faces[kind]
+    parts = ["<defs>", lin_grad("lf", [(0, top, 1), (1, bottom, 1)]),
+             rad_grad("lg", [(0, "#ffffff", 0.9), (1, "#ffffff", 0)], 0.5, 0.5, 0.5), "</defs>\n"]
+    parts.append('<path d="%s" fill="url(#lf)" stroke="%s" stroke-opacity="%s" stroke-width="5"/>\n'
+                 % (hex_path(TILE_R - 3), rim, f(rim_o)))
+    parts.append('<path d="%s" fill="#ffffff" fill-opacity="%s"/>\n'
+                 % (hex_path(TILE_R - 15, cy=CY - 9), "0.35" if kind in ("done", "todo") else "0.12"))
+    if kind == "todo":
+        parts.append('<path d="%s" fill="none" stroke="#ffffff" stroke-width="3" stroke-opacity="0.85"/>\n'
+                     % hex_path(TILE_R - 10))
+    return svg(W, H, "".join(parts))
+
+
+def bar(top):
+    # A strip of frosted indigo with a bright rim on the side that faces the pages.
+    w, h = 410, 110
+    edge_y = 107 if top else 3
+    parts = ["<defs>",
+             lin_grad("bf", [(0, "#1c1760", 1), (1, "#2c2585", 1)] if top else
+                      [(0, "#2c2585", 1), (1, "#130f48", 1)]),
+             "</defs>\n",
+             '<rect width="%d" height="%d" fill="url(#bf)"/>\n' % (w, h),
+             '<rect y="%s" width="%d" height="3" fill="#ffffff" fill-opacity="0.45"/>\n' % (f(edge_y - 1.5), w),
+             '<rect y="%s" width="%d" height="10" fill="#ffffff" fill-opacity="0.06"/>\n'
+             % (f(edge_y - 11 if top else edge_y + 1.5), w)]
+    return svg(w, h, "".join(parts), ' preserveAspectRatio="none"')
+
+
+def card():
+    # The settings card: the win screen's violet card, shorter.
+    w, h = 340, 420
+    body = ("<defs>"
+            + lin_grad("wf", [(0, "#6a5ee6", 1), (0.42, "#4b40c2", 1), (1, "#2a2480", 1)])
+            + rad_grad("wg", [(0, "#b9b2ff", 0.5), (1, "#b9b2ff", 0)], 0.5, 0.5, 0.5)
+            + '<clipPath id="wc"><rect x="6" y="4" width="328" height="406" rx="34"/></clipPath>'
+            + "</defs>\n"
+            + '<rect x="6" y="12" width="328" height="406" rx="34" fill="#07051d" fill-opacity="0.4"/>\n'
+            + '<rect x="6" y="4" width="328" height="406" rx="34" fill="url(#wf)"/>\n'
+            + '<g clip-path="url(#wc)"><ellipse cx="170" cy="40" rx="190" ry="90" fill="url(#wg)"/></g>\n'
+            + '<rect x="6" y="4" width="328" height="406" rx="34" fill="none" stroke="#ffffff" '
+              'stroke-opacity="0.9" stroke-width="4"/>\n')
+    return svg(w, h, body, ' preserveAspectRatio="none"')
+
+
+def white_pill():
+    return pill(240, 70, "#ffffff", "#dfe3f6", "#8088c0", 0.6, shade="#0a0826", gloss=0.7)
+
+
+def star_counter():
+    return pill(150, 60, "#2b267f", "#1b175c", "#ffffff", 0.7, gloss=0.12)
+
+
+def globe():
+    body = ('<circle cx="30" cy="30" r="22" fill="none" stroke="%s" stroke-width="5"/>\n'
+            '<ellipse cx="30" cy="30" rx="10" ry="22" fill="none" stroke="%s" stroke-width="4"/>\n'
+            '<path d="M9 23H51M9 37H51" fill="none" stroke="%s" stroke-width="4"/>\n' % (ICON, ICON, ICON))
+    return svg(60, 60, body)
+
+
+def debug_mark(ok):
+    colour = "#2fb24a" if ok else "#e2466f"
+    mark = ('<path d="M18 31L27 40L43 21" fill="none" stroke="#ffffff" stroke-width="7" stroke-linecap="round" '
+            'stroke-linejoin="round"/>' if ok else
+            '<path d="M21 21L39 39M39 21L21 39" fill="none" stroke="#ffffff" stroke-width="7" stroke-linecap="round"/>')
+    return svg(60, 60, '<circle cx="30" cy="30" r="26" fill="%s"/>\n%s\n' % (colour, mark))
+
+
+def write_menus():
+    write(MENUS, "bg.svg", menu_background())
+    write(MENUS, "launch.svg", launch_backdrop())
+    write(MENUS, "emblem.svg", emblem())
+    write(MENUS, "vignette.svg", vignette())
+    write(MENUS, "bg_shaded.svg", shaded_background())
+    write(MENUS, "btn_play.svg", play_button())
+    write(MENUS, "btn_tuto.svg", round_button(icon_question()))
+    write(MENUS, "btn_close.svg", round_button(icon_close()))
+    write(MENUS, "btn_back.svg", round_button(icon_back()))
+    write(MENUS, "arrow_left.svg", round_button(icon_chevron(True)))
+    write(MENUS, "arrow_right.svg", round_button(icon_chevron(False)))
+    write(MENUS, "circle_white.svg", dot(False))
+    write(MENUS, "circle_white_light.svg", dot(True))
+    write(MENUS, "panel_classic.svg", pack_card(False))
+    write(MENUS, "panel_light.svg", pack_card(True))
+    write(MENUS, "pack_emblem.svg", pack_emblem())
+    write(MENUS, "progress_pill.svg", progress_pill())
+    write(MENUS, "lock_badge.svg", lock_badge())
+    write(MENUS, "padlock.svg", padlock())
+    for kind in ("done", "todo", "locked1", "locked2"):
+        write(MENUS, "level_%s.svg" % kind, level_hex(kind))
+    write(MENUS, "top_bar.svg", bar(True))
+    write(MENUS, "bottom_bar.svg", bar(False))
+    write(MENUS, "card.svg", card())
+    write(MENUS, "btn_pill.svg", white_pill())
+    write(MENUS, "star_counter.svg", star_counter())
+    write(MENUS, "globe.svg", globe())
+    write(MENUS, "debug_valid.svg", debug_mark(True))
+    write(MENUS, "debug_unvalid.svg", debug_mark(False))
+
+
+
+# ---------------------------------------------------------------- tutorial pages
+
+TUTORIAL = os.path.join(ROOT, "assets", "art", "tutorial")
+
+
+def mini_hex(x, y, r, fill, stroke="none", opacity=1.0, sw=0):
+    return ('<path d="%s" fill="%s" fill-opacity="%s" stroke="%s" stroke-width="%s"/>'
+            % (rounded_poly(hex_points(r * 0.94, x, y), r * 0.16), fill, f(opacity), stroke, f(sw)))
+
+
+def mini_board(cx, cy, r, cells, filled):
+    """A small board: `cells` as (col, row) in the game's layout, some filled with colours."""
+    dx, dy = 1.5 * r, math.sqrt(3) * r
+    out = []
+    for (c, rw) in cells:
+        x = cx + c * dx
+        y = cy + rw * dy + (dy / 2 if c % 2 else 0)
+        colour = filled.get((c, rw))
+        if colour:
+            out.append(mini_hex(x, y + 2.5, r, "#07051d", opacity=0.35))
+            out.append(mini_hex(x, y, r, colour))
+            out.append(mini_hex(x - r * 0.08, y - r * 0.14, r * 0.6, "#ffffff", opacity=0.28))
+        else:
+            out.append(mini_hex(x, y, r, "#ffffff", "#ffffff", 0.12, 2))
+    return "".join(out)
+
+
+def page_frame(body):
+    return svg(270, 180, '<rect x="2" y="2" width="266" height="176" rx="22" fill="#0d0a3a" fill-opacity="0.35" '
+                         'stroke="#ffffff" stroke-opacity="0.35" stroke-width="2.5"/>\n' + body + "\n")
+
+
+BOARD_CELLS = [(c, r) for c in range(-2, 3) for r in range(-1, 1)]
+
+
+def tutorial_page1():
+    # Blocks from the panel fill the board: two placed, one on its way with an arrow.
+    filled = {(-2, -1): "#fd5c8b", (-2, 0): "#fd5c8b", (-1, -1): "#fd5c8b",
+              (0, -1): "#5e9bff", (0, 0): "#5e9bff", (1, -1): "#5e9bff"}
+    body = mini_board(104, 74, 21, BOARD_CELLS, filled)
+    body += mini_board(234, 142, 14, [(0, 0), (0, -1), (1, -1)], {(0, 0): "#f4e610", (0, -1): "#f4e610", (1, -1): "#f4e610"})
+    body += ('<path d="M216 116Q198 104 186 94" fill="none" stroke="#ffffff" stroke-width="6" stroke-linecap="round"/>'
+             '<path d="M182 106L184 90L199 93" fill="none" stroke="#ffffff" stroke-width="6" stroke-linecap="round" '
+             'stroke-linejoin="round"/>')
+    return page_frame(body)
+
+
+def tutorial_page2():
+    # The board full, and one block left over: it was never needed.
+    colours = ["#fd5c8b", "#5e9bff", "#f4e610", "#2afae3", "#ffa97e"]
+    filled = {cell: colours[(cell[0] + 2) % len(colours)] for cell in BOARD_CELLS}
+    body = mini_board(98, 74, 21, BOARD_CELLS, filled)
+    body += mini_board(230, 122, 15, [(0, 0), (0, -1)], {(0, 0): "#6ba20d", (0, -1): "#6ba20d"})
+    body += ('<circle cx="230" cy="122" r="33" fill="none" stroke="#ffffff" stroke-width="5" stroke-opacity="0.9"/>'
+             '<path d="M207 145L253 99" stroke="#ffffff" stroke-width="5" stroke-opacity="0.9" stroke-linecap="round"/>')
+    return page_frame(body)
+
+
+def tutorial_page3():
+    # A hint shows where the next block goes: a ghost block on the board and the hint button.
+    filled = {(-2, -1): "#fd5c8b", (-2, 0): "#fd5c8b", (-1, -1): "#fd5c8b"}
+    body = mini_board(98, 74, 21, BOARD_CELLS, filled)
+    dx, dy = 1.5 * 21, math.sqrt(3) * 21
+    for (c, rw) in [(0, -1), (0, 0), (1, -1)]:
+        x = 98 + c * dx
+        y = 74 + rw * dy + (dy / 2 if c % 2 else 0)
+        body += mini_hex(x, y, 21, "#ffd23f", "#ffffff", 0.55, 2.5)
+    bulb = ('<g transform="translate(184 84) scale(0.62)">' + round_button(icon_hint())
+            .split(">", 1)[1].rsplit("</svg>", 1)[0] + "</g>")
+    return page_frame(body + bulb)
+
+
+def finger():
+    # A white pointing hand with a soft outline, tip at the upper left.
+    hand = ("M22 8C26 8 29 11 29 15V38C30 35 33 33 36 33C39 33 42 35 42 39C43 37 46 35 49 35C52 35 55 38 55 41"
+            "C56 39 58 38 61 38C64 38 67 41 67 45V60C67 74 58 84 45 84H40C31 84 25 79 21 72L9 51C7 47 8 43 12 41"
+            "C15 39 19 40 21 43L15 47V15C15 11 18 8 22 8Z")
+    body = ('<path d="%s" fill="#07051d" fill-opacity="0.3" transform="translate(2 4)"/>' % hand
+            + '<path d="%s" fill="#ffffff" stroke="%s" stroke-width="4" stroke-linejoin="round"/>' % (hand, ICON))
+    return svg(80, 92, body + "\n")
+
+
+def write_tutorial():
+    write(TUTORIAL, "page1.svg", tutorial_page1())
+    write(TUTORIAL, "page2.svg", tutorial_page2())
+    write(TUTORIAL, "page3.svg", tutorial_page3())
+    write(TUTORIAL, "finger.svg", finger())
+
+
 def main():
     write(BOARD, "bg.svg", background(False))
     write(BOARD, "bg_start.svg", background(True))
@@ -504,6 +883,8 @@ def main():
     write(WIN, "tile.svg", stat_tile())
     write(WIN, "clock.svg", clock())
     write(WIN, "unlock.svg", unlock_ribbon())
+    write_menus()
+    write_tutorial()
 
 
 if __name__ == "__main__":

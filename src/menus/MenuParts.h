@@ -1,0 +1,32 @@
+#pragma once
+// Small pieces the three menu screens share: colours written as "#RRGGBBAA", the usable
+// height under the banner, the first child as an element's picture, and the sound forwarder.
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+namespace kavo::menus {
+
+// Height of the banner room each screen keeps at its bottom while StaticData::bannerloaded.
+inline constexpr float kBannerHeight = 70;
+
+// A colour from its "#RRGGBBAA" digits.
+constexpr engine::Color Rgba(unsigned rgba) {
+  return engine::Color::Hex(rgba >> 8, static_cast<float>(rgba & 0xff) / 255.f);
+}
+
+// The canvas height less the banner room when it is kept.
+float UsableHeight(float canvasHeight);
+
+// Child 0 of a holder: the picture of a button, the icon of a counter. Null for a null holder.
+inline engine::GameObject* Body(engine::GameObject* holder) { return holder ? holder->GetChild(0) : nullptr; }
+
+// Plays an interface sound at volume 1 when the sound player exists.
+void PlaySound(const std::string& sound);
+
+// The menus' screens opened straight from the command line come without the main menu's first
+// opening: the texts and fonts of the stored or device language are chosen here then.
+void EnsureLanguage();
+
+}  // namespace kavo::menus

@@ -1,0 +1,43 @@
+#include "menus/MenuServices.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/AttributionSdk.h"
+#include "platform/Sdk.h"
+#include "services/VorneSdk.h"
+#include "services/VorneSdkData.h"
+
+namespace kavo {
+namespace {
+
+void Note(const std::string& request) { MenuServices::requests.push_back(request); }
+
+}  // namespace
+
+void MenuServices::ShowInterstitial() {
+  Note("ShowInterstitial");
+  vorne::VorneSdk::ShowInterstitial();
+}
+
+void MenuServices::ShowBanner(bool force) {
+  Note(std::string("ShowBanner(") + (force ? "true" : "false") + ")");
+  vorne::VorneSdk::ShowBanner(force);
+}
+
+void MenuServices::TrackPlayPressed(const std::string& token, const std::string& platform) {
+  Note("TrackEvent(" + token + ",platform=" + platform + ")");
+  platform::AttributionEvent event;
+  event.token = token;
+  event.callbackParameters.emplace_back("platform", platform);
+  platform::Sdk::Attribution().TrackEvent(event);
+}
+
+std::string MenuServices::PrivacyPolicyUrl() {
+  if (const vorne::VorneSdk* sdk = vorne::VorneSdk::Instance()) return sdk->vorneSdkData.PRIVACY_POLICY_URL;
+  // A menu opened without the start-up scene has no hub; the settings file says the same.
+  return vorne::VorneSdkData::LoadAsset("config/vorne_sdk_data.json").PRIVACY_POLICY_URL;
+}
+
+void MenuServices::Show(nlohmann::json& out) { out = nlohmann::json{{"requests", requests}}; }
+
+}  // namespace kavo

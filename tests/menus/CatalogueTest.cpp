@@ -1,0 +1,92 @@
+// The level catalogue the main menu's first opening builds: which level sets an install plays,
+// and that it is built once per process.
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "MenusFixture.h"
+#include "engine/PlayerPrefs.h"
+#include "level/LevelNumbering.h"
+#include "menus/MainSettingsManager.h"
+#include "state/StaticData.h"
+
+using namespace engine;
+using namespace kavo;
+
+namespace {
+
+std::string ShippedGrid(const std::string& file, level::GlobalLevel number) {
+  std::ifstream in(std::string(KAVO_ASSET_DIR) + "/levels/" + file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return nlohmann::json::parse(text.str())[number.RecordKey()]["g"].get<std::string>();
+}
+
+std::string CatalogueGrid(level::LevelSetIndex set, level::GlobalLevel number) {
+  const level::LevelRecord* r = StaticData::GameJSON_levels.Find(set, number);
+  return r ? r->g : "(missing)";
+}
+
+class Catalogue : public MenusTest {};
+
+TEST_F(Catalogue, TheInstallDecidesWhichVersionOfTheFirstFourteenSetsItPlays) {
+  const struct {
+    const char* what;
+    bool savedRecord;
+    bool firstVersionStored;
+    const char* firstSets;  // the file pattern sets 0 to 13 come from
+  } cases[] = {
+      {"fresh install: the progress load writes first_version before the catalogue", false, false, "levels_v2_%02d.json"},
+      {"a player who never won a level since first_version came", false, true, "levels_v2_%02d.json"},
+      {"an old install with a saved record and no first_version", true, false, "levels_%02d.json"},
+      {"an install that wrote first_version before its first win", true, true, "levels_v2_%02d.json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.savedRecord) PlayerPrefs::SetString("json_save", R"({"c":0,"l":{"b0":4},"s":9,"se":2,"dse":0})");
+    if (c.firstVersionStored) PlayerPrefs::SetString("first_version", "0.9.0");
+    Open("MainMenu");
+    EXPECT_EQ(PlayerPrefs::HasKey("first_version"), c.firstVersionStored || !c.savedRecord);
+    EXPECT_EQ(StaticData::GameJSON_levels.size(), static_cast<std::size_t>(level::kPackCount));
+    EXPECT_EQ(StaticData::GameJSON, "{\"version\":1}\n");
+    for (const int set : {0, 4, 13}) {
+      char file[64];
+      std::snprintf(file, sizeof file, c.firstSets, set);
+      const level::GlobalLevel number = level::GlobalLevel::Of({set}, 16);
+      EXPECT_EQ(CatalogueGrid({set}, number), ShippedGrid(file, number)) << file;
+    }
+    // Sets 14 to 27 have one version.
+    const level::GlobalLevel late = level::GlobalLevel::Of({20}, 4);
+    EXPECT_EQ(CatalogueGrid({20}, late), ShippedGrid("levels_20.json", late));
+    TearDown();
+  }
+}
+
+TEST_F(Catalogue, IsBuiltOnceAProcessWhateverLaterVisitsFind) {
+  Open("MainMenu");
+  EXPECT_EQ(Manager<MainSettingsManager>("MainSettingsManager")->builds, 1);
+  const level::GlobalLevel number = level::GlobalLevel::Of({2}, 7);
+  const std::string first = CatalogueGrid({2}, number);
+  EXPECT_EQ(first, ShippedGrid("levels_v2_02.json", number));
+  Frames(90);  // the first entry animation ends
+  ASSERT_TRUE(StaticData::gameHasStared);
+
+  // A later visit would choose the first versions now, but keeps what the process has.
+  PlayerPrefs::DeleteKey("first_version");
+  PlayerPrefs::SetString("json_save", R"({"c":0,"l":{},"s":0,"se":0,"dse":0})");
+  Open("MainMenu");
+  EXPECT_EQ(Manager<MainSettingsManager>("MainSettingsManager")->builds, 0);
+  EXPECT_EQ(CatalogueGrid({2}, number), first);
+}
+
+TEST_F(Catalogue, AScreenOpenedStraightAwayKeepsTheCatalogueItBuilt) {
+  // The board or a menu opened from the command line builds it before the main menu exists.
+  LevelCatalogue::LoadProgressAndBuild();
+  const std::size_t sets = StaticData::GameJSON_levels.size();
+  Open("MainMenu");
+  EXPECT_EQ(Manager<MainSettingsManager>("MainSettingsManager")->builds, 0);
+  EXPECT_EQ(StaticData::GameJSON_levels.size(), sets);
+}
+
+}  // namespace

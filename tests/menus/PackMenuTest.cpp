@@ -1,0 +1,170 @@
+// The pack menu: which packs are open, complete or locked, the page and scroll it opens on,
+// the crown reward after a completed pack, and the ways off it.
+#include "MenusFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "menus/LevelManager.h"
+#include "menus/MenuServices.h"
+#include "state/StaticData.h"
+
+using namespace engine;
+using namespace kavo;
+
+namespace {
+
+class PackMenu : public MenusTest {
+ protected:
+  LevelManager* lm() { return Manager<LevelManager>("LevelManager"); }
+  GameObject* Panel(int pack) { return lm()->Panel[static_cast<std::size_t>(pack)]; }
+  GameObject* AddOn(int pack) { return Panel(pack)->Find("AddOn"); }
+  void OpenReady() {
+    Open("LevelMenu");
+    for (int i = 0; i < 120 && lm()->gamePaused; ++i) Frames(1);
+    ASSERT_FALSE(lm()->gamePaused);
+  }
+};
+
+TEST(PackLocks, ThePagesOfPacksOpenByTheirStarThresholds) {
+  using Look = LevelManager::PanelLook;
+  const struct {
+    int pack, progress, stars;
+    Look look;
+  } cases[] = {
+      {14, 0, 1199, Look::Locked},     {14, 0, 1200, Look::Open},      {27, 0, 2759, Look::Locked},
+      {27, 0, 2760, Look::Open},       {20, 12, 0, Look::InProgress},  // progress keeps a pack open
+      {20, 80, 0, Look::Complete},     {0, 0, 0, Look::Open},          {13, 0, 0, Look::Open},
+      {5, 80, 0, Look::Complete},      {5, 79, 0, Look::InProgress},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LevelManager::LookOf(c.pack, c.progress, c.stars), c.look)
+        << "pack " << c.pack << ", progress " << c.progress << ", " << c.stars << " stars";
+  }
+  EXPECT_EQ(LevelManager::StarThreshold(14), 1200);
+  EXPECT_EQ(LevelManager::StarThreshold(27), 2760);
+}
+
+TEST_F(PackMenu, PanelsShowProgressCrownsAndLocks) {
+  StoreProgress(R"({"c":0,"l":{"b0":80,"b1":12,"b15":3,"b20":80},"s":1199,"se":4,"dse":0})");
+  OpenReady();
+  auto progressText = [this](int pack) { return Panel(pack)->Find("Progress/Text")->GetComponent<Text>()->text; };
+  auto background = [this](int pack) { return Panel(pack)->GetChild(0)->GetComponent<Image>(); };
+  EXPECT_EQ(progressText(1), "12/80");
+  EXPECT_EQ(background(1)->sprite, "menus/panel_light");
+  EXPECT_EQ(progressText(2), "0/80");
+  EXPECT_EQ(background(2)->sprite, "menus/panel_classic");
+  // Complete: the crown, no progress, the gold card (or the pink one on page 1).
+  for (int pack : {0, 20}) {
+    ASSERT_NE(AddOn(pack), nullptr) << pack;
+    EXPECT_TRUE(AddOn(pack)->GetChild(0)->activeSelf());
+    EXPECT_FALSE(AddOn(pack)->GetChild(1)->activeSelf());
+    EXPECT_FALSE(Panel(pack)->Find("Progress")->activeSelf());
+  }
+  EXPECT_EQ(background(0)->color, Color::Hex(0xAE8C61));
+  EXPECT_EQ(background(20)->color, Color::Hex(0xE996F9));
+  // 1,199 stars: pack 14 is locked with its 1,200 on the badge; 15 has progress and is open.
+  ASSERT_NE(AddOn(14), nullptr);
+  EXPECT_TRUE(AddOn(14)->GetChild(1)->activeSelf());
+  EXPECT_EQ(AddOn(14)->Find("LockBadge/Need")->GetComponent<Text>()->text, "1200");
+  EXPECT_FALSE(Panel(14)->GetComponent<Button>()->interactable);
+  EXPECT_EQ(background(14)->color, Color::Hex(0x8263FF));
+  EXPECT_EQ(AddOn(15), nullptr);
+  EXPECT_EQ(progressText(15), "3/80");
+  EXPECT_TRUE(Panel(15)->GetComponent<Button>()->interactable);
+  EXPECT_EQ(AddOn(27)->Find("LockBadge/Need")->GetComponent<Text>()->text, "2760");
+  // The win screen reads which packs open at which totals.
+  EXPECT_EQ(StaticData::stageUnlock.size(), 12u);  // 14 to 27 less 15 and 20
+  EXPECT_EQ(StaticData::stageUnlock.at(1200), "Scientist");
+  EXPECT_EQ(StaticData::stageUnlock.count(1320), 0u);
+  EXPECT_EQ(Find("Canvas/SafeArea/TopMenu/Star/Text")->GetComponent<Text>()->text, "1199");
+}
+
+TEST_F(PackMenu, TwelveHundredStarsOpenTheFirstPremiumPack) {
+  StoreProgress(R"({"c":0,"l":{},"s":1200,"se":4,"dse":0})");
+  OpenReady();
+  EXPECT_EQ(AddOn(14), nullptr);
+  EXPECT_TRUE(Panel(14)->GetComponent<Button>()->interactable);
+  EXPECT_NE(AddOn(15), nullptr);
+}
+
+TEST_F(PackMenu, BackFromTheChartOfAPremiumPackOpensItsPageScrolledToIt) {
+  StoreProgress(R"({"c":0,"l":{"b20":5},"s":40,"se":4,"dse":0})");
+  StaticData::chartNumber = 20;
+  StaticData::panelMenu = 1;
+  StaticData::previousScene = "ChartMenu";
+  Open("LevelMenu");
+  EXPECT_EQ(lm()->panelView, 1);
+  EXPECT_FLOAT_EQ(lm()->panelLag, 320);  // e = 6: four panels of 80 up
+  EXPECT_FLOAT_EQ(Find("Canvas/SafeArea/ScrollHorizontal/PanelController")->rectTransform()->anchoredPosition.x, -200);
+  Frames(60);  // 0.3 s, then the 0.6 s glide down the list
+  EXPECT_NEAR(lm()->PanelParent[1]->rectTransform()->anchoredPosition.y, 320, 0.01f);
+  EXPECT_EQ(StaticData::chartNumber, 0);
+  EXPECT_EQ(StaticData::previousScene, "LevelMenu");
+}
+
+TEST_F(PackMenu, TheScrollToAPackIsCappedByTheHeightOfItsPage) {
+  StaticData::chartNumber = 27;  // e = 13: 880 wanted
+  StaticData::panelMenu = 1;
+  StaticData::previousScene = "ChartMenu";
+  Open("LevelMenu", 450, 1400);
+  const float page = lm()->PanelParent[1]->rectTransform()->sizeDelta.y;
+  const float view = Find("Canvas/SafeArea/ScrollHorizontal")->rectTransform()->sizeDelta.y;
+  EXPECT_FLOAT_EQ(lm()->panelLag, page - view);
+  EXPECT_LT(lm()->panelLag, 880);
+}
+
+TEST_F(PackMenu, ACompletedPackGetsItsCrownWithParticlesAndWaitsForIt) {
+  StoreProgress(R"({"c":0,"l":{"b5":80},"s":240,"se":4,"dse":0})");
+  StaticData::chartNumber = 5;
+  StaticData::panelMenu = 0;
+  StaticData::showCrownReward = true;
+  StaticData::previousScene = "Board";
+  Open("LevelMenu");
+  EXPECT_EQ(lm()->panelView, 0);
+  GameObject* crown = AddOn(5)->GetChild(0);
+  EXPECT_EQ(crown->rectTransform()->anchoredPosition, (Vector2{195, -50}));
+  EXPECT_FLOAT_EQ(crown->GetChild(0)->transform()->localScale.x, 2);
+  EXPECT_FALSE(Find("Canvas/ShadowBG")->activeSelf());
+  Frames(50);  // the entry ends; the crown flies
+  EXPECT_TRUE(lm()->gamePaused);
+  EXPECT_NE(crown->FindDeep("ParticleEmitter"), nullptr);
+  lm()->GoToChartMenu(5);  // packs wait for the reward
+  EXPECT_FALSE(lm()->actionDone);
+  Frames(70);
+  EXPECT_EQ(crown->rectTransform()->anchoredPosition, (Vector2{5, 2}));
+  EXPECT_FLOAT_EQ(crown->GetChild(1)->transform()->localScale.x, 1);  // its picture, behind the sparks
+  EXPECT_FALSE(StaticData::showCrownReward);
+  EXPECT_FALSE(lm()->gamePaused);
+  EXPECT_TRUE(Find("Canvas/ShadowBG")->activeSelf());
+  lm()->GoToChartMenu(5);
+  EXPECT_TRUE(lm()->actionDone);
+}
+
+TEST_F(PackMenu, APackOpensItsChartAfterAnAdvertRequestAndBackGoesWithout) {
+  const struct {
+    const char* what;
+    bool back;
+    const char* next;
+    std::vector<std::string> asked;
+  } cases[] = {{"a pack", false, "ChartMenu", {"ShowInterstitial"}}, {"back", true, "MainMenu", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    OpenReady();
+    if (c.back) {
+      Tap(Find("Canvas/SafeArea/TopMenu/GoBack"));
+    } else {
+      Tap(Panel(3));
+      EXPECT_EQ(StaticData::chartNumber, 3);
+      EXPECT_EQ(StaticData::panelName, "Advanced");  // the older pack order's name
+      EXPECT_EQ(StaticData::panelMenu, 0);
+    }
+    lm()->GoToChartMenu(7);  // only the first choice acts
+    EXPECT_NE(StaticData::chartNumber, 7);
+    ASSERT_TRUE(FramesUntilScene(c.next, 120));
+    EXPECT_EQ(MenuServices::requests, c.asked);
+    TearDown();
+  }
+}
+
+}  // namespace
