@@ -102,8 +102,11 @@ void VorneBanner::InitializeAmazonBanner(int width, int height, AdPosition banne
 }
 
 void VorneBanner::InitializeMaxBanner(AdPosition bannerPosition, VorneColor bgColor) {
+  if (_isDestroyed) return;  // adverts were switched off while the bid was out
   platform::IMediationSdk& max = platform::Sdk::Mediation();
+  const bool showNow = _isBannerShown;
   max.CreateAdView(AdFormat::Banner, _bannerAdUnitID, bannerPosition);
+  created_ = true;
   max.SetBannerBackgroundColor(_bannerAdUnitID, ToColor(bgColor));
   SubscribeViewEvents(AdFormat::Banner, life_, true);
   if (disableAdaptiveBanner_) {
@@ -112,30 +115,34 @@ void VorneBanner::InitializeMaxBanner(AdPosition bannerPosition, VorneColor bgCo
   }
   Log(std::string("Banner Creating banner with position =>") + AdPositionName(bannerPosition));
   _isBannerShown = false;
+  if (showNow) {
+    max.ShowAdView(AdFormat::Banner, _bannerAdUnitID);
+    _isBannerShown = true;
+  }
 }
 
 void VorneBanner::ShowBannerAd(bool force) {
   if (!AdViewMayShow(force, "Banner")) return;
-  platform::Sdk::Mediation().ShowAdView(AdFormat::Banner, _bannerAdUnitID);
+  if (created_) platform::Sdk::Mediation().ShowAdView(AdFormat::Banner, _bannerAdUnitID);
   _isBannerShown = true;
   Log("Banner Successfully shown");
 }
 
 void VorneBanner::HideBannerAd() {
-  platform::Sdk::Mediation().HideAdView(AdFormat::Banner, _bannerAdUnitID);
+  if (created_) platform::Sdk::Mediation().HideAdView(AdFormat::Banner, _bannerAdUnitID);
   _isBannerShown = false;
   Log("Banner Successfully hidden");
 }
 
 void VorneBanner::DestroyBannerAd() {
-  platform::Sdk::Mediation().DestroyAdView(AdFormat::Banner, _bannerAdUnitID);
+  if (created_) platform::Sdk::Mediation().DestroyAdView(AdFormat::Banner, _bannerAdUnitID);
   _isBannerShown = false;
   _isDestroyed = true;
   Log("Banner Successfully destroyed");
 }
 
 void VorneBanner::SetBannerPosition(AdPosition bannerPosition) {
-  platform::Sdk::Mediation().UpdateBannerPosition(_bannerAdUnitID, bannerPosition);
+  if (created_) platform::Sdk::Mediation().UpdateBannerPosition(_bannerAdUnitID, bannerPosition);
   Log(std::string("Banner Position set to =>") + AdPositionName(bannerPosition));
 }
 
@@ -184,28 +191,35 @@ void VorneMrec::InitializeAmazonMrec(int width, int height, AdPosition mrecPosit
 }
 
 void VorneMrec::InitializeMaxMrec(AdPosition mrecPosition) {
+  if (_isDestroyed) return;  // adverts were switched off while the bid was out
+  const bool showNow = _isMrecShown;
   platform::Sdk::Mediation().CreateAdView(AdFormat::Mrec, _MrecAdUnitID, mrecPosition);
+  created_ = true;
   SubscribeViewEvents(AdFormat::Mrec, life_, false);
   Log(std::string("Creating mrec with position =>") + AdPositionName(mrecPosition));
   _isMrecShown = false;
   _isDestroyed = false;
+  if (showNow) {
+    platform::Sdk::Mediation().ShowAdView(AdFormat::Mrec, _MrecAdUnitID);
+    _isMrecShown = true;
+  }
 }
 
 void VorneMrec::ShowMrecAd(bool force) {
   if (!AdViewMayShow(force, "Mrec")) return;
-  platform::Sdk::Mediation().ShowAdView(AdFormat::Mrec, _MrecAdUnitID);
+  if (created_) platform::Sdk::Mediation().ShowAdView(AdFormat::Mrec, _MrecAdUnitID);
   _isMrecShown = true;
   Log("mrec Successfully shown");
 }
 
 void VorneMrec::HideMrecAd() {
-  platform::Sdk::Mediation().HideAdView(AdFormat::Mrec, _MrecAdUnitID);
+  if (created_) platform::Sdk::Mediation().HideAdView(AdFormat::Mrec, _MrecAdUnitID);
   _isMrecShown = false;
   Log("Mrec Successfully hidden");
 }
 
 void VorneMrec::DestroyMrecAd() {
-  platform::Sdk::Mediation().DestroyAdView(AdFormat::Mrec, _MrecAdUnitID);
+  if (created_) platform::Sdk::Mediation().DestroyAdView(AdFormat::Mrec, _MrecAdUnitID);
   _isMrecShown = false;
   _isDestroyed = true;
   Log("Mrec Successfully destroyed");

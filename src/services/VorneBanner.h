@@ -3,6 +3,9 @@
 // network when a slot id is set), then shown or hidden on request by the remote switches and
 // first-launch rules, and destroyed for good when adverts are switched off. The mediation SDK
 // loads and refreshes a created view by itself; the kit never asks a view to load.
+//
+// A show asked for while the bid is still out (the main menu opens that early) is kept and
+// done as soon as the view exists; a hide or a destroy meanwhile cancels it.
 #include <memory>
 #include <string>
 
@@ -41,6 +44,7 @@ class VorneBanner : public VorneAdView {
   std::string _amazonBannerAdUnitId;
   bool _isBannerShown = false;
   bool _isDestroyed = false;
+  bool created_ = false;
   std::shared_ptr<platform::IBidRequest> bidRequest_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
@@ -72,6 +76,7 @@ class VorneMrec : public VorneAdView {
   std::string _MrecAmazonAdUnitId;
   bool _isMrecShown = false;
   bool _isDestroyed = false;
+  bool created_ = false;
   std::shared_ptr<platform::IBidRequest> bidRequest_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -1,8 +1,8 @@
-// Adverts on the real binary with the shipped settings: the interstitial of a screen change past
-// "capping" and none for the next change within it, rewarded videos watched to the end and
-// closed early, the banner and the MREC, each closed or judged as a player sees them: by the
-// driver's view of what is on screen, taps and screenshots. The call record holds every
-// impression and its revenue in the order both services get it.
+// Adverts on the real binary with the shipped settings: the interstitial of a menu's forward
+// move past "capping" and none for the next move within it, rewarded videos watched to the end
+// and closed early, the main menu's banner and the MREC, each closed or judged as a player sees
+// them: by the driver's view of what is on screen, taps and screenshots. The call record holds
+// every impression and its revenue in the order both services get it.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "GameProcess.h"
+#include "MenuPlayer.h"
 
 using nlohmann::json;
 
@@ -52,6 +52,9 @@ class Png {
   cairo_surface_t* s_;
 };
 
+const std::string kPlay = "Canvas/SafeArea/Play";
+const std::string kFirstPack = "Canvas/SafeArea/ScrollHorizontal/PanelController/ScrollVertical0/PanelParent0/Pack0";
+
 class AdvertsEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,108 +65,119 @@ class AdvertsEndToEnd : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(data_); }
 
-  std::unique_ptr<GameProcess> Start() {
-    auto game = std::make_unique<GameProcess>(std::vector<std::string>{"--data-dir", data_});
-    for (int f = 0; f < 300; f += 10)
-      if (game->Send({{"cmd", "step"}, {"frames", 10}})["scene"] == "Board") break;
-    EXPECT_TRUE(Hub(*game)["isInitialized"].get<bool>());
-    return game;
+  // A start on the data folder of the test, up to the main menu ready for a tap.
+  std::unique_ptr<MenuPlayer> Start() {
+    auto p = std::make_unique<MenuPlayer>(std::vector<std::string>{"--data-dir", data_});
+    EXPECT_TRUE(p->WaitForScene("MainMenu"));
+    EXPECT_TRUE(p->WaitForScale(kPlay + "/Image", 1));
+    EXPECT_TRUE(Hub(*p)["isInitialized"].get<bool>());
+    return p;
   }
-  // A first launch that only starts and quits.
-  void FirstRun() {
-    auto game = Start();
-    game->Send({{"cmd", "quit"}});
-    EXPECT_EQ(game->Wait(), 0);
+  // A first launch that wins the first level, so the next start's Play opens the pack menu.
+  void FirstRunWinningALevel() {
+    auto p = Start();
+    p->Tap(kPlay);
+    ASSERT_TRUE(p->WaitForBoard("01"));
+    p->SolveBoard();
+    ASSERT_TRUE(p->WaitForContinue());
+    EXPECT_EQ(p->Quit(), 0);
   }
-  static json Hub(GameProcess& g) { return g.Send({{"cmd", "state"}, {"name", "VorneSdk"}})["value"]; }
-  static json Adverts(GameProcess& g) { return g.Send({{"cmd", "state"}, {"name", "Adverts"}})["value"]; }
-  static json Step(GameProcess& g, int frames) { return g.Send({{"cmd", "step"}, {"frames", frames}}); }
-  // What a screen does on a forward move: ask for an interstitial, then load the next scene.
-  static void ScreenChange(GameProcess& g) {
-    g.Send({{"cmd", "vorne"}, {"call", "ShowInterstitial"}});
-    g.Send({{"cmd", "load"}, {"scene", "Board"}});
+  static json Hub(MenuPlayer& p) { return p.Send({{"cmd", "state"}, {"name", "VorneSdk"}})["value"]; }
+  static json Adverts(MenuPlayer& p) { return p.Send({{"cmd", "state"}, {"name", "Adverts"}})["value"]; }
+  static void TapRect(MenuPlayer& p, const json& r) {
+    p.Send({{"cmd", "tap"}, {"x", r[0].get<double>() + r[2].get<double>() / 2}, {"y", r[1].get<double>() + r[3].get<double>() / 2}});
   }
-  static void Tap(GameProcess& g, const json& r) {
-    g.Send({{"cmd", "tap"}, {"x", r[0].get<double>() + r[2].get<double>() / 2}, {"y", r[1].get<double>() + r[3].get<double>() / 2}});
+  // Steps until a full-screen advert is up; false after `limit` frames.
+  static bool WaitForCard(MenuPlayer& p, int limit) {
+    for (int f = 0; f < limit; f += 2) {
+      if (Adverts(p)["fullScreen"].is_object()) return true;
+      p.Step(2);
+    }
+    return false;
   }
   // Steps until the card's close button shows; its rectangle.
-  static json WaitForClose(GameProcess& g, int limit) {
+  static json WaitForClose(MenuPlayer& p, int limit) {
     for (int f = 0; f < limit; f += 6) {
-      const json card = Adverts(g)["fullScreen"];
+      const json card = Adverts(p)["fullScreen"];
       if (card.is_object() && card["closeVisible"].get<bool>() && card["countdownDone"].get<bool>()) return card["closeButton"];
-      Step(g, 6);
+      p.Step(6);
     }
     return nullptr;
   }
-  std::string Shot(GameProcess& g, const std::string& name) {
+  std::string Shot(MenuPlayer& p, const std::string& name) {
     const std::string file = shots_ + "/" + name + ".png";
-    EXPECT_TRUE(g.Send({{"cmd", "screenshot"}, {"file", file}}).value("ok", false));
+    EXPECT_TRUE(p.Send({{"cmd", "screenshot"}, {"file", file}}).value("ok", false));
     return file;
   }
-  static bool LogHas(GameProcess& g, const std::string& fragment, std::size_t since = 0) {
-    const json reply = g.Send({{"cmd", "log"}, {"since", since}});
+  static bool LogHas(MenuPlayer& p, const std::string& fragment, std::size_t since = 0) {
+    const json reply = p.Send({{"cmd", "log"}, {"since", since}});
     for (const auto& line : reply["lines"])
       if (line.get<std::string>().find(fragment) != std::string::npos) return true;
     return false;
   }
-  static std::size_t LogSize(GameProcess& g) { return g.Send({{"cmd", "log"}, {"since", 0}})["next"].get<std::size_t>(); }
+  static std::size_t LogSize(MenuPlayer& p) { return p.Send({{"cmd", "log"}, {"since", 0}})["next"].get<std::size_t>(); }
 
   std::string data_, shots_;
 };
 
-TEST_F(AdvertsEndToEnd, AChangePastCappingShowsTheCardAndTheNextWithinItNothing) {
+TEST_F(AdvertsEndToEnd, AMovePastCappingShowsTheCardAndTheNextWithinItNothing) {
   // The first launch shows no interstitial by the shipped settings; this is the second.
-  FirstRun();
-  auto game = Start();
-  GameProcess& g = *game;
-  ASSERT_EQ(Hub(g)["playerInfo"]["isFirstLaunch"], false);
-  ASSERT_EQ(Hub(g)["remoteConfig"]["capping"], 45);
-  while (Hub(g)["timeBeforeNextInterstitial"].get<double>() > 0) Step(g, 60);
+  FirstRunWinningALevel();
+  auto player = Start();
+  MenuPlayer& p = *player;
+  ASSERT_EQ(Hub(p)["playerInfo"]["isFirstLaunch"], false);
+  ASSERT_EQ(Hub(p)["remoteConfig"]["capping"], 45);
+  while (Hub(p)["timeBeforeNextInterstitial"].get<double>() > 0) p.Step(60);
 
-  const std::size_t eventsBefore = g.Send({{"cmd", "events"}, {"since", 0}})["next"];
-  ScreenChange(g);
-  // The new screen is there at once; the card above it.
-  EXPECT_EQ(Step(g, 1)["scene"], "Board");
-  json card = Adverts(g)["fullScreen"];
-  ASSERT_TRUE(card.is_object()) << Adverts(g);
+  const std::size_t eventsBefore = p.Send({{"cmd", "events"}, {"since", 0}})["next"];
+  p.Tap(kPlay, 0);
+  ASSERT_TRUE(WaitForCard(p, 120));
+  // The pack menu did not wait for the advert: it is there below the card.
+  EXPECT_EQ(p.Step(1)["scene"], "LevelMenu");
+  json card = Adverts(p)["fullScreen"];
   EXPECT_EQ(card["format"], "interstitial");
   EXPECT_FALSE(card["closeVisible"].get<bool>());
-  const double paused = Step(g, 30)["time"];
-  EXPECT_EQ(Step(g, 30)["time"], paused);  // the game below stands still
+  const double paused = p.Step(30)["time"];
+  EXPECT_EQ(p.Step(30)["time"], paused);  // the game below stands still
   {
-    const std::string file = Shot(g, "advert_interstitial_countdown");
-    Png png(file);
+    Png png(Shot(p, "advert_interstitial_countdown"));
     ASSERT_TRUE(png.ok());
-    EXPECT_TRUE(png.At(225, 760).Near(0x14, 0x16, 0x1f)) << "the card covers the board";
+    EXPECT_TRUE(png.At(225, 760).Near(0x14, 0x16, 0x1f)) << "the card covers the screen";
     EXPECT_TRUE(png.At(24, 28).Near(0xff, 0xd2, 0x1f, 40)) << "the TEST AD badge";
   }
 
-  const json close = WaitForClose(g, 6 * 60);
+  const json close = WaitForClose(p, 6 * 60);
   ASSERT_TRUE(close.is_array());
   {
-    Png png(Shot(g, "advert_interstitial"));
+    Png png(Shot(p, "advert_interstitial"));
     ASSERT_TRUE(png.ok());
     EXPECT_GE(png.BrightIn(close), 20) << "the close button is drawn where the driver says";
   }
-  Tap(g, close);
-  Step(g, 2);
-  EXPECT_TRUE(Adverts(g)["fullScreen"].is_null());
-  EXPECT_GT(Step(g, 1)["time"].get<double>(), paused);
+  TapRect(p, close);
+  p.Step(2);
+  EXPECT_TRUE(Adverts(p)["fullScreen"].is_null());
+  EXPECT_GT(p.Step(1)["time"].get<double>(), paused);
 
-  // The next change within "capping" of that one shows nothing.
-  Step(g, 120);
-  const std::size_t logged = LogSize(g);
-  ScreenChange(g);
-  Step(g, 2);
-  EXPECT_TRUE(Adverts(g)["fullScreen"].is_null());
-  EXPECT_TRUE(LogHas(g, "Interstitial Time remaining between interstitials => ", logged));
+  // The next forward move, within "capping" of that one, shows nothing.
+  ASSERT_TRUE(p.WaitForScene("LevelMenu"));
+  const std::size_t logged = LogSize(p);
+  p.Tap(kFirstPack, 0);
+  ASSERT_TRUE(p.WaitForScene("ChartMenu"));
+  EXPECT_TRUE(Adverts(p)["fullScreen"].is_null());
+  EXPECT_TRUE(LogHas(p, "Interstitial Time remaining between interstitials => ", logged));
+  const json asked = p.State("MenuServices", "requests");
+  ASSERT_GE(asked.size(), 3u);
+  EXPECT_EQ(asked[0], "ShowBanner(false)");
+  EXPECT_EQ(std::vector<json>(asked.end() - 2, asked.end()), (std::vector<json>{"ShowInterstitial", "ShowInterstitial"}));
+  p.Screenshot("advert_banner_on_the_chart");
 
   // The impression and its revenue, as both services got them.
   std::vector<std::string> calls;
-  const json events = g.Send({{"cmd", "events"}, {"since", eventsBefore}});
+  const json events = p.Send({{"cmd", "events"}, {"since", eventsBefore}});
   for (const auto& e : events["events"]) {
     const std::string name = e["sdk"].get<std::string>() + "." + e["call"].get<std::string>();
     if (e["args"].value("format", "interstitial") != "interstitial") continue;
+    if (e["sdk"] == "attribution" && e["call"] != "TrackAdRevenue") continue;
     if (name == "analytics.LogEvent" && e["args"]["name"] != "ad_impression") continue;
     calls.push_back(name);
   }
@@ -171,10 +185,10 @@ TEST_F(AdvertsEndToEnd, AChangePastCappingShowsTheCardAndTheNextWithinItNothing)
                                              "attribution.TrackAdRevenue", "analytics.LogEvent",          "mediation.OnAdHiddenEvent",
                                              "mediation.LoadAd",          "mediation.OnAdLoadedEvent"};
   EXPECT_EQ(calls, expected);
-  g.Send({{"cmd", "quit"}});
-  EXPECT_EQ(g.Wait(), 0);
+  EXPECT_EQ(p.Quit(), 0);
 
-  // The file holds the same records, in the same order.
+  // The file holds every revenue of both runs the same way: the mediation SDK's report, then
+  // the attribution record, then the analytics event.
   std::ifstream in(data_ + "/services.jsonl");
   std::vector<std::string> file;
   for (std::string line; std::getline(in, line);) {
@@ -183,54 +197,53 @@ TEST_F(AdvertsEndToEnd, AChangePastCappingShowsTheCardAndTheNextWithinItNothing)
         (e["call"] == "LogEvent" && e["args"]["name"] == "ad_impression"))
       file.push_back(e["sdk"].get<std::string>() + "." + e["call"].get<std::string>());
   }
-  ASSERT_GE(file.size(), 3u);
-  for (std::size_t i = 0; i + 2 < file.size(); i += 3)
+  ASSERT_GE(file.size(), 6u);  // the banner's and the interstitial's, at least
+  ASSERT_EQ(file.size() % 3, 0u);
+  for (std::size_t i = 0; i < file.size(); i += 3)
     EXPECT_EQ(std::vector<std::string>(file.begin() + static_cast<std::ptrdiff_t>(i), file.begin() + static_cast<std::ptrdiff_t>(i) + 3),
               (std::vector<std::string>{"mediation.OnAdRevenuePaidEvent", "attribution.TrackAdRevenue", "analytics.LogEvent"}));
 }
 
 TEST_F(AdvertsEndToEnd, ARewardedVideoWatchedToTheEndAnswersTrueAndOneClosedEarlyFalse) {
-  auto game = Start();
-  GameProcess& g = *game;
+  auto player = Start();
+  MenuPlayer& p = *player;
   for (bool watchAll : {true, false}) {
-    for (int i = 0; i < 40 && !Hub(g)["rewarded"]["ready"].get<bool>(); ++i) Step(g, 10);
-    ASSERT_TRUE(Hub(g)["rewarded"]["ready"].get<bool>());
-    g.Send({{"cmd", "vorne"}, {"call", "ShowRewarded"}, {"placement", "default_rewarded"}});
-    Step(g, 6 * 60);
-    json card = Adverts(g)["fullScreen"];
+    for (int i = 0; i < 40 && !Hub(p)["rewarded"]["ready"].get<bool>(); ++i) p.Step(10);
+    ASSERT_TRUE(Hub(p)["rewarded"]["ready"].get<bool>());
+    p.Send({{"cmd", "vorne"}, {"call", "ShowRewarded"}, {"placement", "default_rewarded"}});
+    p.Step(6 * 60);
+    json card = Adverts(p)["fullScreen"];
     ASSERT_EQ(card["format"], "rewarded");
     ASSERT_TRUE(card["closeVisible"].get<bool>());  // from the start
     EXPECT_NEAR(card["secondsLeft"].get<double>(), 9, 0.1);
     if (watchAll) {
-      Png png(Shot(g, "advert_rewarded_countdown"));
+      Png png(Shot(p, "advert_rewarded_countdown"));
       ASSERT_TRUE(png.ok());
       EXPECT_GE(png.BrightIn(card["closeButton"]), 20);
-      ASSERT_TRUE(WaitForClose(g, 10 * 60).is_array());
+      ASSERT_TRUE(WaitForClose(p, 10 * 60).is_array());
     }
-    Tap(g, card["closeButton"]);
-    Step(g, 3);
-    EXPECT_TRUE(Adverts(g)["fullScreen"].is_null());
+    TapRect(p, card["closeButton"]);
+    p.Step(3);
+    EXPECT_TRUE(Adverts(p)["fullScreen"].is_null());
   }
-  EXPECT_EQ(Hub(g)["driverRewards"], (json{true, false}));
+  EXPECT_EQ(Hub(p)["driverRewards"], (json{true, false}));
   // Only the full view earned its reward.
   int rewards = 0;
-  const json events = g.Send({{"cmd", "events"}, {"since", 0}});
+  const json events = p.Send({{"cmd", "events"}, {"since", 0}});
   for (const auto& e : events["events"]) rewards += e["call"] == "OnAdReceivedRewardEvent";
   EXPECT_EQ(rewards, 1);
-  g.Send({{"cmd", "quit"}});
-  EXPECT_EQ(g.Wait(), 0);
+  EXPECT_EQ(p.Quit(), 0);
 }
 
-TEST_F(AdvertsEndToEnd, TheBannerSitsInItsBandAndTheMrecTakesItsPlace) {
-  FirstRun();
-  auto game = Start();  // a later launch: the banner is allowed at once
-  GameProcess& g = *game;
-  g.Send({{"cmd", "vorne"}, {"call", "ShowBanner"}});
+TEST_F(AdvertsEndToEnd, TheMainMenusBannerSitsInItsBandAndTheMrecTakesItsPlace) {
+  EXPECT_EQ(Start()->Quit(), 0);  // a first launch: no banner by the shipped settings
+  auto player = Start();          // a later one: the main menu's banner shows
+  MenuPlayer& p = *player;
   json views;
   for (int i = 0; i < 60; ++i) {
-    views = Adverts(g)["views"];
+    views = Adverts(p)["views"];
     if (!views.empty() && views[0]["loaded"].get<bool>()) break;
-    Step(g, 2);
+    p.Step(2);
   }
   ASSERT_EQ(views.size(), 1u);
   ASSERT_EQ(views[0]["format"], "banner");
@@ -239,21 +252,20 @@ TEST_F(AdvertsEndToEnd, TheBannerSitsInItsBandAndTheMrecTakesItsPlace) {
   EXPECT_NEAR(creative[1].get<double>() + creative[3].get<double>(), 975, 0.5);
   EXPECT_NEAR(creative[3].get<double>(), 50 * 1.125, 0.5);
   {
-    Png png(Shot(g, "advert_banner"));
+    Png png(Shot(p, "advert_banner"));
     ASSERT_TRUE(png.ok());
     EXPECT_TRUE(png.At(creative[0].get<double>() + 14, creative[1].get<double>() + 28).Near(0xff, 0xd2, 0x1f, 40)) << "the TEST AD badge";
   }
-  g.Send({{"cmd", "vorne"}, {"call", "ShowMrec"}});
-  Step(g, 2);
-  views = Adverts(g)["views"];
+  p.Send({{"cmd", "vorne"}, {"call", "ShowMrec"}});
+  p.Step(2);
+  views = Adverts(p)["views"];
   ASSERT_EQ(views.size(), 1u);
   EXPECT_EQ(views[0]["format"], "mrec");
   EXPECT_NEAR(views[0]["creative"][2].get<double>(), 300 * 1.125, 0.5);
-  Shot(g, "advert_mrec");
-  EXPECT_EQ(Hub(g)["banner"]["shown"], false);
-  EXPECT_EQ(Hub(g)["mrec"]["shown"], true);
-  g.Send({{"cmd", "quit"}});
-  EXPECT_EQ(g.Wait(), 0);
+  Shot(p, "advert_mrec");
+  EXPECT_EQ(Hub(p)["banner"]["shown"], false);
+  EXPECT_EQ(Hub(p)["mrec"]["shown"], true);
+  EXPECT_EQ(p.Quit(), 0);
 }
 
 }  // namespace

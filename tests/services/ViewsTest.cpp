@@ -144,6 +144,37 @@ TEST_F(AdsTest, TheMrecHidesTheBannerAndTheBannerTheMrec) {
   EXPECT_EQ(views[0]["format"], "banner");
 }
 
+struct EarlyCase {
+  const char* name;
+  bool hideAgain;
+  bool noAds;
+  std::size_t views;  // on screen once the bids have answered
+};
+
+class EarlyRequestTest : public AdsTest, public ::testing::WithParamInterface<EarlyCase> {};
+
+TEST_P(EarlyRequestTest, ABannerAskedForWhileItsBidIsOutShowsOnceCreated) {
+  vorne::VorneSdkData d = TestData();
+  d.AMAZON_ANDROID_BANNER_AD_UNIT_ID = "bid-banner";
+  d.AMAZON_ANDROID_MREC_AD_UNIT_ID = "bid-mrec";
+  platform::StandInKnobs k = Knobs();
+  k.bidding.bidDelay = 1;
+  StartKit(Remote(), k, false, d);
+  ASSERT_EQ(platform::ServiceEvents::Count("mediation", "CreateAdView"), 0u);
+  VorneSdk::ShowBanner();  // the main menu opens before the bids answer
+  if (GetParam().hideAgain) VorneSdk::HideBanner();
+  if (GetParam().noAds) VorneSdk::SetNoAds(true);
+  Seconds(1.5f);
+  EXPECT_EQ(Adverts()["views"].size(), GetParam().views);
+  EXPECT_EQ(VorneSdk::VorneBanner()->IsShown(), GetParam().views == 1);
+  EXPECT_EQ(platform::ServiceEvents::Count("mediation", "CreateAdView"), GetParam().noAds ? 0u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, EarlyRequestTest,
+                         ::testing::Values(EarlyCase{"Shown", false, false, 1}, EarlyCase{"HiddenAgain", true, false, 0},
+                                           EarlyCase{"AdvertsSwitchedOff", false, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AdsTest, TheBannerIsCreatedWithItsSettings) {
   vorne::VorneSdkData d = TestData();
   d.BANNER_POSITION = vorne::AdPosition::TopCenter;
