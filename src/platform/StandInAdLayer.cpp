@@ -1,5 +1,6 @@
 #include "platform/StandInAdLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -213,7 +214,9 @@ void StandInAdLayer::RefreshCountdown() {
   ring_->SetActive(!rewarded && !done_);
   ringFill_->fillAmount = 1.f - played;
   progressFill_->fillAmount = played;
-  const int seconds = done_ ? 0 : static_cast<int>(std::ceil(left_));
+  // Whole seconds left, rounded up; the small allowance keeps summed frame steps from showing
+  // one second too many.
+  const int seconds = done_ ? 0 : std::max(1, static_cast<int>(std::ceil(left_ - 1e-3f)));
   if (seconds == shownSeconds_) return;
   shownSeconds_ = seconds;
   ringText_->text = std::to_string(seconds);

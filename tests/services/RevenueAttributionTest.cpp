@@ -1,7 +1,9 @@
 // Ad revenue to both services in order; attribution: the properties a network and campaign
 // give, a repeated attribution, purchases and their net revenue, and level events.
 #include "AdsFixture.h"
+#include "engine/Application.h"
 #include "services/VorneAdjust.h"
+#include "services/VorneAdjustLevelEventGenerator.h"
 
 namespace {
 
@@ -186,6 +188,18 @@ TEST_F(AdsTest, ALevelWithTwoTokensSendsTheFirst) {
   for (const auto& e : platform::ServiceEvents::Calls("attribution", "TrackEvent")) tokens.push_back(e["args"]["token"]);
   EXPECT_EQ(tokens, (std::vector<std::string>{"tok5a", "tok12"}));
   EXPECT_TRUE(log.Contains("Adjust Sending level event => tok5a for level => 5"));
+}
+
+TEST_F(AdsTest, TheGeneratorWritesTheListTheRemoteKeyTakes) {
+  auto* generator = engine::GameObject::Create("Generator")->AddComponent<vorne::VorneAdjustLevelEventGenerator>();
+  generator->LevelEvents.LevelEvents = {{5, "tok5a"}, {12, "tok12"}};
+  engine::LogCapture log;
+  const std::string text = generator->GenerateJsonFromLevelEventsList();
+  EXPECT_EQ(text, R"({"LevelEvents":[{"LevelID":5,"EventToken":"tok5a"},{"LevelID":12,"EventToken":"tok12"}]})");
+  EXPECT_TRUE(log.Contains(text));
+  EXPECT_EQ(engine::Application::ClipboardText(), text);
+  // And it reads back as it was written.
+  EXPECT_EQ(vorne::VorneAdjustLevelEventContainer::FromJson(text).LevelEvents.size(), 2u);
 }
 
 TEST_F(AdsTest, NoLevelEventsBeforeAFetchThatCarriesThem) {
