@@ -269,6 +269,7 @@ void VorneSdk::InitFirebaseOthersProduct() {
 }
 
 void VorneSdk::LoadAds() {
+  // The classes are named in full: inside the hub their names are its accessors.
   const VorneSdkData& d = vorneSdkData;
   if (d.ANDROID_MREC_AD_UNIT_ID.empty()) {
     Log("Mrec ID is empty, banner won't be initialized");
@@ -318,8 +319,10 @@ void VorneSdk::LoadAds() {
     });
   }
   // Full-screen adverts cover the game; whoever plays sound above the kit hears of it.
-  for (platform::AdFormat f : {platform::AdFormat::Interstitial, platform::AdFormat::Rewarded}) {
-    if ((f == platform::AdFormat::Interstitial && !interstitial) || (f == platform::AdFormat::Rewarded && !rewarded)) continue;
+  std::vector<platform::AdFormat> fullScreen;
+  if (interstitial) fullScreen.push_back(platform::AdFormat::Interstitial);
+  if (rewarded) fullScreen.push_back(platform::AdFormat::Rewarded);
+  for (platform::AdFormat f : fullScreen) {
     platform::AdEvents& events = platform::Sdk::Mediation().Events(f);
     events.OnAdDisplayedEvent.AddListener([self](const std::string&, const platform::AdInfo&) {
       if (self) OnFullScreenAd.Invoke(true);
