@@ -14,6 +14,7 @@
 #include "engine/ui/Effects.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "presentation/MusicManager.h"
 #include "services/VorneCrashlytics.h"
 #include "services/VorneFirebaseRemoteConfig.h"
 #include "services/VorneSdk.h"
@@ -44,6 +45,10 @@ void Init::Start() {
   const Ref<Init> self(this);
   vorne::VorneSdk::OnInitialized.AddListener([self] {
     if (self) self->OnInitialized();
+  });
+  // A full-screen advert silences the music until it closes, as a phone would.
+  vorne::VorneSdk::OnFullScreenAd.AddListener([](bool shown) {
+    if (kavo::MusicManager::instance && kavo::MusicManager::instance->AS) kavo::MusicManager::instance->AS->SetMute(shown);
   });
   StartCoroutine(TimeOut());
 }

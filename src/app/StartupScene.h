@@ -5,6 +5,7 @@
 // the time-out of its settings is left to itself, logged with what it was waiting for, and the
 // game goes on without the services. Until the main menu exists, "going on" opens the board,
 // after the progress load and catalogue build that the main menu's first opening does.
+// While a full-screen advert is up the music is muted.
 //
 // The scene also holds the hub (with its remote-configuration and crash-reporting parts) and
 // `Analytics`, the lasting object named "CirroManager" that the platform side sends

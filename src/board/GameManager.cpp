@@ -6,6 +6,7 @@
 #include "board/BlockManager.h"
 #include "board/BoardManager.h"
 #include "board/BoardSoundManager.h"
+#include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -330,7 +331,8 @@ void GameManager::Update() {
   }
   if (fingerIsDown) {
     touchPos = Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition();
-    if (!blockIsTouched && !(boardManager && boardManager->gamePaused)) BlockTouch();
+    // A touch that began on something drawn above the board (a button, an advert) is not the board's.
+    if (!blockIsTouched && !(boardManager && boardManager->gamePaused) && !EventSystem::IsPointerOverCanvas()) BlockTouch();
   }
 }
 

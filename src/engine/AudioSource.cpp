@@ -13,7 +13,8 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
   if (!c) return;
   Stop();
-  voice_ = mute ? -1 : Audio().Play(c, volume * volumeScale);
+  voiceVolume_ = volume * volumeScale;
+  voice_ = Audio().Play(c, mute ? 0.f : voiceVolume_);
   // Without a device the source still "plays" for the clip's length, so timing logic holds.
   startedAt_ = Time::unscaledTimeAsDouble;
   playingLength_ = c->Length();
@@ -27,6 +28,11 @@ void AudioSource::Stop() {
   startedAt_ = -1;
 }
 
+void AudioSource::SetMute(bool muted) {
+  mute = muted;
+  if (voice_ >= 0) Audio().SetVolume(voice_, muted ? 0.f : voiceVolume_);
+}
+
 bool AudioSource::isPlaying() const {
   if (startedAt_ < 0) return false;
   if (voice_ >= 0) return Audio().IsPlaying(voice_);
@@ -36,6 +42,7 @@ bool AudioSource::isPlaying() const {
 void AudioSource::Inspect(Fields& f) const {
   f.Add("clip", clip ? clip->name : "");
   f.Add("volume", volume);
+  f.Add("mute", mute);
   f.Add("isPlaying", isPlaying());
   f.Add("playCount", playCount_);
   f.Add("lastPlayed", lastPlayed_);

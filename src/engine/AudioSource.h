@@ -10,12 +10,14 @@ class AudioSource : public BehaviourOf<AudioSource> {
   static constexpr const char* kTypeName = "AudioSource";
   AudioClipPtr clip;
   float volume = 1;
-  bool mute = false;
+  bool mute = false;  // read when a clip starts; SetMute also silences the playing one
 
   // Starts `clip` from the beginning, cutting what this source played before.
   void Play();
   void PlayOneShot(const AudioClipPtr& c, float volumeScale = 1);
   void Stop();
+  // Mutes or unmutes, the clip playing now included (it goes on playing, unheard).
+  void SetMute(bool muted);
   bool isPlaying() const;
   // The clip's length in seconds (0 without a clip).
   float clipLength() const { return clip ? clip->Length() : 0; }
@@ -30,6 +32,7 @@ class AudioSource : public BehaviourOf<AudioSource> {
   int voice_ = -1;
   double startedAt_ = -1;
   float playingLength_ = 0;
+  float voiceVolume_ = 1;  // the volume the playing voice was started with
   int playCount_ = 0;
   std::string lastPlayed_;
 };

@@ -104,7 +104,10 @@ void AnalyticsStandIn::SetUserProperty(const std::string& name, const std::strin
 }
 
 void AnalyticsStandIn::LogEvent(const std::string& name, const std::vector<EventParameter>& parameters) {
-  ServiceEvents::Record("analytics", "LogEvent", {{"name", name}, {"parameters", ParameterJson(parameters)}});
+  // The parameters by name, and the order they were given in (an object keeps none).
+  nlohmann::json order = nlohmann::json::array();
+  for (const auto& p : parameters) order.push_back(p.first);
+  ServiceEvents::Record("analytics", "LogEvent", {{"name", name}, {"parameters", ParameterJson(parameters)}, {"order", order}});
 }
 
 void AnalyticsStandIn::SetDefaults(const std::map<std::string, std::string>& defaults, Continuation<Unit> then) {

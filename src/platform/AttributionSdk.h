@@ -1,7 +1,8 @@
 #pragma once
 // The attribution SDK: started from a configuration (app token, environment, log level,
 // external device id, pre-install tracking, and callbacks for a changed attribution and for
-// tracked or failed events), session callback parameters, and events with revenue.
+// tracked or failed events), session callback parameters, events with revenue, and the
+// revenue of shown adverts.
 #include <functional>
 #include <string>
 #include <utility>
@@ -38,12 +39,24 @@ struct AttributionEvent {
   std::vector<std::pair<std::string, std::string>> callbackParameters;
 };
 
+// The revenue one shown advert earned, as the mediation SDK reported it.
+struct AttributionAdRevenue {
+  std::string source;  // who reports it, "applovin_max_sdk"
+  double revenue = 0;
+  std::string currency;
+  std::string adRevenueNetwork;
+  std::string adRevenueUnit;
+  std::string adRevenuePlacement;
+  std::vector<std::pair<std::string, std::string>> callbackParameters;
+};
+
 class IAttributionSdk {
  public:
   virtual ~IAttributionSdk() = default;
   virtual void Start(const AttributionConfig& config) = 0;
   virtual void AddSessionCallbackParameter(const std::string& name, const std::string& value) = 0;
   virtual void TrackEvent(const AttributionEvent& event) = 0;
+  virtual void TrackAdRevenue(const AttributionAdRevenue& adRevenue) = 0;
 };
 
 }  // namespace platform

@@ -45,6 +45,19 @@ void AttributionStandIn::TrackEvent(const AttributionEvent& event) {
   });
 }
 
+void AttributionStandIn::TrackAdRevenue(const AttributionAdRevenue& r) {
+  nlohmann::json params = nlohmann::json::object();
+  for (const auto& [k, v] : r.callbackParameters) params[k] = v;
+  ServiceEvents::Record("attribution", "TrackAdRevenue",
+                        {{"source", r.source},
+                         {"revenue", r.revenue},
+                         {"currency", r.currency},
+                         {"network", r.adRevenueNetwork},
+                         {"unit", r.adRevenueUnit},
+                         {"placement", r.adRevenuePlacement},
+                         {"callback_parameters", params}});
+}
+
 void StoreStandIn::RequestReviewFlow(Continuation<bool> then) {
   ServiceEvents::Record("store", "RequestReviewFlow");
   MainThread::Later(k_.delay, [this, then] {

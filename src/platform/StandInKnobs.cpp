@@ -27,6 +27,20 @@ class Reader {
     }
     return Reader(v, path_ + name + ".", problems_);
   }
+  void Read(const char* name, double& out) const {
+    if (const json* v = Find(name)) {
+      if (v->is_number()) out = v->get<double>();
+      else Note(name, "a number");
+    }
+  }
+  // A share from 0 to 1, or a switch (true 1, false 0).
+  void ReadShare(const char* name, float& out) const {
+    if (const json* v = Find(name)) {
+      if (v->is_boolean()) out = v->get<bool>() ? 1.f : 0.f;
+      else if (v->is_number() && v->get<double>() >= 0 && v->get<double>() <= 1) out = v->get<float>();
+      else Note(name, "true, false or a share from 0 to 1");
+    }
+  }
   void Read(const char* name, float& out) const {
     if (const json* v = Find(name)) {
       if (v->is_number()) out = v->get<float>();
@@ -92,10 +106,17 @@ class Reader {
     if (!v->is_object()) return Note(name, "an object of formats");
     for (const auto& [format, body] : v->items()) {
       Reader r = Child(name).Child(format.c_str());
-      AdFormatKnobs k;
-      r.Read("fill", k.fill);
+      AdFormatKnobs k = AdFormatKnobs::DefaultsFor(format);
+      r.ReadShare("fill", k.fill);
       r.Read("load_delay", k.loadDelay);
       r.Read("load_error_code", k.loadErrorCode);
+      r.Read("load_failures", k.loadFailures);
+      r.Read("display_fails", k.displayFails);
+      r.Read("display_error_code", k.displayErrorCode);
+      r.Read("revenue", k.revenue);
+      r.Read("network", k.network);
+      r.Read("countdown", k.countdown);
+      r.Read("refresh", k.refresh);
       out[format] = k;
     }
   }
@@ -112,6 +133,29 @@ class Reader {
 
 }  // namespace
 
+AdFormatKnobs AdFormatKnobs::DefaultsFor(const std::string& format) {
+  AdFormatKnobs k;
+  if (format == "interstitial") {
+    k.revenue = 0.015;
+    k.countdown = 5;
+  } else if (format == "rewarded") {
+    k.revenue = 0.03;
+    k.countdown = 15;
+  } else if (format == "banner") {
+    k.revenue = 0.0012;
+    k.refresh = 30;
+  } else if (format == "mrec") {
+    k.revenue = 0.004;
+    k.refresh = 30;
+  }
+  return k;
+}
+
+AdFormatKnobs StandInKnobs::Mediation::For(const std::string& format) const {
+  const auto it = formats.find(format);
+  return it == formats.end() ? AdFormatKnobs::DefaultsFor(format) : it->second;
+}
+
 StandInKnobs StandInKnobs::FromJson(const std::string& text, std::string& problems) {
   StandInKnobs k;
   const json doc = json::parse(text, nullptr, false);
@@ -127,9 +171,14 @@ StandInKnobs StandInKnobs::FromJson(const std::string& text, std::string& proble
   m.Read("init", k.mediation.init);
   m.Read("test_mode", k.mediation.testMode);
   m.Read("country_code", k.mediation.countryCode);
+  m.Read("tablet", k.mediation.tablet);
   m.Read("formats", k.mediation.formats);
 
-  root.Child("bidding").Read("init_succeeds", k.bidding.initSucceeds);
+  const Reader b = root.Child("bidding");
+  b.Read("init_succeeds", k.bidding.initSucceeds);
+  b.Read("bid_delay", k.bidding.bidDelay);
+  b.Read("bid", k.bidding.bid);
+  b.Read("bid_error", k.bidding.bidError);
 
   const Reader a = root.Child("analytics");
   a.Read("dependency_delay", k.analytics.dependencyDelay);

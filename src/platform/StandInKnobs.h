@@ -3,8 +3,9 @@
 // default, --services FILE otherwise): how long each answer takes on the game clock, which
 // starts succeed, the analytics instance id, the remote values and how the fetch ends, fill
 // and load failures per advert format, the store's update and review answers, and where the
-// older installation's preferences are. The defaults of this record are the quickest
-// well-behaved world: everything answers at once (on the next frame) and succeeds.
+// older installation's preferences are, and how the stand-in adverts behave (fill, failures,
+// revenue, countdowns). The defaults of this record are the quickest well-behaved world:
+// everything answers at once (on the next frame) and succeeds.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -16,9 +17,25 @@ enum class Outcome { Success, Failure, Never };  // how an outside call ends
 enum class FetchOutcome { Success, Failure, Pending, Never };
 
 struct AdFormatKnobs {
-  bool fill = true;          // false: every load fails with "no fill"
-  float loadDelay = 0;       // seconds until a load answers
-  int loadErrorCode = 204;   // the code a failed load reports
+  // Share of loads that fill, 0 to 1 (true 1, false 0). It is dealt evenly, not drawn: at 0.5
+  // every second load fills, so a run stays repeatable and the game's random source untouched.
+  float fill = 1;
+  float loadDelay = 0;          // seconds until a load answers
+  int loadErrorCode = 204;      // the code a failed load reports
+  int loadFailures = 0;         // the first loads of the run that fail whatever the fill
+  bool displayFails = false;    // every show of a loaded advert fails to display
+  int displayErrorCode = -4205; // the code a failed display reports
+  double revenue = 0;           // US dollars per impression
+  std::string network = "Test Network";
+  // Full-screen formats: seconds until the close button shows (interstitial) or until the
+  // reward is earned (rewarded video).
+  float countdown = 0;
+  // View formats: seconds between refreshes while shown (each refresh is a new impression);
+  // 0 never refreshes.
+  float refresh = 0;
+
+  // What a format does when the knobs file says nothing of it.
+  static AdFormatKnobs DefaultsFor(const std::string& format);
 };
 
 struct StandInKnobs {
@@ -29,11 +46,17 @@ struct StandInKnobs {
     Outcome init = Outcome::Success;  // Failure reports an unsuccessful start; Never never reports
     bool testMode = false;
     std::string countryCode = "US";
+    bool tablet = false;  // a tablet gets the 728 x 90 banner
     std::map<std::string, AdFormatKnobs> formats;  // "banner", "mrec", "interstitial", "rewarded"
+    // The knobs of a format, its defaults when the file gives none.
+    AdFormatKnobs For(const std::string& format) const;
   } mediation;
 
   struct Bidding {
     bool initSucceeds = true;
+    float bidDelay = 0;
+    Outcome bid = Outcome::Success;  // how a bid request ends
+    std::string bidError = "No bid";
   } bidding;
 
   struct Analytics {

@@ -3,19 +3,27 @@
 // answers on the main thread after its knob's delay, and records every call it receives in
 // ServiceEvents.
 #include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
+
+#include "engine/Component.h"
 
 #include "platform/AnalyticsSdk.h"
 #include "platform/AttributionSdk.h"
 #include "platform/BiddingSdk.h"
 #include "platform/LegacyPrefsReader.h"
 #include "platform/MediationSdk.h"
+#include "platform/StandInAdLayer.h"
 #include "platform/StandInKnobs.h"
 #include "platform/StoreSdk.h"
 
 namespace platform {
 
+// Keeps loaded adverts per unit, deals fill and failures by its knobs, draws what it shows on
+// a StandInAdLayer and pauses the game clock while a full-screen advert is up, as a phone
+// pauses the game under another activity. Every event it reports is recorded beside the calls.
 class MediationStandIn final : public IMediationSdk {
  public:
   explicit MediationStandIn(StandInKnobs::Mediation knobs) : k_(std::move(knobs)) {}
@@ -24,13 +32,69 @@ class MediationStandIn final : public IMediationSdk {
   void InitializeSdk() override;
   bool IsInitialized() const override { return initialized_; }
   void ShowMediationDebugger() override;
+  bool IsTablet() const override { return k_.tablet; }
+
   void LoadAd(AdFormat format, const std::string& adUnitId) override;
   bool IsAdReady(AdFormat format, const std::string& adUnitId) const override;
+  void ShowAd(AdFormat format, const std::string& adUnitId, const std::string& placement,
+              const std::string& customData) override;
+  void SetLocalExtraParameter(AdFormat format, const std::string& adUnitId, const std::string& name,
+                              const BidObject& value) override;
+
+  void CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position) override;
+  void SetBannerBackgroundColor(const std::string& adUnitId, engine::Color color) override;
+  void SetBannerExtraParameter(const std::string& adUnitId, const std::string& name, const std::string& value) override;
+  void ShowAdView(AdFormat format, const std::string& adUnitId) override;
+  void HideAdView(AdFormat format, const std::string& adUnitId) override;
+  void DestroyAdView(AdFormat format, const std::string& adUnitId) override;
+  void UpdateBannerPosition(const std::string& adUnitId, AdViewPosition position) override;
+  void StartAdViewAutoRefresh(AdFormat format, const std::string& adUnitId) override;
+  void StopAdViewAutoRefresh(AdFormat format, const std::string& adUnitId) override;
+
+  // The full-screen advert on screen, if any (tests and the driver).
+  bool FullScreenShowing() const { return showing_.has_value(); }
 
  private:
+  struct View {
+    int id = 0;  // tells a view from a later one of the same unit
+    AdFormat format = AdFormat::Banner;
+    AdViewPosition position = AdViewPosition::BottomCenter;
+    engine::Color background;
+    bool visible = false, loaded = false, autoRefresh = true;
+    bool impressionDue = false;  // the loaded creative has not been seen yet
+    int refreshes = 0;           // bumped to cancel the pending refresh
+    AdInfo info;
+  };
+  struct Showing {
+    AdFormat format;
+    AdInfo info;
+    float countdown = 0;
+    bool rewardGranted = false;
+    float savedTimeScale = 1;
+  };
+
+  AdFormatKnobs KnobsOf(AdFormat format) const { return k_.For(AdFormatName(format)); }
+  // Whether the next load of the format fills, by the knobs: the first failures, then the share.
+  bool NextLoadFills(AdFormat format);
+  AdInfo InfoFor(AdFormat format, const std::string& adUnitId);
+  void Report(AdFormat format, const char* event, const std::string& adUnitId, nlohmann::json args = nlohmann::json::object());
+  StandInAdLayer& Layer();
+  void LoadView(const std::string& adUnitId);
+  void RefreshView(const std::string& adUnitId);
+  void DrawView(const std::string& adUnitId);
+  void ViewImpression(const std::string& adUnitId);
+  void ScheduleRefresh(const std::string& adUnitId);
+  void CloseFullScreen();
+
   StandInKnobs::Mediation k_;
   bool initialized_ = false;
-  std::set<std::pair<int, std::string>> ready_;
+  std::map<std::pair<int, std::string>, AdInfo> ready_;
+  std::map<int, int> loads_;  // loads asked for, per format
+  std::map<std::string, View> views_;
+  std::optional<Showing> showing_;
+  engine::Ref<StandInAdLayer> layer_;
+  int creatives_ = 0;
+  int viewIds_ = 0;
 };
 
 class BiddingStandIn final : public IBiddingSdk {
@@ -42,6 +106,7 @@ class BiddingStandIn final : public IBiddingSdk {
   void SetMediationNetwork(const std::string& network) override;
   void UseGeoLocation(bool on) override;
   bool IsInitialized() const override { return initialized_; }
+  std::shared_ptr<IBidRequest> CreateBidRequest(BidKind kind, int width, int height, const std::string& slotId) override;
 
  private:
   StandInKnobs::Bidding k_;
@@ -81,6 +146,7 @@ class AttributionStandIn final : public IAttributionSdk {
   void Start(const AttributionConfig& config) override;
   void AddSessionCallbackParameter(const std::string& name, const std::string& value) override;
   void TrackEvent(const AttributionEvent& event) override;
+  void TrackAdRevenue(const AttributionAdRevenue& adRevenue) override;
 
  private:
   StandInKnobs::Attribution k_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/Automation.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -15,9 +16,13 @@
 #include "services/Invariant.h"
 #include "services/SharedPreferencesConverter.h"
 #include "services/VorneAdjust.h"
+#include "services/VorneBanner.h"
 #include "services/VorneCrashlytics.h"
 #include "services/VorneFirebase.h"
 #include "services/VorneFirebaseRemoteConfig.h"
+#include "services/VorneInterstitial.h"
+#include "services/VorneMonetizationEvent.h"
+#include "services/VorneRewarded.h"
 
 namespace vorne {
 namespace {
@@ -56,6 +61,7 @@ void VorneSdk::Awake() {
   OnFirstSessionAdCooldownEnded.AddListener([] { Log("First session ad cooldown ended"); });
   OnFirstSessionAdCooldownEnded.AddListener([] { ShowBanner(false); });
   _vorneAppRating = std::make_unique<VorneAppRating>(this);
+  engine::Automation::RegisterCommand("vorne", &DriverCommand);
 }
 
 // Step 6: the hub starts itself only when the settings say the game will not.
@@ -188,6 +194,7 @@ void VorneSdk::OnMediationInitialized(const platform::SdkConfiguration& config) 
   _vorneFirebase->InitFirebase([self] {
     if (self) self->FirebaseInitialized();
   });
+  _vorneMonetizationEvent = std::make_unique<VorneMonetizationEvent>();
 }
 
 // Step 15: the ready step, once the analytics instance id is known.
@@ -263,12 +270,85 @@ void VorneSdk::InitFirebaseOthersProduct() {
 
 void VorneSdk::LoadAds() {
   const VorneSdkData& d = vorneSdkData;
-  if (d.ANDROID_MREC_AD_UNIT_ID.empty()) Log("Mrec ID is empty, banner won't be initialized");
-  if (d.ANDROID_BANNER_AD_UNIT_ID.empty()) Log("Banner ID is empty, banner won't be initialized");
-  if (d.ANDROID_INTERSTITIAL_AD_UNIT_ID.empty()) Log("Interstitial Interstitial ID is empty, interstitial won't be initialized");
-  if (d.ANDROID_REWARDED_AD_UNIT_ID.empty()) Log("Rewarded ID is empty, rewarded won't be initialized");
+  if (d.ANDROID_MREC_AD_UNIT_ID.empty()) {
+    Log("Mrec ID is empty, banner won't be initialized");
+  } else {
+    auto mrec = std::make_unique<vorne::VorneMrec>(d);
+    mrec->InitializeMrecAd(d.MREC_POSITION);
+    _vorneMrec = std::move(mrec);
+  }
+  if (d.ANDROID_BANNER_AD_UNIT_ID.empty()) {
+    Log("Banner ID is empty, banner won't be initialized");
+  } else {
+    auto banner = std::make_unique<vorne::VorneBanner>(d);
+    banner->InitializeBannerAd(d.BANNER_POSITION, d.BANNER_BACKGROUND_COLOR);
+    _vorneBanner = std::move(banner);
+  }
+  const engine::Ref<VorneSdk> self(this);
+  vorne::VorneInterstitial* interstitial = nullptr;
+  if (d.ANDROID_INTERSTITIAL_AD_UNIT_ID.empty()) {
+    Log("Interstitial Interstitial ID is empty, interstitial won't be initialized");
+  } else {
+    auto component = std::make_unique<vorne::VorneInterstitial>(d);
+    interstitial = component.get();
+    _vorneInterstitial = std::move(component);
+    interstitial->_mono = this;
+    interstitial->InitializeAmazonInterstitial();
+  }
+  vorne::VorneRewarded* rewarded = nullptr;
+  if (d.ANDROID_REWARDED_AD_UNIT_ID.empty()) {
+    Log("Rewarded ID is empty, rewarded won't be initialized");
+  } else {
+    auto component = std::make_unique<vorne::VorneRewarded>(d);
+    rewarded = component.get();
+    _vorneRewarded = std::move(component);
+    rewarded->_mono = this;
+    rewarded->InitializeAmazonRewarded();
+  }
+  if (interstitial) {
+    interstitial->SubscribeOnInterstitialShown([self] {
+      if (!self) return;
+      self->_lastInterstitialTime = engine::Time::time;
+      Log("Updating last interstitial time => " + FloatText(self->_lastInterstitialTime));
+    });
+  }
+  if (rewarded) {
+    rewarded->SubscribeOnRewardedShown([self] {
+      if (self) Log("Updating last interstitial time => " + FloatText(self->_lastInterstitialTime));
+    });
+  }
+  // Full-screen adverts cover the game; whoever plays sound above the kit hears of it.
+  for (platform::AdFormat f : {platform::AdFormat::Interstitial, platform::AdFormat::Rewarded}) {
+    if ((f == platform::AdFormat::Interstitial && !interstitial) || (f == platform::AdFormat::Rewarded && !rewarded)) continue;
+    platform::AdEvents& events = platform::Sdk::Mediation().Events(f);
+    events.OnAdDisplayedEvent.AddListener([self](const std::string&, const platform::AdInfo&) {
+      if (self) OnFullScreenAd.Invoke(true);
+    });
+    events.OnAdHiddenEvent.AddListener([self](const std::string&, const platform::AdInfo&) {
+      if (self) OnFullScreenAd.Invoke(false);
+    });
+  }
   // The first interstitial of a run comes no sooner than the cool-down after start-up.
   _lastInterstitialTime = engine::Time::time;
+}
+
+float VorneSdk::DelayBetweenInterstitials() const { return remoteConfigData ? remoteConfigData->Capping() : 0.f; }
+
+bool VorneSdk::ShouldDisplayInterstitial() const {
+  const float capping = DelayBetweenInterstitials();
+  const float elapsed = engine::Time::time - _lastInterstitialTime;
+  if (capping > elapsed) {
+    Log("Interstitial Time remaining between interstitials => " + FloatText(capping - elapsed));
+    return false;
+  }
+  return true;
+}
+
+void VorneSdk::StartCooldownBetweenInterstitial() { _lastInterstitialTime = engine::Time::time; }
+
+void VorneSdk::ResetCooldownBetweenInterstitial() {
+  _lastInterstitialTime = 0;
+  Log("Interstitial Resetting cooldown between interstitials, so the new ad is available right now");
 }
 
 // Step 17.
@@ -380,6 +460,7 @@ void VorneSdk::SetBannerPosition(AdPosition position) {
 void VorneSdk::ShowInterstitial() {
   VorneSdk* sdk = instance_;
   if (!sdk || !sdk->_vorneInterstitial) return Log(std::string("Interstitial") + kMissing);
+  if (!sdk->ShouldDisplayInterstitial()) return;
   sdk->_vorneInterstitial->ShowInterstitial();
 }
 
@@ -453,6 +534,9 @@ VorneAdView* VorneSdk::VorneBanner() { return instance_ ? instance_->_vorneBanne
 VorneAdView* VorneSdk::VorneMrec() { return instance_ ? instance_->_vorneMrec.get() : nullptr; }
 VorneInterstitialAd* VorneSdk::VorneInterstitial() { return instance_ ? instance_->_vorneInterstitial.get() : nullptr; }
 VorneRewardedAd* VorneSdk::VorneRewarded() { return instance_ ? instance_->_vorneRewarded.get() : nullptr; }
+VorneMonetizationEvent* VorneSdk::VorneMonetizationEventComponent() {
+  return instance_ ? instance_->_vorneMonetizationEvent.get() : nullptr;
+}
 
 void VorneSdk::SetAdComponents(std::unique_ptr<VorneAdView> banner, std::unique_ptr<VorneAdView> mrec,
                                std::unique_ptr<VorneInterstitialAd> interstitial, std::unique_ptr<VorneRewardedAd> rewarded) {
@@ -491,7 +575,9 @@ void VorneSdk::ResetStatics() {
   OnInitialized.RemoveAllListeners();
   OnFirstSessionAdCooldownEnded.RemoveAllListeners();
   OnRemoteConfigFetched.RemoveAllListeners();
+  OnFullScreenAd.RemoveAllListeners();
   remoteConfigData.reset();
+  driverRewards_.clear();
   instance_ = nullptr;
   initializeCalled_ = false;
 }
@@ -504,6 +590,20 @@ void VorneSdk::Show(nlohmann::json& out) {
          {"onInitializedListeners", OnInitialized.Count()},
          {"onRemoteConfigFetchedListeners", OnRemoteConfigFetched.Count()},
          {"waitingFor", instance_ ? instance_->WaitingFor() : std::string()}};
+  if (instance_) {
+    auto view = [](const VorneAdView* v) -> nlohmann::json {
+      if (!v) return nullptr;
+      return {{"shown", v->IsShown()}, {"destroyed", v->IsDestroyed()}};
+    };
+    out["lastInterstitialTime"] = instance_->_lastInterstitialTime;
+    out["timeBeforeNextInterstitial"] = GetTimeBeforeNextInterstitial();
+    out["banner"] = view(instance_->_vorneBanner.get());
+    out["mrec"] = view(instance_->_vorneMrec.get());
+    out["interstitial"] = instance_->_vorneInterstitial != nullptr;
+    out["rewarded"] = instance_->_vorneRewarded ? nlohmann::json{{"ready", instance_->_vorneRewarded->IsRewardedAdReady()}}
+                                                : nlohmann::json(nullptr);
+    out["driverRewards"] = driverRewards_;
+  }
   if (instance_ && instance_->_vornePlayerInfo) {
     const VornePlayerInfo& p = *instance_->_vornePlayerInfo;
     out["playerInfo"] = {{"daySinceInstall", FloatText(p._daySinceInstall)},
@@ -521,6 +621,26 @@ void VorneSdk::Show(nlohmann::json& out) {
     out["remoteConfig"] = params;
     out["levelEvents"] = remoteConfigData->LevelEventContainer.LevelEvents.size();
   }
+}
+
+nlohmann::json VorneSdk::DriverCommand(const nlohmann::json& cmd) {
+  const std::string call = cmd.at("call").get<std::string>();
+  if (call == "ShowInterstitial") VorneSdk::ShowInterstitial();
+  else if (call == "ShowRewarded")
+    VorneSdk::ShowRewarded(cmd.value("placement", std::string("default_rewarded")), [](bool rewarded) {
+      VorneSdk::driverRewards_.push_back(rewarded);
+    });
+  else if (call == "ShowBanner") VorneSdk::ShowBanner(cmd.value("force", false));
+  else if (call == "HideBanner") VorneSdk::HideBanner();
+  else if (call == "ShowMrec") VorneSdk::ShowMrec(cmd.value("force", false));
+  else if (call == "HideMrec") VorneSdk::HideMrec();
+  else if (call == "SetNoAds") VorneSdk::SetNoAds(cmd.value("value", true));
+  else if (call == "ResetCooldown") {
+    if (VorneSdk* sdk = VorneSdk::Instance()) sdk->ResetCooldownBetweenInterstitial();
+  } else {
+    throw std::runtime_error("no kit operation named " + call);
+  }
+  return {{"timeBeforeNextInterstitial", VorneSdk::GetTimeBeforeNextInterstitial()}};
 }
 
 }  // namespace vorne

@@ -8,6 +8,11 @@
 //
 // Initialize runs the chain once per process: a second call (the start-up scene's, when the
 // settings also let the hub start itself) is logged and ignored, so no SDK is started twice.
+//
+// The hub also paces interstitials: none within "capping" seconds of the game clock after the
+// last one was displayed, after the end of start-up, or after a rewarded video closed with its
+// reward. While a full-screen advert is up it raises OnFullScreenAd(true), and (false) when it
+// closes, so the floors above can mute what a phone would silence.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +34,7 @@
 namespace vorne {
 
 class VorneAdjust;
+class VorneMonetizationEvent;
 class VorneFirebase;
 class VorneFirebaseRemoteConfig;
 class VorneCrashlytics;
@@ -53,6 +59,8 @@ class VorneSdk : public engine::BehaviourOf<VorneSdk> {
   static inline engine::Event<> OnFirstSessionAdCooldownEnded;
   // The fetch status of the remote configuration: 0 success, 1 failure, 2 pending.
   static inline engine::Event<int> OnRemoteConfigFetched;
+  // True when an interstitial or a rewarded video has been displayed, false when it has closed.
+  static inline engine::Event<bool> OnFullScreenAd;
   // The merged remote parameters; set when the remote configuration component starts.
   static inline std::shared_ptr<RemoteConfigData> remoteConfigData;
 
@@ -86,6 +94,15 @@ class VorneSdk : public engine::BehaviourOf<VorneSdk> {
   static VorneAdView* VorneMrec();
   static VorneInterstitialAd* VorneInterstitial();
   static VorneRewardedAd* VorneRewarded();
+  static VorneMonetizationEvent* VorneMonetizationEventComponent();
+
+  // Pacing of interstitials.
+  float DelayBetweenInterstitials() const;
+  // True once "capping" seconds have passed since the cool-down started (an elapsed time equal
+  // to it passes); otherwise writes the time remaining.
+  bool ShouldDisplayInterstitial() const;
+  void StartCooldownBetweenInterstitial();
+  void ResetCooldownBetweenInterstitial();
 
   const VorneSdkData& VorneSdkDataRecord() const { return vorneSdkData; }
   const std::optional<VornePlayerInfo>& PlayerInfo() const { return _vornePlayerInfo; }
@@ -103,7 +120,7 @@ class VorneSdk : public engine::BehaviourOf<VorneSdk> {
   // Nothing (logged) when the text does not read as a whole number.
   static std::optional<std::int64_t> ConvertStringToLong(const std::string& text);
 
-  // The advert components of the formats; LoadAds creates none yet, tests put theirs here.
+  // The advert components of the formats, as LoadAds creates them; tests put fakes here.
   void SetAdComponents(std::unique_ptr<VorneAdView> banner, std::unique_ptr<VorneAdView> mrec,
                        std::unique_ptr<VorneInterstitialAd> interstitial, std::unique_ptr<VorneRewardedAd> rewarded);
 
@@ -129,14 +146,22 @@ class VorneSdk : public engine::BehaviourOf<VorneSdk> {
   void RemoteConfigFetched(int status);
   void AfterRemoteConfigFetched(int status);
   engine::Routine FirstSessionAdDelay();
+  // The driver's way to the static operations, as the ad test scene offers them on screen:
+  // {"cmd":"vorne","call":"ShowInterstitial"}, "ShowRewarded" (with "placement"), "ShowBanner"
+  // and "ShowMrec" (with "force"), "HideBanner", "HideMrec", "SetNoAds" (with "value"),
+  // "ResetCooldown". A rewarded video's answer is kept for the "VorneSdk" state.
+  static nlohmann::json DriverCommand(const nlohmann::json& cmd);
 
   static inline VorneSdk* instance_ = nullptr;
   static inline bool initializeCalled_ = false;
+  // What the driver's rewarded videos answered, in order.
+  static inline std::vector<bool> driverRewards_;
 
   std::unique_ptr<VorneAdView> _vorneBanner, _vorneMrec;
   std::unique_ptr<VorneInterstitialAd> _vorneInterstitial;
   std::unique_ptr<VorneRewardedAd> _vorneRewarded;
   std::unique_ptr<VorneAdjust> _vorneAdjust;
+  std::unique_ptr<VorneMonetizationEvent> _vorneMonetizationEvent;
   std::unique_ptr<VorneFirebase> _vorneFirebase;
   VorneFirebaseRemoteConfig* _vorneFirebaseRemoteConfig = nullptr;
   VorneCrashlytics* _vorneCrashlytics = nullptr;

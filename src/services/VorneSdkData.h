@@ -5,9 +5,12 @@
 // leaves in place (logged), so the kit still starts and simply creates no advert format.
 #include <string>
 
+#include "platform/MediationSdk.h"
+
 namespace vorne {
 
-enum class AdPosition { TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
+// The mediation SDK's positions of a banner or an MREC.
+using AdPosition = platform::AdViewPosition;
 const char* AdPositionName(AdPosition p);
 
 struct VorneColor {

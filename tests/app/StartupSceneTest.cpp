@@ -11,6 +11,9 @@
 #include "board/BoardScene.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
+#include "engine/Audio.h"
+#include "engine/AudioSource.h"
+#include "engine/Input.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -18,6 +21,9 @@
 #include "engine/Runtime.h"
 #include "platform/Messages.h"
 #include "platform/Sdk.h"
+#include "platform/StandIns.h"
+#include "presentation/AudioPlayers.h"
+#include "presentation/MusicManager.h"
 #include "services/VorneSdk.h"
 
 namespace {
@@ -102,6 +108,53 @@ TEST_F(StartupSceneTest, OneCirroManagerKeepsItsFirstRemoteConfigText) {
   EXPECT_TRUE(first->remoteConfigFetched);
   EXPECT_EQ(first->remoteConfigJSON, "{\"a\":1}");
   EXPECT_EQ(Runtime::Get().FindByPath("Analytics"), nullptr);
+}
+
+// Keeps the volume each voice was started with and the volumes set on it since.
+class VolumeDevice final : public engine::IAudioDevice {
+ public:
+  int Play(const engine::AudioClipPtr&, float volume) override {
+    volumes.push_back(volume);
+    return static_cast<int>(volumes.size());
+  }
+  void Stop(int) override {}
+  bool IsPlaying(int) override { return true; }
+  void SetVolume(int, float volume) override { volumes.push_back(volume); }
+  std::vector<float> volumes;
+};
+
+TEST_F(StartupSceneTest, TheMusicIsMutedWhileAFullScreenAdvertIsUp) {
+  VolumeDevice device;
+  engine::SetAudioDevice(&device);
+  platform::StandInKnobs k;
+  k.remoteConfig.values = {{"capping", "0"}, {"interstitial_first_session", "true"}, {"ad_delay_first_session", "0"}};
+  platform::Sdk::UseStandIns(k);
+  ASSERT_TRUE(Runtime::Get().LoadNow(app::kStartScene));
+  kavo::CreateAudioPlayers();
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->sampleRate = 100;
+  clip->samples.assign(100 * 600, 0);  // ten minutes of silence
+  kavo::MusicManager* music = Runtime::Get().FindDeep("MusicManager")->GetComponent<kavo::MusicManager>();
+  music->clips = {clip};
+  ASSERT_GT(FramesUntilScene(kavo::kBoardScene, 60), 0);
+  for (int i = 0; i < 10; ++i) Runtime::Get().Frame(1.f / 60.f);
+  ASSERT_EQ(device.volumes, (std::vector<float>{0.5f}));
+
+  vorne::VorneSdk::ShowInterstitial();
+  Runtime::Get().Frame(1.f / 60.f);
+  EXPECT_EQ(device.volumes, (std::vector<float>{0.5f, 0.f}));
+  EXPECT_TRUE(music->AS->mute);
+  for (int i = 0; i < 6 * 60; ++i) Runtime::Get().Frame(1.f / 60.f);
+  const nlohmann::json close = (*engine::ProcessState::Show("Adverts"))["fullScreen"]["closeButton"];
+  ASSERT_TRUE(close.is_array());
+  const float x = close[0].get<float>() + close[2].get<float>() / 2, y = close[1].get<float>() + close[3].get<float>() / 2;
+  engine::Input::QueuePointer(engine::PointerAction::Down, x, y);
+  Runtime::Get().Frame(1.f / 60.f);
+  engine::Input::QueuePointer(engine::PointerAction::Up, x, y);
+  for (int i = 0; i < 3; ++i) Runtime::Get().Frame(1.f / 60.f);
+  EXPECT_EQ(device.volumes, (std::vector<float>{0.5f, 0.f, 0.5f}));
+  EXPECT_FALSE(music->AS->mute);
+  engine::SetAudioDevice(nullptr);
 }
 
 TEST(CommandLine, NamesTheServicesKnobsFile) {

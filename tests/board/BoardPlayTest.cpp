@@ -181,8 +181,10 @@ TEST_F(BoardTest, NothingIsPickedUpWhilePaused) {
   Down(gm->AlvBlockPanel[0].front()->transform()->position());
   EXPECT_FALSE(gm->blockIsTouched);
   Up();
-  // The reset button does nothing while paused either.
-  board->gamePaused = false;
+  // The reset button does nothing while paused either. (A block is placed once the opening
+  // fade, which covers the board, is over.)
+  for (int i = 0; i < 120 && board->gamePaused; ++i) Frames(1);
+  ASSERT_FALSE(board->gamePaused);
   DragBlockTo(0, SolutionAnchor(0));
   board->gamePaused = true;
   board->Reset();

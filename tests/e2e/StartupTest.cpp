@@ -93,7 +93,12 @@ TEST_F(StartupEndToEnd, AFreshStartReachesTheNextScreenThroughOnInitialized) {
   const std::vector<json> lines = JsonLines(data_ + "/services.jsonl");
   ASSERT_EQ(lines.size(), events["events"].size());
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], events["events"][i]);
-  const std::vector<std::string> calls = Calls(lines);
+  // The chain itself; the advert units it sets up at its end (by unit and bid slot) have tests
+  // of their own.
+  std::vector<json> chain;
+  for (const json& e : lines)
+    if (!e["args"].contains("ad_unit_id") && !e["args"].contains("slot_id")) chain.push_back(e);
+  const std::vector<std::string> calls = Calls(chain);
   const std::vector<std::string> expected = {
       "crash.SetReportUncaughtExceptionsAsFatal",
       "bidding.Initialize",
@@ -119,8 +124,8 @@ TEST_F(StartupEndToEnd, AFreshStartReachesTheNextScreenThroughOnInitialized) {
       "remote_config.ActivateAsync",
   };
   EXPECT_EQ(calls, expected);
-  EXPECT_EQ(lines[15]["args"]["user_id"], lines[14]["args"]["user_id"]);
-  EXPECT_EQ(lines[18]["args"]["name"], "cirro_first_open_day");
+  EXPECT_EQ(chain[15]["args"]["user_id"], chain[14]["args"]["user_id"]);
+  EXPECT_EQ(chain[18]["args"]["name"], "cirro_first_open_day");
 }
 
 TEST_F(StartupEndToEnd, ASecondStartCountsOnAndAsksForNoNewId) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <map>
 #include <set>
@@ -144,6 +145,84 @@ TEST(ExactCoverSolver, MatchesBruteForceOnSmallBoards) {
     EXPECT_EQ(ExactCoverSolver(mask, blocks).Solve(1 << 20).solutions, expected) << "round " << round;
   }
   EXPECT_GT(nonTrivial, 20);  // the random cases must exercise real covers
+}
+
+// A plain count: branch on the lowest empty cell, whose covering placements all start there.
+int LowestCellCount(std::uint64_t target, const std::vector<std::vector<Cell>>& blocks, int cap) {
+  const ExactCoverSolver s(target, blocks);
+  std::vector<std::vector<Axial>> shapes;
+  std::vector<int> copies;
+  std::vector<std::vector<std::pair<std::size_t, std::uint64_t>>> byLowest(kBoardCells);
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const auto shape = CanonicalShape(blocks[i]);
+    const auto g = static_cast<std::size_t>(std::find(shapes.begin(), shapes.end(), shape) - shapes.begin());
+    if (g == shapes.size()) {
+      shapes.push_back(shape);
+      copies.push_back(0);
+      for (std::uint64_t m : s.PlacementsOf(static_cast<int>(i))) byLowest[static_cast<std::size_t>(std::countr_zero(m))].push_back({g, m});
+    }
+    ++copies[g];
+  }
+  int found = 0;
+  std::function<void(std::uint64_t)> go = [&](std::uint64_t covered) {
+    const std::uint64_t empty = target & ~covered;
+    if (!empty) {
+      ++found;
+      return;
+    }
+    for (const auto& [g, m] : byLowest[static_cast<std::size_t>(std::countr_zero(empty))]) {
+      if (found >= cap || !copies[g] || (m & covered)) continue;
+      --copies[g];
+      go(covered | m);
+      ++copies[g];
+    }
+  };
+  go(0);
+  return found;
+}
+
+std::vector<Cell> Bar(int length, Axial step) {
+  std::vector<Cell> v;
+  for (int k = 0; k < length; ++k) v.push_back(FromAxial({10 + k * step.q, 10 + k * step.r}));
+  return v;
+}
+
+// Straight bars of 1 to 6 cells along the three axes on the whole board: 469 placements; with
+// three small pieces more, 580, more than the narrower searches hold.
+TEST(ExactCoverSolver, ManyPlacementsMatchAPlainCount) {
+  std::vector<std::vector<Cell>> bars{Bar(1, {0, 1})};
+  for (int length = 2; length <= 6; ++length) {
+    for (const Axial step : {Axial{0, 1}, Axial{1, 0}, Axial{1, -1}}) bars.push_back(Bar(length, step));
+  }
+  auto more = bars;
+  for (const auto& piece : {std::vector<Cell>{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {0, 1}, {1, 1}}, {{0, 0}, {1, 0}, {2, 0}}}) {
+    more.push_back(piece);
+  }
+  const std::uint64_t board = (std::uint64_t{1} << kBoardCells) - 1;
+  for (const auto* blocks : {&bars, &more}) {
+    const ExactCoverSolver s(board, *blocks);
+    std::size_t placements = 0;
+    for (int i = 0; i < static_cast<int>(blocks->size()); ++i) placements += s.PlacementsOf(i).size();
+    const SolveResult r = s.Solve(10);
+    EXPECT_EQ(r.solutions, LowestCellCount(board, *blocks, 10)) << placements << " placements";
+    EXPECT_TRUE(r.capped);
+  }
+}
+
+// The region check finds neighbours by shifting words; they must be the grid's neighbours.
+TEST(ExactCoverSolver, TouchingCellsAreTheGridNeighbours) {
+  const auto& neighbours = BoardNeighbourMasks();
+  std::uint64_t state = 777;
+  for (int round = 0; round < kBoardCells + 200; ++round) {
+    std::uint64_t cells = std::uint64_t{1} << (round % kBoardCells);
+    if (round >= kBoardCells) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      cells = (state ^ state >> 29) & ((std::uint64_t{1} << kBoardCells) - 1);
+    }
+    std::uint64_t expected = 0;
+    for (std::uint64_t m = cells; m; m &= m - 1) expected |= neighbours[static_cast<std::size_t>(std::countr_zero(m))];
+    EXPECT_EQ(TouchingCells(cells), expected) << "round " << round;
+  }
 }
 
 }  // namespace

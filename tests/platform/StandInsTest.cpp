@@ -107,7 +107,7 @@ TEST_F(StandInTest, MediationAnswersItsStartAndLoadsByFill) {
   platform::StandInKnobs k;
   k.mediation.initDelay = 0.1f;
   k.mediation.init = platform::Outcome::Failure;
-  k.mediation.formats["interstitial"] = {false, 0, 204};
+  k.mediation.formats["interstitial"].fill = 0;
   Sdk::UseStandIns(k);
   std::optional<platform::SdkConfiguration> got;
   Sdk::Mediation().OnSdkInitializedEvent.AddListener([&](const platform::SdkConfiguration& c) { got = c; });
@@ -118,14 +118,17 @@ TEST_F(StandInTest, MediationAnswersItsStartAndLoadsByFill) {
   ASSERT_TRUE(got);
   EXPECT_FALSE(got->isSuccessfullyInitialized);
   int loaded = 0, failed = 0;
-  Sdk::Mediation().OnAdLoadedEvent.AddListener([&](platform::AdFormat, const std::string&) { ++loaded; });
-  Sdk::Mediation().OnAdLoadFailedEvent.AddListener([&](platform::AdFormat, const std::string&, int code) { failed += code; });
-  Sdk::Mediation().LoadAd(platform::AdFormat::Banner, "b");
+  for (auto f : {platform::AdFormat::Rewarded, platform::AdFormat::Interstitial}) {
+    Sdk::Mediation().Events(f).OnAdLoadedEvent.AddListener([&](const std::string&, const platform::AdInfo&) { ++loaded; });
+    Sdk::Mediation().Events(f).OnAdLoadFailedEvent.AddListener(
+        [&](const std::string&, const platform::ErrorInfo& e) { failed += e.code; });
+  }
+  Sdk::Mediation().LoadAd(platform::AdFormat::Rewarded, "r");
   Sdk::Mediation().LoadAd(platform::AdFormat::Interstitial, "i");
   Frames(1);
   EXPECT_EQ(loaded, 1);
   EXPECT_EQ(failed, 204);
-  EXPECT_TRUE(Sdk::Mediation().IsAdReady(platform::AdFormat::Banner, "b"));
+  EXPECT_TRUE(Sdk::Mediation().IsAdReady(platform::AdFormat::Rewarded, "r"));
   EXPECT_FALSE(Sdk::Mediation().IsAdReady(platform::AdFormat::Interstitial, "i"));
 }
 

@@ -19,6 +19,7 @@ struct FakeView : vorne::VorneAdView {
     calls->push_back(name + ".Destroy");
   }
   bool IsDestroyed() const override { return destroyed; }
+  bool IsShown() const override { return false; }
 };
 
 struct MissingCase {
