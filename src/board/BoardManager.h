@@ -5,6 +5,7 @@
 // hint button with its rewarded unlock (BoardManagerHints.cpp) and the small pop-ups: settings,
 // the first-tutorial offer, the rating and the thanks (BoardManagerPopUps.cpp).
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,11 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   engine::GameObject* DebugContainer = nullptr;
   // The app's store page, opened by a high rating; from the kit's settings record.
   std::string storePageUrl;
+
+  // The rewarded videos as the hint offer sees them; empty: the service hub's (its
+  // IsInitialized and the rewarded component's readiness, ShowRewarded). Tests put a stand-in.
+  static inline std::function<bool()> rewardedReady;
+  static inline std::function<void(const std::string&, std::function<void(bool)>)> rewardedShow;
 
   // How long the screen waits for a rewarded video's answer before it plays on without it.
   static constexpr float kRewardedTimeout = 20;
@@ -234,6 +240,8 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   static void ResetStatics() {
     live_ = nullptr;
     videoRequest_ = 0;
+    rewardedReady = nullptr;
+    rewardedShow = nullptr;
   }
   static inline const bool registered_ = engine::ProcessState::Register("BoardManager", &ResetStatics);
 };

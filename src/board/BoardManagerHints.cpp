@@ -23,6 +23,7 @@ using namespace engine;
 namespace {
 
 bool VideoReady() {
+  if (BoardManager::rewardedReady) return BoardManager::rewardedReady();
   const vorne::VorneRewardedAd* rewarded = vorne::VorneSdk::VorneRewarded();
   return vorne::VorneSdk::IsInitialized() && rewarded && rewarded->IsRewardedAdReady();
 }
@@ -186,7 +187,12 @@ void BoardManager::ShowVideo() {
     return;
   }
   awaitingVideo_ = true;
-  vorne::VorneSdk::ShowRewarded("default_rewarded", [request](bool complete) { RewardedAnswer(request, complete); });
+  auto answer = [request](bool complete) { RewardedAnswer(request, complete); };
+  if (rewardedShow) {
+    rewardedShow("default_rewarded", answer);
+  } else {
+    vorne::VorneSdk::ShowRewarded("default_rewarded", answer);
+  }
   StartCoroutine(RewardTimeout(request));
 }
 
