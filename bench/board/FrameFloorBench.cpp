@@ -5,6 +5,8 @@
 //
 //   frame_floor_bench [google benchmark flags]
 //
+// The menu frames are the pack menu and the level chart while a finger swipes their pages.
+//
 // Each measure is the median of a few repetitions; the table at the end is what to quote.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -27,6 +29,8 @@
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/sdl/SdlApp.h"
+#include "menus/MenuScenes.h"
+#include "state/LevelCatalogue.h"
 #include "state/StaticData.h"
 
 using namespace engine;
@@ -184,6 +188,59 @@ void WinScreen(benchmark::State& state, ScreenSize size) {
   CloseBoard(app);
 }
 
+// A finger holding the pages of the pack menu or the level chart and moving them to and fro
+// within a page, so that they never settle and never turn: every frame the whole page of
+// panels and texts moves.
+void MenuSwipe(benchmark::State& state, ScreenSize size, const char* scene) {
+  Assets::SetRoot(KAVO_ASSET_DIR);
+  PlayerPrefs::Open("/tmp/kavo-frame-floor-bench-prefs.json");
+  PlayerPrefs::DeleteAll();
+  // Progress everywhere the screens show it: crowns, locks, stars.
+  PlayerPrefs::SetString("json_save", R"({"c":0,"l":{"b0":80,"b2":45,"b15":3},"s":1250,"se":6,"dse":0})");
+  std::string history = R"({"b2":{)";
+  for (int i = 0; i < 45; ++i)
+    history += (i ? "," : "") + std::string("\"l") + std::to_string(i) + "\":" + std::to_string(1 + i % 3);
+  PlayerPrefs::SetString("json_history", history + "}}");
+  PlayerPrefs::SetString("first_version", "1.0.0");
+  PlayerPrefs::SetInt("nomusic", 1);
+  sdl::SdlApp app;
+  sdl::AppOptions options;
+  options.width = size.width;
+  options.height = size.height;
+  options.headless = true;
+  if (!app.Init(options)) {
+    state.SkipWithError("no headless renderer");
+    return;
+  }
+  Runtime& rt = Runtime::Get();
+  rt.RegisterScene(kavo::kMainMenuScene, kavo::BuildMainMenuScene);
+  rt.RegisterScene(kavo::kLevelMenuScene, kavo::BuildLevelMenuScene);
+  rt.RegisterScene(kavo::kChartMenuScene, kavo::BuildChartMenuScene);
+  kavo::LevelCatalogue::LoadProgressAndBuild();
+  kavo::StaticData::gameHasStared = true;
+  kavo::StaticData::chartNumber = 2;
+  kavo::StaticData::hasMusic = false;
+  rt.LoadNow(scene);
+  for (int i = 0; i < 90; ++i) app.StepFrame(1.f / 60);  // past the entry animation
+  const float x = static_cast<float>(size.width) / 2, y = static_cast<float>(size.height) * 0.45f;
+  Input::QueuePointer(PointerAction::Down, x, y);
+  app.StepFrame(1.f / 60);
+  const float reach = static_cast<float>(size.width) * 0.12f;
+  int frame = 0;
+  for (auto _ : state) {
+    const float phase = static_cast<float>(frame++ % 40) / 40;
+    const float dx = reach * (phase < 0.5f ? phase * 2 : 2 - phase * 2);
+    Input::QueuePointer(PointerAction::Move, x - 20 - dx, y);
+    app.StepFrame(1.f / 60);
+  }
+  Input::QueuePointer(PointerAction::Up, x, y);
+  app.StepFrame(1.f / 60);
+  CloseBoard(app);
+}
+
+void LevelMenuSwipe(benchmark::State& state, ScreenSize size) { MenuSwipe(state, size, kavo::kLevelMenuScene); }
+void ChartMenuSwipe(benchmark::State& state, ScreenSize size) { MenuSwipe(state, size, kavo::kChartMenuScene); }
+
 // ---- The table ----
 
 struct Goal {
@@ -230,14 +287,17 @@ int main(int argc, char** argv) {
     Register("board/drag/" + n, DraggedBlock, s);
     // The sparks fly for about a second: every repetition measures that same second.
     Register("win/sparks/" + n, WinScreen, s, 60);
+    Register("menu/swipe/LevelMenu/" + n, LevelMenuSwipe, s, 120);
+    Register("menu/swipe/ChartMenu/" + n, ChartMenuSwipe, s, 120);
     const bool small = s.width == kSmall.width;
     goals.push_back({"floor/blend/" + n, "floor/copy/" + n, 0});
     goals.push_back({"board/update/" + n, "floor/copy/" + n, 0});
     goals.push_back({"board/idle/" + n, "floor/copy/" + n, 0.5});
     goals.push_back({"board/drag/" + n, "floor/copy/" + n, small ? 8.0 : 10.0});
     goals.push_back({"win/sparks/" + n, "floor/copy/" + n, small ? 15.0 : 0.0});
+    goals.push_back({"menu/swipe/LevelMenu/" + n, "floor/copy/" + n, 20.0});
+    goals.push_back({"menu/swipe/ChartMenu/" + n, "floor/copy/" + n, 20.0});
   }
-  // The menus, once they exist, join here: a menu screen while swiping, at most 20 copies.
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -255,10 +315,9 @@ int main(int argc, char** argv) {
     allMet = allMet && met;
     char goal[32] = "-";
     if (g.maxRatio > 0) std::snprintf(goal, sizeof goal, "<= %g", g.maxRatio);
-    std::printf("%-24s %9.1f us %9.1f us %9.2fx %8s%s\n", g.frame.c_str(), f->second * 1e6, c->second * 1e6, ratio,
+    std::printf("%-30s %9.1f us %9.1f us %9.2fx %8s%s\n", g.frame.c_str(), f->second * 1e6, c->second * 1e6, ratio,
                 goal, met ? "" : "  MISSED");
   }
-  std::printf("%-24s %12s %12s %10s %8s\n", "menu/swipe", "-", "-", "-", "<= 20");
-  std::printf("(the menus do not exist yet)\n%s\n", allMet ? "every goal met" : "some goals missed");
+  std::printf("%s\n", allMet ? "every goal met" : "some goals missed");
   return 0;
 }

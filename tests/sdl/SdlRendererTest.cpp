@@ -59,6 +59,9 @@ class SdlRendererTest : public ::testing::Test {
     std::string stripes = R"(<svg xmlns="http://www.w3.org/2000/svg" width="59" height="51"><rect width="59" height="51" fill="#0000ff"/>)";
     for (int x = 0; x < 59; x += 2) stripes += "<rect x=\"" + std::to_string(x) + "\" width=\"1\" height=\"51\" fill=\"#ff0000\"/>";
     std::ofstream(art / "stripes.svg") << stripes + "</svg>";
+    // A card opaque but for its rounded rim: copied in the middle, blended round it.
+    std::ofstream(art / "card.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="60" preserveAspectRatio="none">)"
+                                       R"(<rect x="2" y="2" width="156" height="56" rx="14" fill="#f0e8d0"/></svg>)";
     fonts = std::make_unique<sdl::FontLibrary>(canvas->renderer());
     svgs = std::make_unique<sdl::SvgCache>(canvas->renderer(), art.string());
     drawer = std::make_unique<sdl::SdlRenderer>(canvas->renderer(), *fonts, *svgs);
@@ -267,6 +270,28 @@ TEST_F(SdlRendererTest, PaintingOnlyTheChangesGivesTheFrameAPaintingOfItAllWould
   text->font = "noto";
   label->AddComponent<Outline>();
   elements.push_back(label);
+  // Pages of cards with labels in a masked view, the content moved as one as a swipe moves
+  // it: now and then something inside changes in the same frame, the content stops, goes
+  // partly off the screen, and fades by its group alpha.
+  GameObject* view = Element(c, {20, 420}, {360, 340});
+  view->AddComponent<RectMask>();
+  GameObject* content = Element(view, {0, 0}, {360, 340});
+  auto* contentGroup = content->AddComponent<CanvasGroup>();
+  std::vector<GameObject*> cards;
+  for (int i = 0; i < 8; ++i) {
+    GameObject* card = Element(content, {static_cast<float>(i / 4) * 380 + 10, static_cast<float>(i % 4) * 82 + 8},
+                               {160.f + static_cast<float>(i % 3) * 20, 60});
+    card->AddComponent<Image>()->sprite = "card";
+    if (i % 3 == 0) card->AddComponent<Shadow>();
+    GameObject* name = Element(card, {20, 15}, {120, 30});
+    auto* t = name->AddComponent<Text>();
+    t->text = "Pack " + std::to_string(i + 1);
+    t->fontSize = 18;
+    t->font = "noto";
+    t->color = Color{0.2f, 0.1f, 0.4f, 1};
+    if (i % 2) name->AddComponent<Outline>();
+    cards.push_back(card);
+  }
 
   int backdrops = 0;
   for (int frame = 0; frame < 110; ++frame) {
@@ -291,6 +316,18 @@ TEST_F(SdlRendererTest, PaintingOnlyTheChangesGivesTheFrameAPaintingOfItAllWould
         }
       }
     }
+    // The content: a swipe to and fro, a stop, a move far to the left, a fade and back.
+    auto* crt = content->rectTransform();
+    const bool still = frame >= 30 && frame < 36;
+    if (!still) crt->anchoredPosition = {crt->anchoredPosition.x + real(-14, 10), crt->anchoredPosition.y + (frame % 11 == 0 ? 1.f : 0.f)};
+    if (frame == 70) crt->anchoredPosition = {-300, 0};
+    if (frame == 75) crt->anchoredPosition = {-500, 0};
+    if (frame % 9 == 4) {
+      GameObject* card = cards[static_cast<std::size_t>(pick(static_cast<int>(cards.size())))];
+      if (pick(2)) card->GetChild(0)->GetComponent<Text>()->text = "Pack " + std::to_string(pick(99));
+      else card->rectTransform()->anchoredPosition = {card->rectTransform()->anchoredPosition.x + real(-5, 5), card->rectTransform()->anchoredPosition.y};
+    }
+    contentGroup->alpha = frame >= 80 && frame < 88 ? 0.5f + 0.05f * static_cast<float>(frame - 80) : 1.f;
     if (frame == 60) masked->GetComponent<CanvasGroup>()->alpha = 0.4f;
     if (frame == 90) layers[2]->color.a = 0.5f;  // under the backdrop
     Frame();

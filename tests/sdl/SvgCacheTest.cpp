@@ -125,6 +125,26 @@ TEST_F(SvgCacheTest, KnowsWhichRastersAreOpaque) {
   EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
 }
 
+TEST_F(SvgCacheTest, FindsTheOpaqueMiddleOfArtWithAClearRim) {
+  Write("card", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="80">)"
+                R"(<rect x="4" y="4" width="192" height="72" rx="20" fill="#e0e0ff"/></svg>)");
+  Write("disc", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><circle cx="4" cy="4" r="4"/></svg>)");
+  SvgCache svg(canvas_.renderer(), dir_.string());
+  const SvgRaster card = svg.Get("card", 200, 80);
+  ASSERT_FALSE(card.opaque);
+  // Most of the card, inside its rounded rim, and every pixel of it opaque.
+  EXPECT_GE(card.core.w * card.core.h, 200 * 80 / 2);
+  EXPECT_GE(card.core.x, 4);
+  EXPECT_GE(card.core.y, 4);
+  EXPECT_LE(card.core.x + card.core.w, 196);
+  EXPECT_LE(card.core.y + card.core.h, 76);
+  // Too small or clear in the middle: none.
+  EXPECT_EQ(svg.Get("disc", 8, 8).core.w, 0);
+  EXPECT_EQ(svg.Get("glass", 64, 64).core.w, 0);
+  // Opaque throughout: drawn whole without blending, no middle needed.
+  EXPECT_EQ(svg.Get("badge", 64, 48).core.w, 0);
+}
+
 TEST_F(SvgCacheTest, TrimDropsWhatWasNotUsedSinceTheLastTrim) {
   SvgCache svg(canvas_.renderer(), dir_.string());
   SDL_Texture* kept = svg.Get("badge", 40, 20).texture;

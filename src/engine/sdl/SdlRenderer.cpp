@@ -291,6 +291,32 @@ void SdlRenderer::FillRect(const SDL_FRect& r, SDL_Color color, bool exact) {
 
 void SdlRenderer::Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect src, int x, int y, SDL_Color color) {
   if (src.w <= 0 || src.h <= 0) return;
+  // Art opaque but for its rim (a card with rounded corners) is copied as it is where it is
+  // opaque and blended only around that: the same pixels, a fraction of the blending.
+  const SDL_Rect core = Intersection(raster.core, src);
+  if (!raster.opaque && color.a == 255 && !Empty(core) && !SameRect(core, src)) {
+    const int right = core.x + core.w, bottom = core.y + core.h;
+    const SDL_Rect pieces[5] = {{src.x, src.y, src.w, core.y - src.y},
+                                {src.x, core.y, core.x - src.x, core.h},
+                                core,
+                                {right, core.y, src.x + src.w - right, core.h},
+                                {src.x, bottom, src.w, src.y + src.h - bottom}};
+    for (const SDL_Rect& piece : pieces) {
+      if (Empty(piece)) continue;
+      Item it;
+      it.kind = Item::Kind::Copy;
+      it.texture = raster.texture;
+      it.texKey = texKey;
+      it.src = piece;
+      it.dst = {static_cast<float>(x + piece.x - src.x), static_cast<float>(y + piece.y - src.y),
+                static_cast<float>(piece.w), static_cast<float>(piece.h)};
+      it.color = color;
+      it.blend = &piece != &pieces[2];
+      it.covers = !it.blend;
+      Push(it);
+    }
+    return;
+  }
   Item it;
   it.kind = Item::Kind::Copy;
   it.texture = raster.texture;

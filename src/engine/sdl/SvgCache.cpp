@@ -135,6 +135,45 @@ struct SvgCache::Impl {
     return surface;
   }
 
+  // A large rectangle of opaque pixels around the middle of a raster of straight words, found
+  // by growing a band of rows from the middle one, a row at a time on the side that keeps it
+  // wider, and keeping the largest. Too small to be worth a draw of its own: empty.
+  static SDL_Rect OpaqueCore(const std::uint32_t* px, int pitch, int width, int height) {
+    const int cx = width / 2, cy = height / 2;
+    auto opaque = [&](int x, int y) { return (px[static_cast<std::size_t>(y) * pitch + x] >> 24) == 255; };
+    if (width < 16 || height < 16 || !opaque(cx, cy)) return {};
+    // The run of opaque pixels through the middle column on row y, or none.
+    auto run = [&](int y, int& l, int& r) {
+      if (!opaque(cx, y)) return false;
+      l = cx;
+      r = cx + 1;
+      while (l > 0 && opaque(l - 1, y)) --l;
+      while (r < width && opaque(r, y)) ++r;
+      return true;
+    };
+    int L = 0, R = 0;
+    run(cy, L, R);
+    int top = cy, bottom = cy + 1;
+    SDL_Rect best{L, top, R - L, 1};
+    int ul = 0, ur = 0, dl = 0, dr = 0;
+    bool up = top > 0 && run(top - 1, ul, ur), down = bottom < height && run(bottom, dl, dr);
+    while (up || down) {
+      const int upWidth = up ? std::min(R, ur) - std::max(L, ul) : -1;
+      const int downWidth = down ? std::min(R, dr) - std::max(L, dl) : -1;
+      if (upWidth >= downWidth) {
+        L = std::max(L, ul), R = std::min(R, ur), --top;
+        up = top > 0 && run(top - 1, ul, ur);
+      } else {
+        L = std::max(L, dl), R = std::min(R, dr), ++bottom;
+        down = bottom < height && run(bottom, dl, dr);
+      }
+      if (static_cast<std::int64_t>(R - L) * (bottom - top) > static_cast<std::int64_t>(best.w) * best.h)
+        best = {L, top, R - L, bottom - top};
+    }
+    if (static_cast<std::int64_t>(best.w) * best.h < 2048) return {};
+    return best;
+  }
+
   // A texture of premultiplied words (rows `pitch` bytes apart).
   SvgRaster Upload(const unsigned char* src, int srcPitch, int width, int height) {
     straight.resize(static_cast<std::size_t>(width) * height);
@@ -169,6 +208,7 @@ struct SvgCache::Impl {
     SvgRaster raster{SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height),
                      width, height, alphas == 0xff, ++rasterised};
     if (!raster.texture) return {};
+    if (!raster.opaque) raster.core = OpaqueCore(straight.data(), width, width, height);
     if (SDL_UpdateTexture(raster.texture, nullptr, straight.data(), width * 4) != 0) {
       SDL_DestroyTexture(raster.texture);
       return {};
@@ -187,6 +227,8 @@ struct SvgCache::Impl {
     SvgRaster raster{SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h),
                      s->w, s->h, alphas == 0xff, ++rasterised};
     if (!raster.texture) return {};
+    if (!raster.opaque)
+      raster.core = OpaqueCore(static_cast<const std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h);
     if (SDL_UpdateTexture(raster.texture, nullptr, s->pixels, s->pitch) != 0) {
       SDL_DestroyTexture(raster.texture);
       return {};

@@ -20,6 +20,8 @@ struct SvgRaster {
   std::uint64_t id = 0;            // names this rasterisation; never given to another
   int spriteWidth = 0;             // the sprite's own size in it, unturned (a turned
   int spriteHeight = 0;            // raster is the box around it)
+  SDL_Rect core{};                 // a large rectangle of fully opaque pixels in it (a card
+                                   // with rounded corners: all but the corners), or empty
 };
 
 class SvgCache {
