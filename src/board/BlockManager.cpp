@@ -62,6 +62,8 @@ void BlockManager::Inspect(Fields& f) const {
   f.Add("alvNumber", alvNumber);
   f.Add("placed", placed);
   f.Add("isMoving", isMoving);
+  f.Add("isHinted", isHinted);
+  f.Add("shiningRef", shiningRef);
   f.Add("delta", std::vector<float>{delta[0], delta[1]});
   std::vector<std::string> used;
   for (GameObject* cell : alvInGridUsed) used.push_back(cell ? cell->Path() : std::string());

@@ -22,6 +22,8 @@ class BlockManager : public engine::BehaviourOf<BlockManager> {
   int alvNumber = 0;
   bool placed = false;
   bool isMoving = false;
+  bool isHinted = false;   // its place was revealed by a hint
+  bool shiningRef = false;  // its blink drives the shared clock of every revealed block
   std::vector<engine::GameObject*> alvFromTheBlock;
   std::vector<engine::GameObject*> alvInGridUsed;
   std::array<float, 2> delta{};

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/GameManager.h"
+#include "board/HintManager.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +15,9 @@
 #include "presentation/Curves.h"
 #include "presentation/StaticLanguage.h"
 #include "presentation/StaticMove.h"
+#include "presentation/TutorialManager.h"
+#include "services/VorneSdk.h"
+#include "services/VorneSdkData.h"
 
 namespace kavo {
 using namespace engine;
@@ -25,6 +29,13 @@ void BoardManager::Awake() {
   level = StaticData::ChosenLevelIndex();
   gaLevel = LevelLabels::LevelNumberText(level);
   if (BlackBG) blackBGMask_ = BlackBG->GetChild(0);
+  if (ButtonHint && !hintImage) hintImage = ButtonHint->GetChild(0);
+  live_ = this;
+  if (storePageUrl.empty()) {
+    const vorne::VorneSdk* sdk = vorne::VorneSdk::Instance();
+    storePageUrl = sdk ? sdk->vorneSdkData.STORE_PAGE_URL
+                       : vorne::VorneSdkData::LoadAsset("config/vorne_sdk_data.json").STORE_PAGE_URL;
+  }
   // Opened straight into the board (no main menu before): the progress was never loaded and
   // the texts never chosen. Saving a win on top of unloaded totals would overwrite them.
   if (!SaveManager::progress_loaded) SaveManager::Load();
@@ -34,7 +45,9 @@ void BoardManager::Awake() {
 
 void BoardManager::TextSet() {
   for (Text* label : {levelText, winTitle, winSentence1, winSentence2, continueText, unlockTitle, unlockText,
-                      winPercent, moveTitle, hintTitle, movesText, hintsText, minutesText, secondsText, pointsText}) {
+                      winPercent, moveTitle, hintTitle, movesText, hintsText, minutesText, secondsText, pointsText,
+                      rewardSentence, skipText, watchText, tutoFirstTitle, optionsTitle, musicText, soundText,
+                      tutorialText, rateTitle, rateSentence, rateButtonText, rateThanks, hintCounterText}) {
     if (label) label->font = StaticLanguage::font;
   }
   auto set = [](Text* label, const std::string& text) {
@@ -48,6 +61,18 @@ void BoardManager::TextSet() {
   set(winSentence2, StaticLanguage::winSentence2);
   set(continueText, StaticLanguage::continueTitle);
   set(unlockTitle, StaticLanguage::newStage);
+  set(rewardSentence, StaticLanguage::rewardSentence);
+  set(skipText, StaticLanguage::skip);
+  set(watchText, StaticLanguage::watch);
+  set(tutoFirstTitle, StaticLanguage::tutorialTitle);
+  set(optionsTitle, StaticLanguage::options);
+  set(musicText, StaticLanguage::music);
+  set(soundText, StaticLanguage::sound);
+  set(tutorialText, StaticLanguage::tutorial);
+  set(rateTitle, StaticLanguage::rateTitle);
+  set(rateSentence, StaticLanguage::rateSentence);
+  set(rateButtonText, StaticLanguage::rateButton);
+  set(rateThanks, StaticLanguage::rateThanks);
 }
 
 void BoardManager::FontSet() {
@@ -62,9 +87,30 @@ void BoardManager::FontSet() {
       if (label) label->fontSize = size;
     }
   };
+  auto length = [](const Text* label) { return label ? utf8::Decode(label->text).size() : 0; };
   fit(levelText, 1);
   fit(winTitle, 1);
   fit(continueText, 1);
+  fit(tutoFirstTitle, 1);
+  fit(optionsTitle, 1);
+  fit(rateButtonText, 1);
+  fit(rewardSentence, 3);
+  fit(rateSentence, 2);
+  if (rateThanks) {
+    fit(rateThanks, 3);
+    fit(rateThanks, length(rateThanks) > 50 ? 3 : 2);
+  }
+  if (rateTitle) fit(rateTitle, length(rateTitle) < 14 ? 1 : 2);
+  if (musicText && soundText && tutorialText) {
+    const Text* longest = musicText;
+    if (length(soundText) > length(longest)) longest = soundText;
+    if (length(tutorialText) > length(longest)) longest = tutorialText;
+    shared(longest->text, musicText, {musicText, soundText, tutorialText});
+  }
+  if (skipText && watchText) {
+    const bool watchLonger = length(skipText) < length(watchText);
+    shared(watchLonger ? watchText->text : skipText->text, watchLonger ? watchText : skipText, {skipText, watchText});
+  }
   if (unlockTitle && unlockText) unlockTitle->fontSize = StaticLanguage::SetFontSize(unlockText->text, unlockTitle, 1);
   if (secondsText) shared(secondsText->text, secondsText, {minutesText, secondsText, pointsText});
   if (moveTitle && hintTitle) {
@@ -93,9 +139,22 @@ void BoardManager::SetArabicText() {
   if (winSentence1) winSentence1->rectTransform()->anchoredPosition = {20, -8};
   if (winSentence2) winSentence2->rectTransform()->anchoredPosition = {-20, -30};
   if (crown) crown->rectTransform()->anchoredPosition = {-85, 17};
-  for (Text* label : {continueText, unlockTitle, unlockText}) {
+  for (Text* label : {continueText, optionsTitle, soundText, musicText, tutorialText, tutoFirstTitle, watchText,
+                      skipText, unlockTitle, unlockText, rateTitle, rateButtonText}) {
     if (label) label->alignment = TextAnchor::UpperCenter;
   }
+  if (rewardBody) {
+    if (GameObject* offer = rewardBody->GetChild(0)) {
+      offer->rectTransform()->sizeDelta = {320, 140};
+      if (GameObject* third = offer->GetChild(2)) third->rectTransform()->anchoredPosition = {150, 65};
+    }
+  }
+  if (rewardSentence) {
+    rewardSentence->fontSize = 15;
+    rewardSentence->rectTransform()->sizeDelta = {300, 100};
+  }
+  if (rateSentence) rateSentence->fontSize = 16;
+  if (rateThanks) rateThanks->fontSize = 18;
 }
 
 void BoardManager::Start() {
@@ -114,15 +173,30 @@ void BoardManager::Start() {
   }
   if (blackBGMask_) blackBGMask_->rectTransform()->sizeDelta = {400, maskHeight};
   if (BlackBG) BlackBG->SetActive(true);
+  if (StaticData::hintUnlocked) {
+    if (hintCounter) {
+      hintCounter->transform()->localScale = {1, 1, 1};
+      hintCounter->SetActive(true);
+    }
+    if (hintCounterText) hintCounterText->text = std::to_string(HintManager::Get()->hintLeft);
+    StartCoroutine(HintTimerRunning());
+  }
+  if (tm) tm->settingsBackdrop = settingsBG;
   StartCoroutine(AnimationStart());
   StartCoroutine(FontSequence());
 }
 
+void BoardManager::OnDestroy() {
+  if (live_ == this) live_ = nullptr;
+}
+
 Routine BoardManager::FontSequence() {
+  if (tm) tm->SetText();
   // Two frames in, once every label has its final rectangle.
   co_await NextFrame();
   co_await NextFrame();
   FontSet();
+  if (tm) tm->SetFontSize();
 }
 
 Routine BoardManager::AnimationStart() {
@@ -136,10 +210,29 @@ Routine BoardManager::AnimationStart() {
       }
     }
     StaticData::previousScene = "Board";
+  } else if (StaticData::comingSoon) {
+    if (comingSoonContainer) {
+      comingSoonContainer->SetActive(true);
+      comingSoonContainer->transform()->localScale = {0, 0, 1};
+      StartCoroutine(StaticMove::ChangeUIObjectScale(comingSoonContainer, 1, Curves::MoveWithBounce(), 0.4f, false));
+    }
+    if (GameObject* img = Image(ButtonMenu)) {
+      img->transform()->localScale = {0, 0, 1};
+      StartCoroutine(StaticMove::ChangeUIObjectScale(img, 1, Curves::MoveWithBounce(), 0.4f, false));
+    }
+    for (GameObject* holder : {ButtonSettings, ButtonHint, ButtonReset, Level}) {
+      if (holder) holder->SetActive(false);
+    }
   }
   co_await Seconds(0.4f);
   if (blackBGMask_) blackBGMask_->rectTransform()->sizeDelta = {400, StaticData::_height_mask};
-  gamePaused = false;
+  if (StaticData::showFirstTuto && !StaticData::comingSoon) {
+    ShowFirstTuto();
+  } else if (StaticData::showRateUs && !StaticData::comingSoon) {
+    OpenRateUsPopUp();
+  } else {
+    gamePaused = false;
+  }
 }
 
 void BoardManager::SizePositionSet(float bottom, float top) {
@@ -182,6 +275,13 @@ void BoardManager::Inspect(Fields& f) const {
   f.Add("showUnlockPopUp", showUnlockPopUp);
   f.Add("continued", continued);
   f.Add("winStarsShown", winStarsShown);
+  f.Add("hintTimer", hintTimer);
+  f.Add("glowing", glowing);
+  f.Add("popUpAnim", popUpAnim);
+  f.Add("sendToOurPage", sendToOurPage);
+  f.Add("rewardOpen", rewardOpen);
+  f.Add("awaitingVideo", awaitingVideo_);
+  f.Add("storePageUrl", storePageUrl);
 }
 
 }  // namespace kavo

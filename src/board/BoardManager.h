@@ -1,18 +1,24 @@
 #pragma once
 // The board screen's interface layer: the bottom menu and level label, the pause flag that
 // blocks play while the screen animates, the entry animation, the level time, the win screen
-// with its rating, saving and celebration, and the ways off the board (BoardManagerLeave.cpp).
+// with its rating, saving and celebration, the ways off the board (BoardManagerLeave.cpp), the
+// hint button with its rewarded unlock (BoardManagerHints.cpp) and the small pop-ups: settings,
+// the first-tutorial offer, the rating and the thanks (BoardManagerPopUps.cpp).
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/ProcessState.h"
 #include "engine/ui/Text.h"
 
 namespace kavo {
 
 class GameManager;
+class TutorialManager;
+class CorePauseMenu;
 
 class BoardManager : public engine::BehaviourOf<BoardManager> {
  public:
@@ -57,6 +63,67 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   engine::Text* secondsText = nullptr;
   engine::Text* pointsText = nullptr;  // the colon between minutes and seconds
 
+  // Authored: the hint button's parts and the reward offer.
+  engine::GameObject* hintImage = nullptr;  // the button's picture (child 0 of ButtonHint)
+  engine::GameObject* hintBulb = nullptr;
+  engine::GameObject* hintBulbShine = nullptr;
+  engine::GameObject* hintBgShine = nullptr;
+  engine::GameObject* hintSlider = nullptr;  // carries a Slider from 0 to 1
+  engine::GameObject* hintCounter = nullptr;
+  engine::Text* hintCounterText = nullptr;
+  std::string blueButton = "ui/btn_hint_unlocked";
+  std::string purpleButton = "ui/btn_hint";
+  engine::GameObject* rewardContainer = nullptr;
+  engine::GameObject* rewardBG = nullptr;  // also the offer's close button
+  engine::GameObject* rewardBody = nullptr;  // children 1 and 2 are skip and watch
+  engine::Text* rewardSentence = nullptr;
+  engine::Text* skipText = nullptr;
+  engine::Text* watchText = nullptr;
+
+  // Authored: the pop-ups, each a container, a dark background and a body.
+  TutorialManager* tm = nullptr;
+  CorePauseMenu* pauseMenu = nullptr;
+  engine::GameObject* settingsContainer = nullptr;
+  engine::GameObject* settingsBG = nullptr;
+  engine::GameObject* settingsBody = nullptr;
+  engine::GameObject* musicButton = nullptr;
+  engine::GameObject* soundButton = nullptr;
+  engine::GameObject* tutorialButton = nullptr;
+  engine::Text* optionsTitle = nullptr;
+  engine::Text* musicText = nullptr;
+  engine::Text* soundText = nullptr;
+  engine::Text* tutorialText = nullptr;
+  engine::GameObject* tutoFirstContainer = nullptr;
+  engine::GameObject* tutoFirstBG = nullptr;
+  engine::GameObject* tutoFirstBody = nullptr;  // children 1 and 2 are skip and see
+  engine::Text* tutoFirstTitle = nullptr;
+  engine::GameObject* rateUsContainer = nullptr;
+  engine::GameObject* rateUsBG = nullptr;
+  engine::GameObject* rateUsBody = nullptr;
+  engine::GameObject* rateUsButton = nullptr;
+  engine::GameObject* rateUsStars = nullptr;  // the five star images are its children
+  std::string starFull = "win/star";
+  std::string starEmpty = "win/star_slot";
+  engine::Text* rateTitle = nullptr;
+  engine::Text* rateSentence = nullptr;
+  engine::Text* rateButtonText = nullptr;
+  engine::GameObject* afterRateContainer = nullptr;
+  engine::GameObject* afterRateBG = nullptr;  // also its close button
+  engine::GameObject* afterRateBody = nullptr;
+  engine::Text* rateThanks = nullptr;
+  engine::GameObject* comingSoonContainer = nullptr;
+  engine::GameObject* DebugContainer = nullptr;
+  // The app's store page, opened by a high rating; from the kit's settings record.
+  std::string storePageUrl;
+
+  // The rewarded videos as the hint offer sees them; empty: the service hub's (its
+  // IsInitialized and the rewarded component's readiness, ShowRewarded). Tests put a stand-in.
+  static inline std::function<bool()> rewardedReady;
+  static inline std::function<void(const std::string&, std::function<void(bool)>)> rewardedShow;
+
+  // How long the screen waits for a rewarded video's answer before it plays on without it.
+  static constexpr float kRewardedTimeout = 20;
+
   // Working state.
   float canvasWidth = 0;
   float canvasHeight = 0;
@@ -71,6 +138,11 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   bool showUnlockPopUp = false;
   bool continued = false;
   int winStarsShown = 0;  // stars of the win screen that have landed
+  float hintTimer = 0;  // seconds of unpaused, locked play since the last glow
+  bool glowing = false;
+  bool popUpAnim = false;
+  bool sendToOurPage = false;
+  bool rewardOpen = false;
 
   void Awake() override;
   void Start() override;
@@ -97,6 +169,28 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   // Shows the notice when this win's stars crossed the threshold of a pack.
   void CheckUnlockStage(int stars);
 
+  // Hints.
+  void UseHint();
+  void MinusHint();
+  void OpenRewardScreen();
+  void CloseRewardScreen();
+  void LaunchVideoReward();
+  // The rewarded video's answer: true when the reward was earned.
+  void RewardedPlayed(bool complete);
+
+  // Pop-ups.
+  void OpenSettings();
+  void CloseSettings();
+  void ShowFirstTuto();
+  void CloseFirstTuto(bool skip);
+  void OpenRateUsPopUp();
+  void UpdateStarsRateUs(int stars);
+  void ClickOnRateUsBtn();
+  void CloseRateUsPopUp(bool stay);
+  void CloseAfterRateUsPopUp();
+  void OpenDebugContainer();
+  void OpenFromDebug(int pos);
+
   // Every label in the chosen language's font, and their sizes fitted to their boxes.
   void TextSet();
   void FontSet();
@@ -104,8 +198,28 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   void SetArabicText();
 
   void Inspect(engine::Fields& f) const override;
+  void OnDestroy() override;
 
  private:
+  engine::Routine HintTimerRunning();
+  engine::Routine HintEndAnimation();
+  engine::Routine Glow();
+  engine::Routine RewardScreenIn();
+  engine::Routine RewardScreenOut();
+  engine::Routine RewardTimeout(int request);
+  void ShowVideo();
+  static void RewardedAnswer(int request, bool complete);
+  void SetInteractable(engine::GameObject* g, bool on);
+  void PopUpIn(engine::GameObject* container, engine::GameObject* bg, engine::GameObject* body, float height);
+  void PopUpOut(engine::GameObject* bg, engine::GameObject* body);
+  void SetSwitches(bool on);
+  engine::Routine SettingsOpened();
+  engine::Routine SettingsClosed();
+  engine::Routine FirstTutoClosed(bool skip);
+  engine::Routine RateUsClosed(bool stay);
+  engine::Routine AfterRateIn();
+  engine::Routine AfterRateOut();
+
   engine::Routine AnimationStart();
   engine::Routine WinScreen(int stars);
   engine::Routine DisplayPercent(float amount);
@@ -120,6 +234,16 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   engine::GameObject* Image(engine::GameObject* holder) const { return holder ? holder->GetChild(0) : nullptr; }
 
   engine::GameObject* blackBGMask_ = nullptr;
+  static inline BoardManager* live_ = nullptr;  // the board a rewarded answer goes to
+  static inline int videoRequest_ = 0;         // the answer awaited; older ones are stale
+  bool awaitingVideo_ = false;
+  static void ResetStatics() {
+    live_ = nullptr;
+    videoRequest_ = 0;
+    rewardedReady = nullptr;
+    rewardedShow = nullptr;
+  }
+  static inline const bool registered_ = engine::ProcessState::Register("BoardManager", &ResetStatics);
 };
 
 }  // namespace kavo

@@ -35,7 +35,14 @@ void SetAlpha(GameObject* g, float a) {
 }  // namespace
 
 void BoardManager::Update() {
-  if (!gamePaused) timer += Time::deltaTime;
+  if (gamePaused) return;
+  timer += Time::deltaTime;
+  if (StaticData::hintUnlocked || glowing) return;
+  hintTimer += Time::deltaTime;
+  if (hintTimer > 25) {
+    hintTimer = 0;
+    StartCoroutine(Glow());
+  }
 }
 
 void BoardManager::Win(int hints, int moves, int blocks) {

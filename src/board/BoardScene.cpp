@@ -5,6 +5,8 @@
 
 #include "board/BlockManager.h"
 #include "board/BoardManager.h"
+#include "board/BoardPopUpScene.h"
+#include "board/HintManager.h"
 #include "board/BoardSoundManager.h"
 #include "board/GameManager.h"
 #include "board/SceneParts.h"
@@ -97,6 +99,8 @@ void BuildBoardScene() {
   // The interface sound and music players; they outlive the scene, and a copy brought by a
   // later scene removes itself.
   CreateAudioPlayers();
+  // The hint stock outlives the scene like the players; a later copy removes itself.
+  GameObject::Create("HintManager")->AddComponent<HintManager>();
   GameObject* soundObj = GameObject::Create("BoardSoundManager");
   auto* sound = soundObj->AddComponent<BoardSoundManager>();
   sound->AS = soundObj->AddComponent<AudioSource>();
@@ -155,6 +159,8 @@ void BuildBoardScene() {
   GameObject* buttonHint = MenuButton("ButtonHint", bottom->gameObject(), 45, "ui/btn_hint");
   GameObject* buttonReset = MenuButton("ButtonReset", bottom->gameObject(), 135, "ui/btn_reset");
 
+  BuildHintParts(buttonHint, board);
+  BuildBoardPopUps(canvas, boardObj, board);
   BuildWinScreen(canvas, board);
 
   RectTransform* blackBG = Stretch("BlackBG", canvas);
@@ -182,6 +188,8 @@ void BuildBoardScene() {
   board->AdBanner = banner->gameObject();
   buttonReset->GetComponent<Button>()->onClick.AddListener([board] { board->Reset(); });
   buttonMenu->GetComponent<Button>()->onClick.AddListener([board] { board->QuitBoard(); });
+  buttonHint->GetComponent<Button>()->onClick.AddListener([board] { board->UseHint(); });
+  buttonSettings->GetComponent<Button>()->onClick.AddListener([board] { board->OpenSettings(); });
 
   gm->Grid = grid;
   gm->BlockParent = blockParent;

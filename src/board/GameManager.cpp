@@ -533,6 +533,91 @@ void GameManager::Reset() {
   if (!sent.empty()) PlaySound("reset");
 }
 
+std::uint32_t GameManager::RevealedMask() const {
+  std::uint32_t mask = 0;
+  for (std::size_t b = 0; b < BlockScript.size() && b < 32; ++b) {
+    if (BlockScript[b] && BlockScript[b]->isHinted) mask |= 1u << b;
+  }
+  return mask;
+}
+
+bool GameManager::ShowBlock() {
+  if (hintAnim || !levelBuilt || playerWon) return false;
+  const int b = play.NextHintBlock(hintOrder, RevealedMask());
+  if (b < 0 || static_cast<std::size_t>(b) >= BlockScript.size()) return false;
+  BlockScript[static_cast<std::size_t>(b)]->isHinted = true;
+  ++hintCount;
+  StartCoroutine(MakeTheBlockShine(b));
+  return true;
+}
+
+Routine GameManager::MakeTheBlockShine(int block) {
+  auto it = AlvBlockGridHint.find(block);
+  if (it == AlvBlockGridHint.end() || it->second.empty()) co_return;
+  std::vector<Ref<GameObject>> overlays(it->second.begin(), it->second.end());
+  BlockManager* self = BlockScript[static_cast<std::size_t>(block)];
+  auto setAlpha = [&overlays](float a) {
+    for (auto& o : overlays) {
+      if (GameObject* g = o.get()) {
+        if (auto* sr = g->GetComponent<SpriteRenderer>()) sr->color.a = a;
+      }
+    }
+  };
+  for (auto& o : overlays) {
+    GameObject* g = o.get();
+    if (!g) continue;
+    if (auto* sr = g->GetComponent<SpriteRenderer>()) sr->color = {1, 1, 1, 0.3f};
+    g->SetActive(true);
+    StartCoroutine(AlvHintAnimation(g));
+  }
+  PlaySound("hint");
+  if (!firstBlockShining) {
+    firstBlockShining = true;
+    self->shiningRef = true;
+    timeShining = 0.3f;
+  } else {
+    // Join the blink already running at the brightness this block starts with.
+    while (std::fabs(std::fabs(timeShining) - 0.3f) > 0.01f && !playerWon) co_await NextFrame();
+  }
+  while (true) {
+    if (playerWon) {
+      setAlpha(1);
+      for (auto& o : overlays) {
+        if (GameObject* g = o.get()) g->SetActive(false);
+      }
+      co_return;
+    }
+    const float opacity = std::fabs(timeShining);
+    setAlpha(opacity);
+    if (self->shiningRef) {
+      if (opacity > 0.55f && timeShining > 0) timeShining = -timeShining;
+      timeShining += Time::deltaTime;
+    }
+    co_await NextFrame();
+  }
+}
+
+Routine GameManager::AlvHintAnimation(GameObject* overlay) {
+  Ref<GameObject> cell(overlay);
+  hintAnim = true;
+  auto far = [](float extent) {
+    const float v = Random::Range(0.55f, 1.5f) * extent;
+    return Random::value() < 0.5f ? -v : v;
+  };
+  const Vector3 start{far(screenWidth), far(screenHeight), -1};
+  Vector3 target = overlay->transform()->position();
+  target.z = -1;
+  for (float t = 0; t < 1; t += Time::deltaTime) {
+    if (!cell) co_return;
+    const float k = Curves::GoSlowlier().Evaluate(t);
+    overlay->transform()->SetPosition({start.x + (target.x - start.x) * k, start.y + (target.y - start.y) * k, -1});
+    co_await NextFrame();
+  }
+  if (!cell) co_return;
+  overlay->transform()->SetPosition(target);
+  hintAnim = false;
+}
+
 void GameManager::Win(int lastblock) {
   if (boardManager) boardManager->gamePaused = true;
   Debug::Log("Board: level complete in " + std::to_string(moves()) + " moves (last block " +
@@ -601,6 +686,9 @@ void GameManager::Inspect(Fields& f) const {
   f.Add("colorRand", colorRand);
   f.Add("moves", moves());
   f.Add("hintCount", hintCount);
+  f.Add("hintAnim", hintAnim);
+  f.Add("firstBlockShining", firstBlockShining);
+  f.Add("timeShining", timeShining);
   f.Add("playerWon", playerWon);
   f.Add("blockIsTouched", blockIsTouched);
   f.Add("fingerIsDown", fingerIsDown);

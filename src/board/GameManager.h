@@ -4,6 +4,7 @@
 // distances of the board, and asks the level's rules (level::Play) whether and where the held
 // block lands; it only draws and animates what the rules answer.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -104,6 +105,9 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   std::vector<engine::GameObject*> blockPossiblePosition;
   std::vector<engine::GameObject*> blockStoredPosition;
   int hintCount = 0;  // hints used in this level
+  bool hintAnim = false;           // revealed cells are still flying in
+  bool firstBlockShining = false;  // some revealed block blinks already
+  float timeShining = 0;           // the shared blink clock; its magnitude is the overlays' opacity
   bool playerWon = false;
   bool levelBuilt = false;
 
@@ -132,6 +136,12 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   void Reset();
   void Win(int lastblock);
 
+  // Hints. Reveals the next block of the hint order that is neither revealed nor on the board;
+  // false when none is left or revealed cells are still flying in.
+  bool ShowBlock();
+  // Bit b set for every block already revealed.
+  std::uint32_t RevealedMask() const;
+
   // Takes a level record; false (and the sample level is played) when it cannot be played.
   bool UseRecord(const level::LevelRecord& record);
 
@@ -141,6 +151,8 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   engine::Routine BlockTouched(int a);
   engine::Routine WinAnimation(int lastblock);
   engine::Routine BounceAlv(engine::GameObject* alv);
+  engine::Routine MakeTheBlockShine(int block);
+  engine::Routine AlvHintAnimation(engine::GameObject* overlay);
   void UseSampleLevel();
   void LoadRecordFromCatalogue();
   void PlaySound(const std::string& name);

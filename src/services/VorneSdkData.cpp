@@ -82,6 +82,7 @@ const std::map<std::string, Setter>& Setters() {
          return true;
        }},
       {"PRIVACY_POLICY_URL", Text(&D::PRIVACY_POLICY_URL)},
+      {"STORE_PAGE_URL", Text(&D::STORE_PAGE_URL)},
       {"ADJUST_ENVIRONMENT",
        [](D& d, const json& v) {
          if (!v.is_number_integer() || (v.get<int>() != 0 && v.get<int>() != 1)) return false;

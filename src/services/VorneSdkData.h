@@ -33,6 +33,7 @@ struct VorneSdkData {
   VorneColor BANNER_BACKGROUND_COLOR;
   AdPosition MREC_POSITION = AdPosition::BottomCenter;
   std::string PRIVACY_POLICY_URL;
+  std::string STORE_PAGE_URL;  // the app's store page, opened by a high rating
   int ADJUST_ENVIRONMENT = 0;  // 0 sandbox, 1 production
   bool SHOW_APPLOVIN_MEDATION_DEBUGGER = false;
   bool SHOW_VORNE_DEBUGGER = false;

@@ -266,11 +266,12 @@ def panel():
 ICON = "#3b3680"
 
 
-def round_button(icon, accent=None):
-    face = [(0, "#ffffff", 1), (1, "#dfe3f6", 1)]
+def round_button(icon, accent=None, face=None, rim=None):
+    face = face or [(0, "#ffffff", 1), (1, "#dfe3f6", 1)]
+    rim = rim or [(0, "#aeb4dc", 1), (1, "#8088c0", 1)]
     body = ["<defs>",
             lin_grad("bf", face),
-            lin_grad("bl", [(0, "#aeb4dc", 1), (1, "#8088c0", 1)]),
+            lin_grad("bl", rim),
             "</defs>\n",
             '<circle cx="60" cy="64" r="55" fill="#0a0826" fill-opacity="0.25"/>\n',
             '<circle cx="60" cy="62" r="54" fill="url(#bl)"/>\n',
@@ -306,6 +307,26 @@ def icon_hint():
     base = ('<path d="M51 81H69M53 88H67" fill="none" stroke="%s" stroke-width="5" stroke-linecap="round"/>\n'
             % ICON)
     return bulb + shine + base
+
+
+def hint_glow():
+    # A soft golden halo laid behind the hint button while it calls for attention.
+    body = ("<defs>" + rad_grad("hg", [(0, "#fff3a0", 0.95), (0.55, "#ffd23f", 0.55), (1, "#ffb020", 0)]) + "</defs>\n"
+            '<circle cx="80" cy="80" r="80" fill="url(#hg)"/>\n')
+    return svg(160, 160, body)
+
+
+def counter_badge():
+    body = ('<circle cx="24" cy="26" r="22" fill="#0a0826" fill-opacity="0.3"/>\n'
+            '<circle cx="24" cy="24" r="21" fill="#ff4f7a" stroke="#ffffff" stroke-width="3"/>\n')
+    return svg(48, 48, body)
+
+
+def hint_bar(fill):
+    colour = "#ffd23f" if fill else "#1b1747"
+    body = '<rect x="1" y="1" width="78" height="10" rx="5" fill="%s" stroke="#ffffff" stroke-opacity="%s" stroke-width="%s"/>\n' % (
+        colour, "0" if fill else "0.8", "0" if fill else "2")
+    return svg(80, 12, body)
 
 
 def icon_settings():
@@ -870,6 +891,12 @@ def main():
         write(BOARD, "block_%02d.svg" % i, block(c))
     write(UI, "btn_reset.svg", round_button(icon_reset()))
     write(UI, "btn_hint.svg", round_button(icon_hint()))
+    write(UI, "btn_hint_unlocked.svg", round_button(icon_hint(), face=[(0, "#bfe9ff", 1), (1, "#5fb6ff", 1)],
+                                                     rim=[(0, "#3a86d8", 1), (1, "#1f5aa8", 1)]))
+    write(UI, "hint_glow.svg", hint_glow())
+    write(UI, "counter_badge.svg", counter_badge())
+    write(UI, "hint_bar_back.svg", hint_bar(False))
+    write(UI, "hint_bar_fill.svg", hint_bar(True))
     write(UI, "btn_settings.svg", round_button(icon_settings()))
     write(UI, "btn_menu.svg", round_button(icon_menu()))
     write(UI, "level_label.svg", level_label())

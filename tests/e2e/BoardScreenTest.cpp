@@ -1,0 +1,104 @@
+// The board screen on the headless binary as a player uses it: a hint with no video, a win
+// and continue to the next level, the last level of a pack to the pack menu, hints unlocked by
+// a watched rewarded video and spent, the settings' music switch, and the pop-ups photographed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "MenuPlayer.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string kHint = "Canvas/BottomMenu/ButtonHint";
+
+class BoardScreen : public ::testing::Test {
+ protected:
+  void SetUp() override { data_ = TempDir("board-screen"); }
+  void TearDown() override { std::filesystem::remove_all(data_); }
+  json Board(MenuPlayer& p, const std::string& field) { return p.Get("BoardManager", "BoardManager." + field); }
+  json Game(MenuPlayer& p, const std::string& field) { return p.Get("GameManager", "GameManager." + field); }
+  std::string data_;
+};
+
+TEST_F(BoardScreen, AHintWithNoVideoThenContinueToTheNextLevelAndThePacksLastLevelToThePackMenu) {
+  {
+    MenuPlayer p({"--scene", "Board", "--level", "1,5", "--data-dir", data_});
+    ASSERT_TRUE(p.WaitForBoard("05"));
+    p.Tap(kHint, 70);
+    EXPECT_EQ(Game(p, "hintCount"), 1);
+    EXPECT_FALSE(Board(p, "gamePaused").get<bool>());
+    p.Screenshot("board-revealed-cells");
+    p.SolveBoard();
+    ASSERT_TRUE(p.WaitForContinue());
+    p.Tap("Canvas/WinContainer/WinBody/ButtonContinue");
+    ASSERT_TRUE(p.WaitForBoard("06"));
+    EXPECT_NE(p.Get("Canvas/Level/Image/Text", "Text.text").get<std::string>().find("06"), std::string::npos);
+    p.Quit();
+  }
+  {
+    MenuPlayer p({"--scene", "Board", "--level", "1,80", "--data-dir", data_});
+    ASSERT_TRUE(p.WaitForBoard("80"));
+    p.SolveBoard();
+    ASSERT_TRUE(p.WaitForContinue(900));
+    p.Tap("Canvas/WinContainer/WinBody/ButtonContinue");
+    EXPECT_TRUE(p.WaitForScene("LevelMenu"));
+    p.Quit();
+  }
+}
+
+TEST_F(BoardScreen, HintsUnlockedByAWatchedVideoAreSpentThreeTimes) {
+  MenuPlayer p({"--level", "1,5", "--data-dir", data_});
+  ASSERT_TRUE(p.WaitForScene("MainMenu"));
+  p.Send({{"cmd", "load"}, {"scene", "Board"}});
+  // A fresh install's first board offers the tutorial; the player skips it.
+  for (int i = 0; i < 60 && !p.Active("Canvas/TutoFirstContainer"); ++i) p.Step(5);
+  p.Step(30);
+  p.Tap("Canvas/TutoFirstContainer/TutoFirstBody/Skip");
+  ASSERT_TRUE(p.WaitForBoard("05")) << Board(p, "gaLevel");
+  // Wait for a loaded video, then ask for a hint: the offer opens.
+  for (int i = 0; i < 120 && !p.Active("Canvas/RewardContainer"); ++i) {
+    p.Tap(kHint, 10);
+  }
+  ASSERT_TRUE(p.Active("Canvas/RewardContainer"));
+  EXPECT_EQ(Game(p, "hintCount"), 0);
+  p.Step(40);
+  p.Screenshot("board-hint-offer");
+  p.Tap("Canvas/RewardContainer/RewardBody/Watch", 5);
+  json ad = p.State("Adverts", "fullScreen");
+  ASSERT_TRUE(ad.is_object()) << ad;
+  EXPECT_EQ(ad["placement"], "default_rewarded");
+  // Watched to the end, then closed by its button as a player would.
+  for (int i = 0; i < 120 && !p.State("Adverts", "fullScreen").value("countdownDone", false); ++i) p.Step(10);
+  const json close = p.State("Adverts", "fullScreen")["closeButton"];
+  p.Send({{"cmd", "tap"}, {"x", close[0].get<double>() + close[2].get<double>() / 2}, {"y", close[1].get<double>() + close[3].get<double>() / 2}});
+  p.Step(5);
+  EXPECT_TRUE(p.State("StaticData", "hintUnlocked").get<bool>());
+  EXPECT_FALSE(Board(p, "gamePaused").get<bool>());
+  for (const std::string left : {"2", "1", "0"}) {
+    p.Tap(kHint, 70);
+    EXPECT_EQ(p.Get("Canvas/BottomMenu/ButtonHint/Image/HintCounter/Text", "Text.text"), left);
+  }
+  EXPECT_EQ(Game(p, "hintCount"), 3);
+  p.Step(90);
+  EXPECT_FALSE(p.State("StaticData", "hintUnlocked").get<bool>());
+  p.Quit();
+}
+
+TEST_F(BoardScreen, MusicSwitchedOffInTheSettingsIsStored) {
+  MenuPlayer p({"--scene", "Board", "--level", "1,5", "--data-dir", data_});
+  ASSERT_TRUE(p.WaitForBoard("05"));
+  p.Tap("Canvas/BottomMenu/ButtonSettings", 40);
+  ASSERT_TRUE(p.Active("Canvas/SettingsContainer"));
+  p.Screenshot("board-settings");
+  p.Tap("Canvas/SettingsContainer/SettingsBody/ButtonMusic", 5);
+  p.Tap("Canvas/SettingsContainer/SettingsBody/ButtonClose", 60);
+  EXPECT_FALSE(p.Active("Canvas/SettingsContainer"));
+  EXPECT_FALSE(Board(p, "gamePaused").get<bool>());
+  EXPECT_FALSE(p.Pref("nomusic").is_null());
+  p.Quit();
+}
+
+}  // namespace
