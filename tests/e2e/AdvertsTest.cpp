@@ -77,6 +77,7 @@ class AdvertsEndToEnd : public ::testing::Test {
   void FirstRunWinningALevel() {
     auto p = Start();
     p->Tap(kPlay);
+    ASSERT_TRUE(p->SkipFirstTutorialOffer());
     ASSERT_TRUE(p->WaitForBoard("01"));
     p->SolveBoard();
     ASSERT_TRUE(p->WaitForContinue());

@@ -68,10 +68,7 @@ TEST_F(MenuJourney, AFreshInstallPlaysItsFirstLevelAndFindsItsWayBackThroughEver
     // A fresh install's Play leads straight to the first level of the first pack.
     p.Tap(kPlay);
     // The first board of a fresh install offers the tutorial; the player skips it.
-    for (int i = 0; i < 120 && !p.Active("Canvas/TutoFirstContainer"); ++i) p.Step(5);
-    ASSERT_TRUE(p.Active("Canvas/TutoFirstContainer"));
-    p.Step(30);
-    p.Tap("Canvas/TutoFirstContainer/TutoFirstBody/Skip");
+    ASSERT_TRUE(p.SkipFirstTutorialOffer());
     ASSERT_TRUE(p.WaitForBoard("01"));
     EXPECT_FALSE(p.State("StaticData", "showFirstTuto").get<bool>());
     EXPECT_EQ(p.State("StaticData", "_chosen_level"), 0);

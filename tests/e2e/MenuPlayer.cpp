@@ -76,6 +76,15 @@ void MenuPlayer::Tap(const std::string& path, int framesAfter) {
   Step(framesAfter);
 }
 
+bool MenuPlayer::SkipFirstTutorialOffer() {
+  const std::string offer = "Canvas/TutoFirstContainer";
+  for (int i = 0; i < 120 && !Active(offer); ++i) Step(5);
+  if (!Active(offer)) return false;
+  Step(30);  // it slides in before its buttons take presses
+  Tap(offer + "/TutoFirstBody/Skip");
+  return true;
+}
+
 void MenuPlayer::Flick(double y, bool toTheLeft) {
   const double from = toTheLeft ? 350 : 100, to = toTheLeft ? 100 : 350;
   Send({{"cmd", "drag"}, {"from", {from, y}}, {"to", {to, y}}, {"frames", 6}});

@@ -33,6 +33,8 @@ class MenuPlayer {
 
   // A tap at the centre of what `path` shows, then the frames for its reaction.
   void Tap(const std::string& path, int framesAfter = 2);
+  // The first board of a fresh install offers the tutorial: waits for the offer and skips it.
+  bool SkipFirstTutorialOffer();
   // A quick sideways flick across the screen's middle at height y: 0.1 s, 250 pixels.
   void Flick(double y, bool toTheLeft);
 
