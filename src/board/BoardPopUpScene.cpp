@@ -59,6 +59,9 @@ GameObject* PillButton(const std::string& name, GameObject* parent, Vector2 pos,
                        std::function<void()> onClick) {
   GameObject* g = PictureButton(name, parent, "menus/btn_pill", pos, {width, 64}, std::move(onClick));
   *label = Label("Text", g, {0, 4}, {width - 40, 40}, 26);
+  // Dark lettering on the white pill, as the menus' pill buttons have; no shadow under it.
+  (*label)->color = Color::Hex(0x3b3680);
+  if (auto* shadow = (*label)->gameObject()->GetComponent<Shadow>()) shadow->enabled = false;
   return g;
 }
 
@@ -140,7 +143,7 @@ void BuildBoardPopUps(GameObject* canvas, GameObject* owner, BoardManager* board
   board->rewardSentence = Label("Sentence", offer, {0, 0}, {290, 120}, 22);
   board->rewardSentence->horizontalOverflow = HorizontalWrapMode::Wrap;
   Picture("Bulb", offer, "ui/btn_hint_unlocked", {0, 95}, {84, 84});
-  Picture("Video", offer, "menus/btn_play", {-150, 65}, {60, 28});
+  Picture("Video", offer, "menus/btn_play", {46, 72}, {50, 24});  // a play badge on the bulb
   PillButton("Skip", reward.body, {-78, -92}, 140, &board->skipText, [board] { board->CloseRewardScreen(); });
   PillButton("Watch", reward.body, {78, -92}, 140, &board->watchText, [board] { board->LaunchVideoReward(); });
   board->rewardContainer = reward.container;
