@@ -181,18 +181,18 @@ void BuildBoardPopUps(GameObject* canvas, GameObject* owner, BoardManager* board
   board->tutoFirstBody = first.body;
 
   // The rating: five stars, then the send button.
-  PopUp rate = MakePopUp("RateUs", canvas, {340, 380}, nullptr);
-  board->rateTitle = Label("Title", rate.body, {0, 134}, {280, 64}, 34);
-  board->rateSentence = Label("Sentence", rate.body, {0, 62}, {290, 70}, 22);
+  PopUp rate = MakePopUp("RateUs", canvas, {340, 330}, nullptr);
+  board->rateTitle = Label("Title", rate.body, {0, 114}, {280, 64}, 34);
+  board->rateSentence = Label("Sentence", rate.body, {0, 46}, {290, 70}, 22);
   board->rateSentence->horizontalOverflow = HorizontalWrapMode::Wrap;
-  GameObject* stars = Centred("Stars", rate.body, {0, -14}, {300, 60})->gameObject();
+  GameObject* stars = Centred("Stars", rate.body, {0, -26}, {300, 60})->gameObject();
   for (int i = 0; i < 5; ++i) {
     PictureButton("Star" + std::to_string(i), stars, "win/star_slot", {-116.f + 58.f * static_cast<float>(i), 0}, {54, 54},
                   [board, i] { board->UpdateStarsRateUs(i); });
   }
   board->rateUsStars = stars;
-  board->rateUsButton = PillButton("Send", rate.body, {0, -104}, 200, &board->rateButtonText, [board] { board->ClickOnRateUsBtn(); });
-  PictureButton("ButtonClose", rate.body, "menus/btn_close", {150, 172}, {64, 64}, [board] { board->CloseRateUsPopUp(true); });
+  board->rateUsButton = PillButton("Send", rate.body, {0, -108}, 200, &board->rateButtonText, [board] { board->ClickOnRateUsBtn(); });
+  PictureButton("ButtonClose", rate.body, "menus/btn_close", {150, 147}, {64, 64}, [board] { board->CloseRateUsPopUp(true); });
   board->rateUsContainer = rate.container;
   board->rateUsBG = rate.bg;
   board->rateUsBody = rate.body;
