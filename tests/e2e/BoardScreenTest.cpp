@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "MenuPlayer.h"
@@ -39,12 +40,33 @@ TEST_F(BoardScreen, AHintWithNoVideoThenContinueToTheNextLevelAndThePacksLastLev
     p.Quit();
   }
   {
-    MenuPlayer p({"--scene", "Board", "--level", "1,80", "--data-dir", data_});
+    // Level 80 of the second pack, opened from its chart as a player does, after 79 wins there.
+    const std::string prefsFile = data_ + "/prefs.json";
+    std::ifstream in(prefsFile);
+    json prefs = json::parse(in);
+    in.close();
+    json save = json::parse(prefs["json_save"]["value"].get<std::string>());
+    save["l"]["b1"] = 79;
+    prefs["json_save"]["value"] = save.dump();
+    std::ofstream(prefsFile) << prefs.dump(2);
+    MenuPlayer p({"--scene", "ChartMenu", "--level", "1,80", "--data-dir", data_});
+    const std::string level80 = "Canvas/SafeArea/PanelController/PanelParent/Panel3/Level80";
+    for (int i = 0; i < 60 && !p.Found(level80); ++i) p.Step(5);
+    p.Step(60);
+    p.Tap(level80);
     ASSERT_TRUE(p.WaitForBoard("80"));
     p.SolveBoard();
     ASSERT_TRUE(p.WaitForContinue(900));
     p.Tap("Canvas/WinContainer/WinBody/ButtonContinue");
-    EXPECT_TRUE(p.WaitForScene("LevelMenu"));
+    ASSERT_TRUE(p.WaitForScene("LevelMenu"));
+    // The pack menu plays the crown reward on the completed pack, then lets go of it.
+    EXPECT_TRUE(p.State("StaticData", "showCrownReward").get<bool>());
+    for (int i = 0; i < 100 && p.State("StaticData", "showCrownReward").get<bool>(); ++i) {
+      p.Step(5);
+      if (i == 6) p.Screenshot("pack-menu-crown-reward");  // half way through
+    }
+    EXPECT_FALSE(p.State("StaticData", "showCrownReward").get<bool>());
+    EXPECT_EQ(p.State("StaticData", "chartProgress")[1], 80);
     p.Quit();
   }
 }
