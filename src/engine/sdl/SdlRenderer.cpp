@@ -695,34 +695,13 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
                       : 0;
   req.align = h;
   req.lineSpacing = text.lineSpacing;
-  auto place = [&](const TextRequest& rq, Color c, Vector2 offset) {
-    RenderedText out = fonts_.Render(rq);
-    if (!out.texture) return;
-    const std::uint64_t texKey = TextKey(rq);
-    // Tall accents may stick out above the line box; they must not push the text down.
-    const float w = static_cast<float>(out.width) / (scale_ * kx), hh = static_cast<float>(out.height) / (scale_ * ky);
-    const float box = static_cast<float>(out.height - out.overflowTop) / (scale_ * ky);
-    const float x = r.x + (r.width - w) * fx + offset.x;
-    const float y = r.y + (r.height - box) * fy + offset.y;  // bottom of the block
-    // The colour is baked into the texture; the alpha comes from the draw so fades reuse it.
-    const SDL_Color tint{255, 255, 255, ToByte(c.a)};
-    if (exact) {
-      const Vector2 topLeft = CanvasToPixel(m.Apply({x, y + hh}));
-      Item it;
-      it.kind = Item::Kind::Copy;
-      it.texture = out.texture;
-      it.texKey = texKey;
-      it.src = {0, 0, out.width, out.height};
-      it.dst = {Snap(topLeft.x), Snap(topLeft.y), static_cast<float>(out.width), static_cast<float>(out.height)};
-      it.color = tint;
-      Push(it);
-      return;
-    }
-    const Vector2 px[4] = {CanvasToPixel(m.Apply({x, y})), CanvasToPixel(m.Apply({x, y + hh})),
-                           CanvasToPixel(m.Apply({x + w, y + hh})), CanvasToPixel(m.Apply({x + w, y}))};
-    const Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-    Quad(out.texture, texKey, px, uv, tint);
+  // Every layer of the label, bottom first: shadows, the four outline copies, the text.
+  struct Layer {
+    TextRequest rq;
+    Color c;
+    Vector2 offset;
   };
+  std::vector<Layer> layers;
   auto effect = [&](Color ec, bool useAlpha, Vector2 off) {
     TextRequest rq = req;
     rq.utf8 = Text::StripRichText(text.text);
@@ -730,7 +709,7 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
     rq.color = SDL_Color{ToByte(ec.r), ToByte(ec.g), ToByte(ec.b), 255};
     Color c = ec;
     c.a = useAlpha ? ec.a * a : ec.a * alpha;
-    place(rq, c, off);
+    layers.push_back({std::move(rq), c, off});
   };
   for (auto* sh : text.gameObject()->GetComponents<Shadow>())
     if (sh->enabled) effect(sh->effectColor, sh->useGraphicAlpha, sh->effectDistance);
@@ -742,9 +721,105 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
   }
   req.utf8 = text.text;
   req.color = SDL_Color{ToByte(col.r), ToByte(col.g), ToByte(col.b), 255};
-  Color c = col;
-  c.a = a;
-  place(req, c, {});
+  Color main = col;
+  main.a = a;
+  layers.push_back({req, main, {}});
+
+  // Where a layer's block falls: its corner in canvas units without the effect's offset.
+  auto corner = [&](const RenderedText& out, float& w, float& hh) {
+    w = static_cast<float>(out.width) / (scale_ * kx);
+    hh = static_cast<float>(out.height) / (scale_ * ky);
+    // Tall accents may stick out above the line box; they must not push the text down.
+    const float box = static_cast<float>(out.height - out.overflowTop) / (scale_ * ky);
+    return Vector2{r.x + (r.width - w) * fx, r.y + (r.height - box) * fy};  // bottom of the block
+  };
+  // The colour is baked into the texture; the alpha comes from the draw so fades reuse it.
+  auto tintOf = [](Color c) { return SDL_Color{255, 255, 255, ToByte(c.a)}; };
+
+  if (!exact) {
+    for (const Layer& l : layers) {
+      RenderedText out = fonts_.Render(l.rq);
+      if (!out.texture) continue;
+      float w, hh;
+      const Vector2 p = corner(out, w, hh) + l.offset;
+      const Vector2 px[4] = {CanvasToPixel(m.Apply({p.x, p.y})), CanvasToPixel(m.Apply({p.x, p.y + hh})),
+                             CanvasToPixel(m.Apply({p.x + w, p.y + hh})), CanvasToPixel(m.Apply({p.x + w, p.y}))};
+      const Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+      Quad(out.texture, TextKey(l.rq), px, uv, tintOf(l.c));
+    }
+    return;
+  }
+
+  // Drawn at its size, every layer sits on whole pixels, the effects a whole number of pixels
+  // from the text whatever the label's place, so a moving label keeps its look.
+  const Vector2 origin = CanvasToPixel(m.Apply({0, 0}));
+  struct Placed {
+    RenderedText out;
+    int x, y;
+    Uint8 alpha;
+  };
+  std::vector<Placed> placed;
+  placed.reserve(layers.size());
+  std::uint64_t alphas = layers.size();
+  for (const Layer& l : layers) {
+    RenderedText out = fonts_.Render(l.rq);
+    float w, hh;
+    const Vector2 p = corner(out, w, hh);
+    const Vector2 topLeft = CanvasToPixel(m.Apply({p.x, p.y + hh}));
+    const Vector2 shift = CanvasToPixel(m.Apply(l.offset)) - origin;
+    const Uint8 alphaByte = ToByte(l.c.a);
+    alphas = Mix(alphas, alphaByte);
+    placed.push_back({out, static_cast<int>(Snap(topLeft.x)) + static_cast<int>(std::lround(shift.x)),
+                      static_cast<int>(Snap(topLeft.y)) + static_cast<int>(std::lround(shift.y)), alphaByte});
+  }
+  // A label with effects is one composed copy once its opacities hold still: composed with
+  // opacities that change every frame (a fade) it would be composed anew every frame, so
+  // meanwhile its layers are drawn one by one.
+  Memo& memo = Remember(text.instanceId());
+  const std::int64_t now = Time::frameCount;
+  if (memo.alphas != alphas) {
+    memo.alphas = alphas;
+    memo.alphasChangedAt = memo.alphasSeen ? now : now - kSettleFrames;
+    memo.alphasSeen = true;
+  }
+  const bool still = now - memo.alphasChangedAt >= kSettleFrames || now < memo.alphasChangedAt;
+  if (placed.size() > 1 && still) {
+    std::vector<TextLayer> composite;
+    composite.reserve(placed.size());
+    std::uint64_t texKey = Mix(placed.size(), 'c');
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      const Placed& pl = placed[i];
+      const int rx = pl.x - placed.back().x, ry = pl.y - placed.back().y;
+      composite.push_back({layers[i].rq, rx, ry, pl.alpha});
+      texKey = Mix(Mix(texKey, TextKey(layers[i].rq)),
+                   static_cast<std::uint64_t>(static_cast<std::uint32_t>(rx)) << 32 |
+                       static_cast<std::uint32_t>(ry) << 8 | pl.alpha);
+    }
+    const ComposedText out = fonts_.RenderComposite(composite);
+    if (!out.texture) return;
+    Item it;
+    it.kind = Item::Kind::Copy;
+    it.texture = out.texture;
+    it.texKey = texKey;
+    it.src = {0, 0, out.width, out.height};
+    it.dst = {static_cast<float>(placed.back().x + out.x), static_cast<float>(placed.back().y + out.y),
+              static_cast<float>(out.width), static_cast<float>(out.height)};
+    Push(it);
+    return;
+  }
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const Placed& pl = placed[i];
+    if (!pl.out.texture) continue;
+    Item it;
+    it.kind = Item::Kind::Copy;
+    it.texture = pl.out.texture;
+    it.texKey = TextKey(layers[i].rq);
+    it.src = {0, 0, pl.out.width, pl.out.height};
+    it.dst = {static_cast<float>(pl.x), static_cast<float>(pl.y), static_cast<float>(pl.out.width),
+              static_cast<float>(pl.out.height)};
+    it.color = SDL_Color{255, 255, 255, pl.alpha};
+    Push(it);
+  }
 }
 
 // ---- What changed ----

@@ -111,6 +111,9 @@ class SdlRenderer {
     float turn = 0;
     bool stepped = false;
     SvgRaster raster;
+    std::uint64_t alphas = 0;  // the opacities a text's layers were last drawn with
+    std::int64_t alphasChangedAt = 0;
+    bool alphasSeen = false;
   };
 
   void Build();
