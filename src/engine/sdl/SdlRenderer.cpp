@@ -289,8 +289,22 @@ void SdlRenderer::FillRect(const SDL_FRect& r, SDL_Color color, bool exact) {
   Push(it);
 }
 
-void SdlRenderer::Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect src, int x, int y, SDL_Color color) {
+void SdlRenderer::Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect src, int x, int y, SDL_Color color,
+                       SDL_Rect hidden) {
   if (src.w <= 0 || src.h <= 0) return;
+  // What the art itself will cover opaquely right after (its shadow or outline under it) is
+  // left out: those pixels are painted over whatever they were.
+  const SDL_Rect under = Intersection({hidden.x - x + src.x, hidden.y - y + src.y, hidden.w, hidden.h}, src);
+  if (!Empty(under)) {
+    const int right = under.x + under.w, bottom = under.y + under.h;
+    const SDL_Rect pieces[4] = {{src.x, src.y, src.w, under.y - src.y},
+                                {src.x, under.y, under.x - src.x, under.h},
+                                {right, under.y, src.x + src.w - right, under.h},
+                                {src.x, bottom, src.w, src.y + src.h - bottom}};
+    for (const SDL_Rect& piece : pieces)
+      Blit(raster, texKey, piece, x + piece.x - src.x, y + piece.y - src.y, color);
+    return;
+  }
   // Art opaque but for its rim (a card with rounded corners) is copied as it is where it is
   // opaque and blended only around that: the same pixels, a fraction of the blending.
   const SDL_Rect core = Intersection(raster.core, src);
@@ -568,7 +582,17 @@ void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, R
     texKey = SpriteKey(raster);
   }
   const bool whole = exact && Upright(full);
-  auto draw = [&](SDL_Color c, Vector2 offset) {
+  // Where the art drawn last, on whole pixels and opaque where its raster is, hides what is
+  // under it.
+  SDL_Rect hides{};
+  if (whole && !turned && !linearFill && !radialFill && raster.texture && ToSdl(col).a == 255) {
+    const SDL_Rect core = raster.opaque ? SDL_Rect{0, 0, raster.width, raster.height} : raster.core;
+    const Vector2 topLeft = toPx({r.xMin(), r.yMax()});
+    const int x = static_cast<int>(Snap(topLeft.x + (fw - static_cast<float>(raster.width)) / 2));
+    const int y = static_cast<int>(Snap(topLeft.y + (fh - static_cast<float>(raster.height)) / 2));
+    hides = {x + core.x, y + core.y, core.w, core.h};
+  }
+  auto draw = [&](SDL_Color c, Vector2 offset, SDL_Rect hidden) {
     if ((linearFill || radialFill) && fill <= 0) return;
     auto at = [&](Vector2 local) { return toPx(local + offset); };
     if (turned) {
@@ -602,7 +626,7 @@ void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, R
         src.h = static_cast<int>(std::lround(static_cast<float>(H) * fill));
         if (img.fillOrigin != 1) src.y = H - src.h;  // filled from the bottom
       }
-      Blit(raster, texKey, src, x + src.x, y + src.y, c);
+      Blit(raster, texKey, src, x + src.x, y + src.y, c, hidden);
       return;
     }
     if (linearFill) {
@@ -659,16 +683,16 @@ void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, R
     if (!sh->enabled) continue;
     Color ec = sh->effectColor;
     if (sh->useGraphicAlpha) ec.a *= col.a;
-    draw(ToSdl(ec), sh->effectDistance);
+    draw(ToSdl(ec), sh->effectDistance, hides);
   }
   for (auto* ol : img.gameObject()->GetComponents<Outline>()) {
     if (!ol->enabled) continue;
     Color ec = ol->effectColor;
     if (ol->useGraphicAlpha) ec.a *= col.a;
     const Vector2 d = ol->effectDistance;
-    for (Vector2 o : {Vector2{d.x, d.y}, Vector2{-d.x, d.y}, Vector2{d.x, -d.y}, Vector2{-d.x, -d.y}}) draw(ToSdl(ec), o);
+    for (Vector2 o : {Vector2{d.x, d.y}, Vector2{-d.x, d.y}, Vector2{d.x, -d.y}, Vector2{-d.x, -d.y}}) draw(ToSdl(ec), o, hides);
   }
-  draw(ToSdl(col), {});
+  draw(ToSdl(col), {}, {});
 }
 
 void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, const Rect& r) {

@@ -131,8 +131,10 @@ class SdlRenderer {
   void Quad(SDL_Texture* tex, std::uint64_t texKey, const Vector2 px[4], const Vector2 uv[4], SDL_Color color);
   void Fan(SDL_Texture* tex, std::uint64_t texKey, const std::vector<Vector2>& px, const std::vector<Vector2>& uv,
            SDL_Color color);
-  // Queues an exact copy: `src` of the raster onto the same-sized rectangle at (x, y).
-  void Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect src, int x, int y, SDL_Color color);
+  // Queues an exact copy: `src` of the raster onto the same-sized rectangle at (x, y), but
+  // for what falls in `hidden` (screen pixels that a later draw paints opaquely).
+  void Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect src, int x, int y, SDL_Color color,
+            SDL_Rect hidden = {});
   // Queues a turned raster centred on `centre`: copied when exact, scaled from its step while
   // its size moves.
   void BlitTurned(const SvgRaster& raster, std::uint64_t texKey, Vector2 centre, float width, float height,
