@@ -466,6 +466,37 @@ TEST_F(SdlRendererTest, AnOutlinedLabelAtRestIsOneCopyThatLooksLikeItsLayersDraw
   }
 }
 
+// Art with a shadow and an outline, once its colour holds still, is composed with them into
+// one raster: it looks as its layers drawn one by one do, translucent or opaque.
+TEST_F(SdlRendererTest, ArtAtRestIsComposedWithItsEffectsAndLooksAsItsLayersDrawnOneByOne) {
+  GameObject* c = Canvas::Create("Canvas");
+  Panel(c, {0, 0}, {400, 800}, Color{0.3f, 0.6f, 0.8f, 1});
+  GameObject* g = Element(c, {60, 300}, {160, 60});
+  auto* card = g->AddComponent<Image>();
+  card->sprite = "card";
+  g->AddComponent<Shadow>()->effectDistance = {4, -5};
+  auto* outline = g->AddComponent<Outline>();
+  outline->effectColor = Color{0.6f, 0.1f, 0.1f, 0.7f};
+  outline->effectDistance = {2, -2};
+  for (float alpha : {0.5f, 1.f}) {
+    SCOPED_TRACE(alpha);
+    card->color = Color{1, 1, 1, alpha * 0.9f};
+    Frame();
+    card->color = Color{1, 1, 1, alpha};
+    Frame();  // a colour just changed: drawn layer by layer
+    const int layered = drawer->stats().listed;
+    const std::vector<std::uint32_t> layers = Pixels();
+    for (int i = 0; i < 5; ++i) Frame();
+    const std::vector<std::uint32_t> composed = Pixels();
+    drawer->Draw(true);
+    EXPECT_TRUE(composed == Pixels());
+    EXPECT_LT(drawer->stats().listed, layered);
+    const Difference d = Compare(composed, layers);
+    EXPECT_LT(d.mean, 0.03);
+    EXPECT_LE(d.max, 8);
+  }
+}
+
 TEST_F(SdlRendererTest, TurnedArtKeepsItsPlaceAndItsWayRound) {
   GameObject* c = Canvas::Create("Canvas");
   GameObject* g = Element(c, {150, 350}, {100, 100});
