@@ -1,11 +1,12 @@
 // The game's screens drawn two ways in one process: the quick way the game draws them now
 // (exact rasters, opaque copies, only changes painted) and the plain way it drew them before
 // (stepped rasters scaled every frame, everything blended, every frame whole). The board at
-// rest, the board with a block carried over it, the win screen with its sparks and a screen of
-// texts, at both reference phone sizes. The two may differ only by antialiasing: a mean
-// difference under 6 of 255 and no patch of clearly changed pixels (which a moved, missing or
-// reshaped thing would leave). And after every frame, what was painted where things changed must be exactly
-// the frame painted whole.
+// rest, the board with a block carried over it, the win screen with its sparks, a screen of
+// texts, and the pack menu and the level chart at rest and mid-swipe, at both reference phone
+// sizes. The two may differ only by antialiasing: a mean difference under 6 of 255 and no
+// patch of clearly changed pixels (which a moved, missing or reshaped thing would leave). And
+// after every frame, what was painted where things changed must be exactly the frame painted
+// whole.
 //
 // KAVO_SCREENSHOT_DIR=dir keeps both pictures of every screen and a map of where they differ.
 #include <cairo.h>
@@ -40,6 +41,8 @@
 #include "engine/ui/Effects.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "menus/MenuScenes.h"
+#include "state/LevelCatalogue.h"
 #include "state/StaticData.h"
 #include "presentation/StaticLanguage.h"
 
@@ -321,6 +324,42 @@ TEST_P(ScreenPixels, AScreenOfTexts) {
   BuildTextScreen();
   Frames(3);
   ExpectSameScreen("texts");
+}
+
+// The pack menu and the level chart at rest and while a finger holds their pages and moves
+// them to and fro, so that the whole page of cards and labels moves every frame.
+TEST_P(ScreenPixels, TheMenusAtRestAndWhileAFingerSwipesTheirPages) {
+  PlayerPrefs::SetString("json_save", R"({"c":0,"l":{"b0":80,"b2":45,"b15":3},"s":1250,"se":6,"dse":0})");
+  std::string history = R"({"b2":{)";
+  for (int i = 0; i < 45; ++i)
+    history += (i ? "," : "") + std::string("\"l") + std::to_string(i) + "\":" + std::to_string(1 + i % 3);
+  PlayerPrefs::SetString("json_history", history + "}}");
+  PlayerPrefs::SetString("first_version", "1.0.0");
+  Runtime& rt = Runtime::Get();
+  rt.RegisterScene(kavo::kMainMenuScene, kavo::BuildMainMenuScene);
+  rt.RegisterScene(kavo::kLevelMenuScene, kavo::BuildLevelMenuScene);
+  rt.RegisterScene(kavo::kChartMenuScene, kavo::BuildChartMenuScene);
+  kavo::LevelCatalogue::LoadProgressAndBuild();
+  kavo::StaticData::gameHasStared = true;
+  kavo::StaticData::chartNumber = 2;
+  const float x = static_cast<float>(GetParam().width) / 2, y = static_cast<float>(GetParam().height) * 0.45f;
+  const float reach = static_cast<float>(GetParam().width) * 0.12f;
+  for (const auto& [scene, name] : {std::pair{kavo::kLevelMenuScene, "levelmenu"}, std::pair{kavo::kChartMenuScene, "chartmenu"}}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(rt.LoadNow(scene));
+    Frames(90);
+    ExpectSameScreen(name);
+    Input::QueuePointer(PointerAction::Down, x, y);
+    Frame();
+    for (int i = 0; i < 30 && !HasFatalFailure(); ++i) {
+      const float phase = static_cast<float>(i % 20) / 20;
+      Input::QueuePointer(PointerAction::Move, x - 20 - reach * (phase < 0.5f ? phase * 2 : 2 - phase * 2), y);
+      Frame();
+    }
+    ExpectSameScreen(std::string(name) + "-swipe");
+    Input::QueuePointer(PointerAction::Up, x, y);
+    Frames(60);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenPixels, ::testing::Values(ScreenSize{450, 975}, ScreenSize{1080, 2340}),

@@ -400,6 +400,103 @@ TEST_F(SdlRendererTest, TextIsDrawnAtTheSizeItAppearsWithItsObjectsScale) {
   EXPECT_TRUE(shrunk == Pixels());
 }
 
+// Mean and largest difference of two frames, per colour channel, in levels of 255.
+struct Difference {
+  double mean = 0;
+  int max = 0;
+};
+Difference Compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  Difference d;
+  double total = 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int e = std::abs(static_cast<int>((a[i] >> shift) & 0xff) - static_cast<int>((b[i] >> shift) & 0xff));
+      total += e;
+      d.max = std::max(d.max, e);
+    }
+  d.mean = total / (3.0 * static_cast<double>(a.size()));
+  return d;
+}
+
+// An outlined, shadowed label at rest is composed once and drawn as one copy that looks like
+// its six layers drawn one by one; while it fades it is drawn layer by layer, and once its
+// faded opacity holds it is composed again, at that opacity.
+TEST_F(SdlRendererTest, AnOutlinedLabelAtRestIsOneCopyThatLooksLikeItsLayersDrawnOneByOne) {
+  GameObject* c = Canvas::Create("Canvas");
+  Panel(c, {0, 0}, {400, 800}, Color{0.3f, 0.6f, 0.8f, 1});
+  GameObject* g = Element(c, {40, 300}, {320, 80});
+  auto* group = g->AddComponent<CanvasGroup>();
+  auto* text = g->AddComponent<Text>();
+  text->text = "Level <color=#ffd040>12</color> done";
+  text->font = "noto";
+  text->fontSize = 36;
+  text->alignment = TextAnchor::MiddleCenter;
+  auto* shadow = g->AddComponent<Shadow>();
+  shadow->effectDistance = {3, -3};
+  auto* outline = g->AddComponent<Outline>();
+  outline->effectColor = Color{0.1f, 0, 0.2f, 0.8f};
+  outline->effectDistance = {2, -2};
+  auto compare = [&](int layers) {
+    drawer->SetMode(sdl::SdlRenderer::Mode::Quick);
+    Frame();
+    drawer->Draw(true);
+    const int quickDraws = drawer->stats().listed;
+    const std::vector<std::uint32_t> quick = Pixels();
+    drawer->SetMode(sdl::SdlRenderer::Mode::Reference);
+    drawer->Draw(true);
+    const int plainDraws = drawer->stats().listed;
+    const Difference d = Compare(quick, Pixels());
+    EXPECT_LT(d.mean, 0.03);
+    EXPECT_LE(d.max, 8);
+    EXPECT_EQ(plainDraws - quickDraws, 6 - layers);
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    compare(1);
+  }
+  text->color = Color{1, 1, 1, 1};
+  for (int frame = 0; frame < 8; ++frame) {
+    SCOPED_TRACE(frame);
+    group->alpha = 1 - 0.08f * static_cast<float>(frame + 1);
+    compare(6);
+  }
+  for (int frame = 0; frame < 8; ++frame) {
+    SCOPED_TRACE(frame);
+    compare(frame < 3 ? 6 : 1);
+  }
+}
+
+// Art with a shadow and an outline, once its colour holds still, is composed with them into
+// one raster: it looks as its layers drawn one by one do, translucent or opaque.
+TEST_F(SdlRendererTest, ArtAtRestIsComposedWithItsEffectsAndLooksAsItsLayersDrawnOneByOne) {
+  GameObject* c = Canvas::Create("Canvas");
+  Panel(c, {0, 0}, {400, 800}, Color{0.3f, 0.6f, 0.8f, 1});
+  GameObject* g = Element(c, {60, 300}, {160, 60});
+  auto* card = g->AddComponent<Image>();
+  card->sprite = "card";
+  g->AddComponent<Shadow>()->effectDistance = {4, -5};
+  auto* outline = g->AddComponent<Outline>();
+  outline->effectColor = Color{0.6f, 0.1f, 0.1f, 0.7f};
+  outline->effectDistance = {2, -2};
+  for (float alpha : {0.5f, 1.f}) {
+    SCOPED_TRACE(alpha);
+    card->color = Color{1, 1, 1, alpha * 0.9f};
+    Frame();
+    card->color = Color{1, 1, 1, alpha};
+    Frame();  // a colour just changed: drawn layer by layer
+    const int layered = drawer->stats().listed;
+    const std::vector<std::uint32_t> layers = Pixels();
+    for (int i = 0; i < 5; ++i) Frame();
+    const std::vector<std::uint32_t> composed = Pixels();
+    drawer->Draw(true);
+    EXPECT_TRUE(composed == Pixels());
+    EXPECT_LT(drawer->stats().listed, layered);
+    const Difference d = Compare(composed, layers);
+    EXPECT_LT(d.mean, 0.03);
+    EXPECT_LE(d.max, 8);
+  }
+}
+
 TEST_F(SdlRendererTest, TurnedArtKeepsItsPlaceAndItsWayRound) {
   GameObject* c = Canvas::Create("Canvas");
   GameObject* g = Element(c, {150, 350}, {100, 100});

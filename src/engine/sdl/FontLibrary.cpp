@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -381,9 +382,16 @@ struct FontLibrary::Impl {
   std::vector<Chain> chains;
   std::unordered_set<std::string> unknownLogged;
   std::unordered_map<std::string, Entry> cache;
+  struct Composed {
+    ComposedText text;
+    bool used = true;
+  };
+  std::unordered_map<std::string, Composed> composed;
 
   ~Impl() {
     for (auto& [key, entry] : cache)
+      if (entry.text.texture) SDL_DestroyTexture(entry.text.texture);
+    for (auto& [key, entry] : composed)
       if (entry.text.texture) SDL_DestroyTexture(entry.text.texture);
     for (auto& chain : chains)
       for (auto& face : chain.faces) {
@@ -661,15 +669,28 @@ struct FontLibrary::Impl {
 
   RenderedText Draw(const TextRequest& request) {
     RenderedText result;
+    SDL_Surface* canvas = DrawSurface(request, result);
+    if (!canvas) return result;
+    if (renderer) {
+      result.texture = SDL_CreateTextureFromSurface(renderer, canvas);
+      if (result.texture) SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_FreeSurface(canvas);
+    return result;
+  }
+
+  // The block as a straight-alpha ARGB8888 surface (the caller frees it), its measures in
+  // `result`; null when nothing is drawn.
+  SDL_Surface* DrawSurface(const TextRequest& request, RenderedText& result) {
     Chain* chain = Find(request.font);
     const int px = PixelSize(request.pixelSize);
-    if (!chain || px == 0 || !Started(*chain)) return result;
+    if (!chain || px == 0 || !Started(*chain)) return nullptr;
     const Styled styled = ParseText(request.utf8, request.color, request.richText);
-    if (styled.text.empty()) return result;
+    if (styled.text.empty()) return nullptr;
     const std::vector<Line> lines = Wrap(*chain, px, styled, request.wrapWidth);
 
     TTF_Font* primary = Font(chain->faces[0], px);
-    if (!primary) return result;
+    if (!primary) return nullptr;
     const int pitch = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(primary) * request.lineSpacing)));
     const int ascent = TTF_FontAscent(primary);
     const int nominal = ascent + pitch * static_cast<int>(lines.size() - 1) - TTF_FontDescent(primary);
@@ -718,13 +739,7 @@ struct FontLibrary::Impl {
       if (canvas) BlendOver(canvas, p.surface, p.x, p.y - inkTop, p.alpha);
       SDL_FreeSurface(p.surface);
     }
-    if (!canvas) return result;
-    if (renderer) {
-      result.texture = SDL_CreateTextureFromSurface(renderer, canvas);
-      if (result.texture) SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
-    }
-    SDL_FreeSurface(canvas);
-    return result;
+    return canvas;
   }
 
   // The run in its colour (alpha applied when composing), as an ARGB8888 surface.
@@ -809,9 +824,9 @@ bool FontLibrary::Covers(const std::string& font, char32_t codepoint) {
   return chain && impl_->Provider(*chain, codepoint) >= 0;
 }
 
-RenderedText FontLibrary::Render(const TextRequest& request) {
-  std::string key;
-  key.reserve(request.font.size() + request.utf8.size() + 24);
+namespace {
+
+void AppendKey(std::string& key, const TextRequest& request) {
   key += request.font;
   key.push_back('\0');
   const auto sizeBits = std::bit_cast<std::uint32_t>(request.pixelSize);
@@ -822,6 +837,14 @@ RenderedText FontLibrary::Render(const TextRequest& request) {
   key.push_back(static_cast<char>(request.richText));
   key.push_back(static_cast<char>(request.align));
   key += request.utf8;
+}
+
+}  // namespace
+
+RenderedText FontLibrary::Render(const TextRequest& request) {
+  std::string key;
+  key.reserve(request.font.size() + request.utf8.size() + 24);
+  AppendKey(key, request);
   if (auto it = impl_->cache.find(key); it != impl_->cache.end()) {
     it->second.used = true;
     return it->second.text;
@@ -831,6 +854,58 @@ RenderedText FontLibrary::Render(const TextRequest& request) {
   return text;
 }
 
+ComposedText FontLibrary::RenderComposite(const std::vector<TextLayer>& layers) {
+  std::string key;
+  for (const TextLayer& layer : layers) {
+    AppendKey(key, layer.request);
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(&layer.x), sizeof layer.x);
+    key.append(reinterpret_cast<const char*>(&layer.y), sizeof layer.y);
+    key.push_back(static_cast<char>(layer.alpha));
+  }
+  if (auto it = impl_->composed.find(key); it != impl_->composed.end()) {
+    it->second.used = true;
+    return it->second.text;
+  }
+  ComposedText result;
+  struct Drawn {
+    SDL_Surface* surface;
+    int x, y;
+    Uint8 alpha;
+  };
+  std::vector<Drawn> drawn;
+  int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+  for (const TextLayer& layer : layers) {
+    RenderedText measures;
+    SDL_Surface* surface = impl_->DrawSurface(layer.request, measures);
+    if (!surface) continue;
+    drawn.push_back({surface, layer.x, layer.y, layer.alpha});
+    x0 = std::min(x0, layer.x);
+    y0 = std::min(y0, layer.y);
+    x1 = std::max(x1, layer.x + surface->w);
+    y1 = std::max(y1, layer.y + surface->h);
+  }
+  if (!drawn.empty()) {
+    result.x = x0;
+    result.y = y0;
+    result.width = x1 - x0;
+    result.height = y1 - y0;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, result.width, result.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (canvas) {
+      SDL_FillRect(canvas, nullptr, 0);
+      for (const Drawn& d : drawn) BlendOver(canvas, d.surface, d.x - x0, d.y - y0, d.alpha);
+      if (impl_->renderer) {
+        result.texture = SDL_CreateTextureFromSurface(impl_->renderer, canvas);
+        if (result.texture) SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
+      }
+      SDL_FreeSurface(canvas);
+    }
+    for (const Drawn& d : drawn) SDL_FreeSurface(d.surface);
+  }
+  impl_->composed.emplace(std::move(key), Impl::Composed{result, true});
+  return result;
+}
+
 void FontLibrary::Trim() {
   std::erase_if(impl_->cache, [](auto& entry) {
     if (entry.second.used) return false;
@@ -838,6 +913,12 @@ void FontLibrary::Trim() {
     return true;
   });
   for (auto& [key, entry] : impl_->cache) entry.used = false;
+  std::erase_if(impl_->composed, [](auto& entry) {
+    if (entry.second.used) return false;
+    if (entry.second.text.texture) SDL_DestroyTexture(entry.second.text.texture);
+    return true;
+  });
+  for (auto& [key, entry] : impl_->composed) entry.used = false;
 }
 
 std::size_t FontLibrary::CacheSize() const { return impl_->cache.size(); }

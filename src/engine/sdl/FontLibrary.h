@@ -37,6 +37,21 @@ struct RenderedText {
   int overflowTop = 0;
 };
 
+// One text of a composed label: a request, where its block's top-left falls in the label's
+// own pixels, and the opacity it is laid down with.
+struct TextLayer {
+  TextRequest request;
+  int x = 0, y = 0;
+  Uint8 alpha = 255;
+};
+
+struct ComposedText {
+  SDL_Texture* texture = nullptr;  // owned by the library's cache; valid until the next Trim
+  int x = 0, y = 0;                // top-left of the texture in the layers' pixels
+  int width = 0;
+  int height = 0;
+};
+
 class FontLibrary final : public IFontMetrics {
  public:
   explicit FontLibrary(SDL_Renderer* renderer);
@@ -52,6 +67,11 @@ class FontLibrary final : public IFontMetrics {
   // Renders (or returns from cache) a block of text. Lines are broken at spaces to fit
   // wrapWidth (a word longer than the width is broken where it must), '\n' always breaks.
   RenderedText Render(const TextRequest& request);
+
+  // Lays the layers one over another, first at the bottom, into one texture (or returns it
+  // from cache): an outlined or shadowed label drawn as one copy instead of one per layer.
+  // Composed exactly, so the texture drawn over anything looks as the layers drawn one by one.
+  ComposedText RenderComposite(const std::vector<TextLayer>& layers);
 
   // Drops cached textures not used since the previous call (call once per frame).
   void Trim();

@@ -154,12 +154,63 @@ SDL_Rect Reach(const SDL_FRect& r) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The pixels of a texture, read back through a target of its size (straight alpha, ARGB8888).
+SDL_Surface* ReadTexture(SDL_Renderer* renderer, SDL_Texture* texture, int w, int h) {
+  SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target) return nullptr;
+  SDL_Texture* was = SDL_GetRenderTarget(renderer);
+  SDL_Surface* out = nullptr;
+  if (SDL_SetRenderTarget(renderer, target) == 0) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0) {
+      SDL_FreeSurface(out);
+      out = nullptr;
+    }
+  }
+  SDL_SetRenderTarget(renderer, was);
+  SDL_DestroyTexture(target);
+  return out;
+}
+
+// Straight-alpha "over" of src, tinted and faded as a draw's colour would, onto dst (both
+// ARGB8888): worked in premultiplied terms and turned back, so that the result laid over
+// anything gives what the draws one after another would.
+void OverTinted(SDL_Surface* dst, const SDL_Surface* src, int dx, int dy, SDL_Color mod) {
+  for (int y = 0; y < src->h; ++y) {
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + (dy + y) * dst->pitch) + dx;
+    for (int x = 0; x < src->w; ++x) {
+      const Uint32 s = in[x];
+      const Uint32 sa = (s >> 24) * mod.a / 255;
+      if (sa == 0) continue;
+      const Uint32 d = out[x];
+      const Uint32 keep = (d >> 24) * (255 - sa);  // what shows of dst, scaled by 255
+      const Uint32 oa255 = sa * 255 + keep;
+      auto channel = [&](int shift, Uint8 m) {
+        const Uint32 sc = ((s >> shift) & 0xFF) * m / 255, dc = (d >> shift) & 0xFF;
+        return (sc * sa * 255 + dc * keep + oa255 / 2) / oa255;
+      };
+      out[x] = ((oa255 + 127) / 255) << 24 | channel(16, mod.r) << 16 | channel(8, mod.g) << 8 | channel(0, mod.b);
+    }
+  }
+}
+
 }  // namespace
+
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SvgCache& svgs, bool keepsPixels)
     : renderer_(renderer), fonts_(fonts), svgs_(svgs), keepsPixels_(keepsPixels) {}
 
 SdlRenderer::~SdlRenderer() {
+  for (auto& [key, art] : composed_)
+    if (art.raster.texture) SDL_DestroyTexture(art.raster.texture);
   if (layer_) SDL_DestroyTexture(layer_);
   if (backdrop_) SDL_DestroyTexture(backdrop_);
 }
@@ -289,8 +340,22 @@ void SdlRenderer::FillRect(const SDL_FRect& r, SDL_Color color, bool exact) {
   Push(it);
 }
 
-void SdlRenderer::Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect src, int x, int y, SDL_Color color) {
+void SdlRenderer::Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect src, int x, int y, SDL_Color color,
+                       SDL_Rect hidden) {
   if (src.w <= 0 || src.h <= 0) return;
+  // What the art itself will cover opaquely right after (its shadow or outline under it) is
+  // left out: those pixels are painted over whatever they were.
+  const SDL_Rect under = Intersection({hidden.x - x + src.x, hidden.y - y + src.y, hidden.w, hidden.h}, src);
+  if (!Empty(under)) {
+    const int right = under.x + under.w, bottom = under.y + under.h;
+    const SDL_Rect pieces[4] = {{src.x, src.y, src.w, under.y - src.y},
+                                {src.x, under.y, under.x - src.x, under.h},
+                                {right, under.y, src.x + src.w - right, under.h},
+                                {src.x, bottom, src.w, src.y + src.h - bottom}};
+    for (const SDL_Rect& piece : pieces)
+      Blit(raster, texKey, piece, x + piece.x - src.x, y + piece.y - src.y, color);
+    return;
+  }
   // Art opaque but for its rim (a card with rounded corners) is copied as it is where it is
   // opaque and blended only around that: the same pixels, a fraction of the blending.
   const SDL_Rect core = Intersection(raster.core, src);
@@ -568,7 +633,18 @@ void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, R
     texKey = SpriteKey(raster);
   }
   const bool whole = exact && Upright(full);
-  auto draw = [&](SDL_Color c, Vector2 offset) {
+  // Where the art drawn last, on whole pixels and opaque where its raster is, hides what is
+  // under it.
+  SDL_Rect hides{};
+  if (whole && !turned && !linearFill && !radialFill && raster.texture && ToSdl(col).a == 255) {
+    const SDL_Rect core = raster.opaque ? SDL_Rect{0, 0, raster.width, raster.height} : raster.core;
+    const Vector2 topLeft = toPx({r.xMin(), r.yMax()});
+    const int x = static_cast<int>(Snap(topLeft.x + (fw - static_cast<float>(raster.width)) / 2));
+    const int y = static_cast<int>(Snap(topLeft.y + (fh - static_cast<float>(raster.height)) / 2));
+    hides = {x + core.x, y + core.y, core.w, core.h};
+  }
+  if (whole && !turned && !linearFill && !radialFill && raster.texture && ComposeArt(img, raster, col, r, fw, fh, m)) return;
+  auto draw = [&](SDL_Color c, Vector2 offset, SDL_Rect hidden) {
     if ((linearFill || radialFill) && fill <= 0) return;
     auto at = [&](Vector2 local) { return toPx(local + offset); };
     if (turned) {
@@ -577,7 +653,6 @@ void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, R
     }
     if (whole && !radialFill) {
       // On whole pixels: the raster's own size, centred where the exact rectangle falls.
-      const Vector2 topLeft = at({r.xMin(), r.yMax()});
       if (!raster.texture) {
         Rect s = r;
         if (linearFill && img.fillMethod == Image::FillMethod::Horizontal) {
@@ -592,8 +667,11 @@ void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, R
         return;
       }
       const int W = raster.width, H = raster.height;
-      const int x = static_cast<int>(Snap(topLeft.x + (fw - static_cast<float>(W)) / 2));
-      const int y = static_cast<int>(Snap(topLeft.y + (fh - static_cast<float>(H)) / 2));
+      // Effects a whole number of pixels from the art, as when composed with it.
+      const Vector2 shift = toPx(offset) - toPx({0, 0});
+      const Vector2 at0 = toPx({r.xMin(), r.yMax()});
+      const int x = static_cast<int>(Snap(at0.x + (fw - static_cast<float>(W)) / 2)) + static_cast<int>(std::lround(shift.x));
+      const int y = static_cast<int>(Snap(at0.y + (fh - static_cast<float>(H)) / 2)) + static_cast<int>(std::lround(shift.y));
       SDL_Rect src{0, 0, W, H};
       if (linearFill && img.fillMethod == Image::FillMethod::Horizontal) {
         src.w = static_cast<int>(std::lround(static_cast<float>(W) * fill));
@@ -602,7 +680,7 @@ void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, R
         src.h = static_cast<int>(std::lround(static_cast<float>(H) * fill));
         if (img.fillOrigin != 1) src.y = H - src.h;  // filled from the bottom
       }
-      Blit(raster, texKey, src, x + src.x, y + src.y, c);
+      Blit(raster, texKey, src, x + src.x, y + src.y, c, hidden);
       return;
     }
     if (linearFill) {
@@ -659,16 +737,97 @@ void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, R
     if (!sh->enabled) continue;
     Color ec = sh->effectColor;
     if (sh->useGraphicAlpha) ec.a *= col.a;
-    draw(ToSdl(ec), sh->effectDistance);
+    draw(ToSdl(ec), sh->effectDistance, hides);
   }
   for (auto* ol : img.gameObject()->GetComponents<Outline>()) {
     if (!ol->enabled) continue;
     Color ec = ol->effectColor;
     if (ol->useGraphicAlpha) ec.a *= col.a;
     const Vector2 d = ol->effectDistance;
-    for (Vector2 o : {Vector2{d.x, d.y}, Vector2{-d.x, d.y}, Vector2{d.x, -d.y}, Vector2{-d.x, -d.y}}) draw(ToSdl(ec), o);
+    for (Vector2 o : {Vector2{d.x, d.y}, Vector2{-d.x, d.y}, Vector2{d.x, -d.y}, Vector2{-d.x, -d.y}}) draw(ToSdl(ec), o, hides);
   }
-  draw(ToSdl(col), {});
+  draw(ToSdl(col), {}, {});
+}
+
+bool SdlRenderer::ComposeArt(const Image& img, const SvgRaster& raster, Color col, const Rect& r, float fw, float fh,
+                             const Affine2D& m) {
+  struct Layer {
+    SDL_Color c;
+    int dx, dy;
+  };
+  std::vector<Layer> layers;
+  const Vector2 origin = CanvasToPixel(m.Apply({0, 0}));
+  auto add = [&](Color ec, bool useAlpha, Vector2 offset) {
+    if (useAlpha) ec.a *= col.a;
+    const Vector2 shift = CanvasToPixel(m.Apply(offset)) - origin;
+    layers.push_back({ToSdl(ec), static_cast<int>(std::lround(shift.x)), static_cast<int>(std::lround(shift.y))});
+  };
+  for (auto* sh : img.gameObject()->GetComponents<Shadow>())
+    if (sh->enabled) add(sh->effectColor, sh->useGraphicAlpha, sh->effectDistance);
+  for (auto* ol : img.gameObject()->GetComponents<Outline>()) {
+    if (!ol->enabled) continue;
+    const Vector2 d = ol->effectDistance;
+    for (Vector2 o : {Vector2{d.x, d.y}, Vector2{-d.x, d.y}, Vector2{d.x, -d.y}, Vector2{-d.x, -d.y}})
+      add(ol->effectColor, ol->useGraphicAlpha, o);
+  }
+  if (layers.empty()) return false;
+  const SDL_Color main = ToSdl(col);
+  layers.push_back({main, 0, 0});
+  // As with text: composed only once the colours hold still, else a fade would compose anew
+  // every frame.
+  std::uint64_t key = Mix(raster.id, 'a');
+  for (const Layer& l : layers)
+    key = Mix(key, Pack(l.c) << 32 | static_cast<std::uint64_t>(static_cast<std::uint16_t>(l.dx)) << 16 |
+                       static_cast<std::uint16_t>(l.dy));
+  Memo& memo = Remember(img.instanceId());
+  const std::int64_t now = Time::frameCount;
+  if (memo.alphas != key) {
+    memo.alphas = key;
+    memo.alphasChangedAt = memo.alphasSeen ? now : now - kSettleFrames;
+    memo.alphasSeen = true;
+  }
+  if (!(now - memo.alphasChangedAt >= kSettleFrames || now < memo.alphasChangedAt)) return false;
+
+  const int W = raster.width, H = raster.height;
+  auto found = composed_.find(key);
+  if (found == composed_.end()) {
+    Composed art;
+    int x0 = 0, y0 = 0, x1 = W, y1 = H;
+    for (const Layer& l : layers) {
+      x0 = std::min(x0, l.dx), y0 = std::min(y0, l.dy);
+      x1 = std::max(x1, l.dx + W), y1 = std::max(y1, l.dy + H);
+    }
+    art.x = x0;
+    art.y = y0;
+    SDL_Surface* pixels = ReadTexture(renderer_, raster.texture, W, H);
+    SDL_Surface* canvas = pixels ? SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (canvas) {
+      SDL_FillRect(canvas, nullptr, 0);
+      for (const Layer& l : layers) OverTinted(canvas, pixels, l.dx - x0, l.dy - y0, l.c);
+      art.raster.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+      if (art.raster.texture) SDL_SetTextureBlendMode(art.raster.texture, SDL_BLENDMODE_BLEND);
+      art.raster.width = canvas->w;
+      art.raster.height = canvas->h;
+      art.raster.id = key;
+      // Where the art itself is opaque and drawn opaquely the composition is too.
+      if (main.a == 255) {
+        const SDL_Rect core = raster.opaque ? SDL_Rect{0, 0, W, H} : raster.core;
+        art.raster.core = {core.x - x0, core.y - y0, core.w, core.h};
+      }
+      SDL_FreeSurface(canvas);
+    }
+    if (pixels) SDL_FreeSurface(pixels);
+    found = composed_.emplace(key, art).first;
+  }
+  Composed& art = found->second;
+  art.seen = frame_;
+  if (!art.raster.texture) return false;
+  const Vector2 topLeft = CanvasToPixel(m.Apply({r.xMin(), r.yMax()}));
+  const int x = static_cast<int>(Snap(topLeft.x + (fw - static_cast<float>(W)) / 2));
+  const int y = static_cast<int>(Snap(topLeft.y + (fh - static_cast<float>(H)) / 2));
+  Blit(art.raster, Mix(key, 'c'), {0, 0, art.raster.width, art.raster.height}, x + art.x, y + art.y,
+       SDL_Color{255, 255, 255, 255});
+  return true;
 }
 
 void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, const Rect& r) {
@@ -695,34 +854,13 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
                       : 0;
   req.align = h;
   req.lineSpacing = text.lineSpacing;
-  auto place = [&](const TextRequest& rq, Color c, Vector2 offset) {
-    RenderedText out = fonts_.Render(rq);
-    if (!out.texture) return;
-    const std::uint64_t texKey = TextKey(rq);
-    // Tall accents may stick out above the line box; they must not push the text down.
-    const float w = static_cast<float>(out.width) / (scale_ * kx), hh = static_cast<float>(out.height) / (scale_ * ky);
-    const float box = static_cast<float>(out.height - out.overflowTop) / (scale_ * ky);
-    const float x = r.x + (r.width - w) * fx + offset.x;
-    const float y = r.y + (r.height - box) * fy + offset.y;  // bottom of the block
-    // The colour is baked into the texture; the alpha comes from the draw so fades reuse it.
-    const SDL_Color tint{255, 255, 255, ToByte(c.a)};
-    if (exact) {
-      const Vector2 topLeft = CanvasToPixel(m.Apply({x, y + hh}));
-      Item it;
-      it.kind = Item::Kind::Copy;
-      it.texture = out.texture;
-      it.texKey = texKey;
-      it.src = {0, 0, out.width, out.height};
-      it.dst = {Snap(topLeft.x), Snap(topLeft.y), static_cast<float>(out.width), static_cast<float>(out.height)};
-      it.color = tint;
-      Push(it);
-      return;
-    }
-    const Vector2 px[4] = {CanvasToPixel(m.Apply({x, y})), CanvasToPixel(m.Apply({x, y + hh})),
-                           CanvasToPixel(m.Apply({x + w, y + hh})), CanvasToPixel(m.Apply({x + w, y}))};
-    const Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-    Quad(out.texture, texKey, px, uv, tint);
+  // Every layer of the label, bottom first: shadows, the four outline copies, the text.
+  struct Layer {
+    TextRequest rq;
+    Color c;
+    Vector2 offset;
   };
+  std::vector<Layer> layers;
   auto effect = [&](Color ec, bool useAlpha, Vector2 off) {
     TextRequest rq = req;
     rq.utf8 = Text::StripRichText(text.text);
@@ -730,7 +868,7 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
     rq.color = SDL_Color{ToByte(ec.r), ToByte(ec.g), ToByte(ec.b), 255};
     Color c = ec;
     c.a = useAlpha ? ec.a * a : ec.a * alpha;
-    place(rq, c, off);
+    layers.push_back({std::move(rq), c, off});
   };
   for (auto* sh : text.gameObject()->GetComponents<Shadow>())
     if (sh->enabled) effect(sh->effectColor, sh->useGraphicAlpha, sh->effectDistance);
@@ -742,9 +880,105 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
   }
   req.utf8 = text.text;
   req.color = SDL_Color{ToByte(col.r), ToByte(col.g), ToByte(col.b), 255};
-  Color c = col;
-  c.a = a;
-  place(req, c, {});
+  Color main = col;
+  main.a = a;
+  layers.push_back({req, main, {}});
+
+  // Where a layer's block falls: its corner in canvas units without the effect's offset.
+  auto corner = [&](const RenderedText& out, float& w, float& hh) {
+    w = static_cast<float>(out.width) / (scale_ * kx);
+    hh = static_cast<float>(out.height) / (scale_ * ky);
+    // Tall accents may stick out above the line box; they must not push the text down.
+    const float box = static_cast<float>(out.height - out.overflowTop) / (scale_ * ky);
+    return Vector2{r.x + (r.width - w) * fx, r.y + (r.height - box) * fy};  // bottom of the block
+  };
+  // The colour is baked into the texture; the alpha comes from the draw so fades reuse it.
+  auto tintOf = [](Color c) { return SDL_Color{255, 255, 255, ToByte(c.a)}; };
+
+  if (!exact) {
+    for (const Layer& l : layers) {
+      RenderedText out = fonts_.Render(l.rq);
+      if (!out.texture) continue;
+      float w, hh;
+      const Vector2 p = corner(out, w, hh) + l.offset;
+      const Vector2 px[4] = {CanvasToPixel(m.Apply({p.x, p.y})), CanvasToPixel(m.Apply({p.x, p.y + hh})),
+                             CanvasToPixel(m.Apply({p.x + w, p.y + hh})), CanvasToPixel(m.Apply({p.x + w, p.y}))};
+      const Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+      Quad(out.texture, TextKey(l.rq), px, uv, tintOf(l.c));
+    }
+    return;
+  }
+
+  // Drawn at its size, every layer sits on whole pixels, the effects a whole number of pixels
+  // from the text whatever the label's place, so a moving label keeps its look.
+  const Vector2 origin = CanvasToPixel(m.Apply({0, 0}));
+  struct Placed {
+    RenderedText out;
+    int x, y;
+    Uint8 alpha;
+  };
+  std::vector<Placed> placed;
+  placed.reserve(layers.size());
+  std::uint64_t alphas = layers.size();
+  for (const Layer& l : layers) {
+    RenderedText out = fonts_.Render(l.rq);
+    float w, hh;
+    const Vector2 p = corner(out, w, hh);
+    const Vector2 topLeft = CanvasToPixel(m.Apply({p.x, p.y + hh}));
+    const Vector2 shift = CanvasToPixel(m.Apply(l.offset)) - origin;
+    const Uint8 alphaByte = ToByte(l.c.a);
+    alphas = Mix(alphas, alphaByte);
+    placed.push_back({out, static_cast<int>(Snap(topLeft.x)) + static_cast<int>(std::lround(shift.x)),
+                      static_cast<int>(Snap(topLeft.y)) + static_cast<int>(std::lround(shift.y)), alphaByte});
+  }
+  // A label with effects is one composed copy once its opacities hold still: composed with
+  // opacities that change every frame (a fade) it would be composed anew every frame, so
+  // meanwhile its layers are drawn one by one.
+  Memo& memo = Remember(text.instanceId());
+  const std::int64_t now = Time::frameCount;
+  if (memo.alphas != alphas) {
+    memo.alphas = alphas;
+    memo.alphasChangedAt = memo.alphasSeen ? now : now - kSettleFrames;
+    memo.alphasSeen = true;
+  }
+  const bool still = now - memo.alphasChangedAt >= kSettleFrames || now < memo.alphasChangedAt;
+  if (placed.size() > 1 && still) {
+    std::vector<TextLayer> composite;
+    composite.reserve(placed.size());
+    std::uint64_t texKey = Mix(placed.size(), 'c');
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      const Placed& pl = placed[i];
+      const int rx = pl.x - placed.back().x, ry = pl.y - placed.back().y;
+      composite.push_back({layers[i].rq, rx, ry, pl.alpha});
+      texKey = Mix(Mix(texKey, TextKey(layers[i].rq)),
+                   static_cast<std::uint64_t>(static_cast<std::uint32_t>(rx)) << 32 |
+                       static_cast<std::uint32_t>(ry) << 8 | pl.alpha);
+    }
+    const ComposedText out = fonts_.RenderComposite(composite);
+    if (!out.texture) return;
+    Item it;
+    it.kind = Item::Kind::Copy;
+    it.texture = out.texture;
+    it.texKey = texKey;
+    it.src = {0, 0, out.width, out.height};
+    it.dst = {static_cast<float>(placed.back().x + out.x), static_cast<float>(placed.back().y + out.y),
+              static_cast<float>(out.width), static_cast<float>(out.height)};
+    Push(it);
+    return;
+  }
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const Placed& pl = placed[i];
+    if (!pl.out.texture) continue;
+    Item it;
+    it.kind = Item::Kind::Copy;
+    it.texture = pl.out.texture;
+    it.texKey = TextKey(layers[i].rq);
+    it.src = {0, 0, pl.out.width, pl.out.height};
+    it.dst = {static_cast<float>(pl.x), static_cast<float>(pl.y), static_cast<float>(pl.out.width),
+              static_cast<float>(pl.out.height)};
+    it.color = SDL_Color{255, 255, 255, pl.alpha};
+    Push(it);
+  }
 }
 
 // ---- What changed ----
@@ -995,6 +1229,11 @@ bool SdlRenderer::Draw(bool whole) {
   vertices_.clear();
   Build();
   if (frame_ % 64 == 0) std::erase_if(memos_, [this](const auto& e) { return e.second.seen + 64 < frame_; });
+  std::erase_if(composed_, [this](auto& e) {
+    if (e.second.seen + 1 >= frame_) return false;
+    if (e.second.raster.texture) SDL_DestroyTexture(e.second.raster.texture);
+    return true;
+  });
 
   stats_ = {};
   stats_.listed = static_cast<int>(items_.size());

@@ -111,6 +111,9 @@ class SdlRenderer {
     float turn = 0;
     bool stepped = false;
     SvgRaster raster;
+    std::uint64_t alphas = 0;  // the opacities a text's layers were last drawn with
+    std::int64_t alphasChangedAt = 0;
+    bool alphasSeen = false;
   };
 
   void Build();
@@ -118,6 +121,10 @@ class SdlRenderer {
   void BuildCanvasNode(GameObject* g, float groupAlpha, const Affine2D* parentWorld, const Rect* parentRect);
   void BuildImage(const Image& img, float alpha, const Affine2D& world, Rect rect);
   void BuildText(const Text& text, float alpha, const Affine2D& world, const Rect& rect);
+  // Art on whole pixels with a shadow or outline, once its colours hold still: the art and
+  // its effects composed into one raster and drawn as one. False when it is drawn as usual.
+  bool ComposeArt(const Image& img, const SvgRaster& raster, Color col, const Rect& r, float fw, float fh,
+                  const Affine2D& world);
   Memo& Remember(std::uint64_t id);
   // True when the drawn size has held for a few frames (or is new).
   bool Settled(Memo& m, float width, float height);
@@ -128,8 +135,10 @@ class SdlRenderer {
   void Quad(SDL_Texture* tex, std::uint64_t texKey, const Vector2 px[4], const Vector2 uv[4], SDL_Color color);
   void Fan(SDL_Texture* tex, std::uint64_t texKey, const std::vector<Vector2>& px, const std::vector<Vector2>& uv,
            SDL_Color color);
-  // Queues an exact copy: `src` of the raster onto the same-sized rectangle at (x, y).
-  void Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect src, int x, int y, SDL_Color color);
+  // Queues an exact copy: `src` of the raster onto the same-sized rectangle at (x, y), but
+  // for what falls in `hidden` (screen pixels that a later draw paints opaquely).
+  void Blit(const SvgRaster& raster, std::uint64_t texKey, SDL_Rect src, int x, int y, SDL_Color color,
+            SDL_Rect hidden = {});
   // Queues a turned raster centred on `centre`: copied when exact, scaled from its step while
   // its size moves.
   void BlitTurned(const SvgRaster& raster, std::uint64_t texKey, Vector2 centre, float width, float height,
@@ -165,6 +174,13 @@ class SdlRenderer {
   std::vector<SDL_Vertex> vertices_, previousVertices_;
   std::vector<SDL_Rect> clips_;
   std::unordered_map<std::uint64_t, Memo> memos_;
+  // Art composed with its effects, by what went into it; dropped when a frame goes without it.
+  struct Composed {
+    SvgRaster raster;
+    int x = 0, y = 0;  // its top-left against the art's own
+    std::uint32_t seen = 0;
+  };
+  std::unordered_map<std::uint64_t, Composed> composed_;
   // Scratch of the walk through the world, kept to spare allocations.
   struct WorldSprite {
     const SpriteRenderer* sr;
