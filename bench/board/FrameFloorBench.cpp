@@ -130,7 +130,13 @@ Vector2 ScreenPoint(const GameObject* obj) {
 void IdleBoard(benchmark::State& state, ScreenSize size) {
   sdl::SdlApp app;
   if (!OpenBoard(app, size, state)) return;
-  for (auto _ : state) app.StepFrame(1.f / 60);
+  // Idle means nothing moves. The hint button glows after every 25 s of locked play, and a
+  // run of this benchmark lasts minutes of game time: the glow is kept from coming due.
+  auto* board = Runtime::Get().FindByPath("BoardManager")->GetComponent<kavo::BoardManager>();
+  for (auto _ : state) {
+    board->hintTimer = 0;
+    app.StepFrame(1.f / 60);
+  }
   CloseBoard(app);
 }
 
