@@ -91,13 +91,14 @@ TEST(LevelRecord, ParseAndEncode) {
   EXPECT_EQ(*back, kSample);
 
   const char* bad[] = {R"([1])", R"({"g":"x","p":"A","h":"A","b":1})", R"({"g":1,"p":"A","h":"A","b":1,"e":0})",
-                       R"({"g":"x","p":"A","h":"A","b":"1","e":0})", R"({"g":"x","p":"A","h":"A","b":-1,"e":0})"};
+                       R"({"g":"x","p":"A","h":"A","b":"1","e":0})", R"({"g":"x","p":"A","h":"A","b":-1,"e":0})",
+                       R"({"g":"","p":"","h":"","b":0,"e":0})"};
   for (const char* b : bad) {
     std::string error;
     EXPECT_FALSE(ParseLevelRecord(nlohmann::json::parse(b), &error)) << b;
     EXPECT_FALSE(error.empty()) << b;
   }
-  EXPECT_TRUE(ParseLevelRecord(nlohmann::json::parse(R"({"g":"","p":"","h":"","b":0,"e":0,"x":true})")));
+  EXPECT_TRUE(ParseLevelRecord(nlohmann::json::parse(R"({"g":"","p":"","h":"","b":1,"e":0,"x":true})")));
 }
 
 TEST(LevelRecord, LevelSetRoundTripAndBadKeys) {

@@ -60,7 +60,7 @@ TEST(LevelCatalogue, DamagedSetsAndRecordsAreLoggedAndReadAsMissing) {
   engine::LogCapture log;
   LevelCatalogue catalogue;
   catalogue.Build(s, false);
-  EXPECT_TRUE(log.Contains("LevelCatalogue: level set 1: level set is not a JSON object"));
+  EXPECT_TRUE(log.Contains("LevelCatalogue: level set 1: level set cannot be read (not valid JSON)"));
   EXPECT_TRUE(log.Contains("LevelCatalogue: level set 2: level 161"));
   EXPECT_FALSE(catalogue.HasSet({1}));
   EXPECT_EQ(catalogue.Find(GlobalLevel{80}), nullptr);

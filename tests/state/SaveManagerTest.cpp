@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ProcessState.h"
+#include "state/StarRating.h"
 #include "state/StaticData.h"
 
 namespace kavo {
@@ -297,7 +298,8 @@ TEST_F(SaveManagerTest, ExtremeStoredValuesSaturateAndStrayPacksStayOutOfTheProg
   PlayerPrefs::SetInt("levels", INT_MAX);
   SaveManager::Load();
   EXPECT_EQ(StaticData::chartProgress[0], INT_MAX);
-  EXPECT_EQ(StaticData::_stars_total, INT_MAX);
+  // The star total is held to what the game has; the rest saturates.
+  EXPECT_EQ(StaticData::_stars_total, StarRating::kMaxStarsTotal);
   EXPECT_EQ(StaticData::_session, INT_MAX);
 
   Win(0, 0, 3);
@@ -306,7 +308,7 @@ TEST_F(SaveManagerTest, ExtremeStoredValuesSaturateAndStrayPacksStayOutOfTheProg
   const auto save = nlohmann::json::parse(Text("json_save"));
   EXPECT_EQ(save["l"]["b0"], 1e300);
   EXPECT_EQ(save["l"]["b28"], 1);
-  EXPECT_EQ(save["s"], INT_MAX);
+  EXPECT_EQ(save["s"], StarRating::kMaxStarsTotal);
   EXPECT_EQ(PlayerPrefs::GetInt("levels"), INT_MAX);
   EXPECT_EQ(StaticData::_chosen_level, INT_MAX);
   std::array<int, 28> expected{};
