@@ -119,7 +119,9 @@ bool ReadStore(const nlohmann::json& doc, std::map<std::string, PrefValue>& out,
     why = "the top level is not an object";
     return false;
   }
-  for (const auto& [key, member] : doc.items()) {
+  for (const auto& item : doc.items()) {
+    const std::string& key = item.key();
+    const nlohmann::json& member = item.value();
     auto fail = [&](const char* what) { dropped.push_back("key " + Quoted(key) + ": " + what); };
     if (!member.is_object()) {
       fail("not an object");
