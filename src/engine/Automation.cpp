@@ -129,16 +129,16 @@ bool SameFile(const struct stat& a, const std::string& other) {
 // that is new or a regular file of its own, never over the preferences store or its copies.
 std::optional<std::string> ScreenshotRefusal(const std::string& file) {
   if (file.find('\0') != std::string::npos) return "the file name holds a NUL byte";
-  if (!EndsWithPng(file)) return "a screenshot is written to a .png file only";
   const std::string& store = PlayerPrefs::FilePath();
   if (!store.empty()) {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    const std::string mine = fs::weakly_canonical(file, ec).string();
-    const std::string theirs = fs::weakly_canonical(store, ec).string();
-    if (!ec && (mine == theirs || mine.rfind(theirs + ".", 0) == 0))
+    std::error_code ecMine, ecTheirs;
+    const std::string mine = fs::weakly_canonical(file, ecMine).string();
+    const std::string theirs = fs::weakly_canonical(store, ecTheirs).string();
+    if (!ecMine && !ecTheirs && (mine == theirs || mine.rfind(theirs + ".", 0) == 0))
       return "the file is one of the preferences store's own";
   }
+  if (!EndsWithPng(file)) return "a screenshot is written to a .png file only";
   struct stat st;
   if (::lstat(file.c_str(), &st) != 0) return std::nullopt;  // a new file
   if (!S_ISREG(st.st_mode)) return "the file exists and is not a regular file";

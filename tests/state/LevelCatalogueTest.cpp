@@ -74,6 +74,28 @@ TEST(LevelCatalogue, DamagedSetsAndRecordsAreLoggedAndReadAsMissing) {
   EXPECT_EQ(VersionOf(catalogue, 5), "v1");
 }
 
+// Texts beyond the limits of outside JSON once overflowed the stack; they are damaged sets.
+TEST(LevelCatalogue, SetsBeyondTheJsonLimitsAreLoggedAndLeftOut) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* log;
+  } cases[] = {
+      {"nested 100,000 deep", "{\"1\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "nested more than 256 deep"},
+      {"5 MiB", "{\"x\":\"" + std::string(5 << 20, 'x') + "\"}", "more than the 4194304 allowed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelCatalogue catalogue;
+    engine::LogCapture log;
+    EXPECT_FALSE(catalogue.AddSet({3}, c.text, "level set 3"));
+    EXPECT_TRUE(log.Contains(std::string("LevelCatalogue: level set 3: level set cannot be read")));
+    EXPECT_TRUE(log.Contains(c.log));
+    EXPECT_FALSE(catalogue.HasSet({3}));
+  }
+}
+
 TEST(LevelCatalogue, LooksUpInTheSetThePackPlays) {
   LevelCatalogue catalogue;
   catalogue.Build(Sources(28, 14), false);
