@@ -38,25 +38,32 @@ class FaultsEndToEnd : public ::testing::Test {
   void SetUp() override { std::signal(SIGPIPE, SIG_IGN); }
 };
 
-TEST_F(FaultsEndToEnd, QuitAfterAWinThatCouldNotBeSavedSaysSoAndExitsNonZero) {
-  GameProcess game({"--scene", "Board", "--level", "0,1"});
-  // A folder where the store's temp file goes: every write of the store fails, as on a full disk.
-  fs::create_directory(fs::path(game.dataDir()) / "prefs.json.tmp");
-  SolveBoardLevel(game);
-  ASSERT_TRUE(WaitForSavedWin(game, 300));
-  // Ten seconds of play after the failed save: a few retries, one error line.
-  const json start = game.Send({{"cmd", "log"}});
-  game.Send({{"cmd", "step"}, {"frames", 600}});
-  const json log = game.Send({{"cmd", "log"}});
-  int errors = 0;
-  for (const auto& line : log["lines"]) errors += line.get<std::string>().find("could not save") != std::string::npos;
-  EXPECT_EQ(errors, 1) << log["lines"].dump();
-  EXPECT_GE(start["next"].get<int>(), 1);
+// Whether the session ends by "quit" or by the end of its input (as the window's close ends
+// a played game), a win that could not be written is reported and the exit code says so.
+TEST_F(FaultsEndToEnd, AWinThatCouldNotBeSavedIsReportedAtTheEndAndTheExitIsNotClean) {
+  for (const bool byQuit : {true, false}) {
+    SCOPED_TRACE(byQuit ? "quit" : "end of input");
+    GameProcess game({"--scene", "Board", "--level", "0,1"});
+    // A folder where the store's temp file goes: every write of the store fails, as on a full disk.
+    fs::create_directory(fs::path(game.dataDir()) / "prefs.json.tmp");
+    SolveBoardLevel(game);
+    ASSERT_TRUE(WaitForSavedWin(game, 300));
+    // Ten seconds of play after the failed save: a few retries, one error line.
+    game.Send({{"cmd", "step"}, {"frames", 600}});
+    const json log = game.Send({{"cmd", "log"}});
+    int errors = 0;
+    for (const auto& line : log["lines"]) errors += line.get<std::string>().find("could not save") != std::string::npos;
+    EXPECT_EQ(errors, 1) << log["lines"].dump();
 
-  const json quit = game.Send({{"cmd", "quit"}});
-  EXPECT_FALSE(quit.value("ok", true)) << quit;
-  EXPECT_NE(quit.value("error", "").find("could not save"), std::string::npos) << quit;
-  EXPECT_EQ(game.Wait(), 3);
+    if (byQuit) {
+      const json quit = game.Send({{"cmd", "quit"}});
+      EXPECT_FALSE(quit.value("ok", true)) << quit;
+      EXPECT_NE(quit.value("error", "").find("could not save"), std::string::npos) << quit;
+    }
+    EXPECT_EQ(game.Wait(), 3);
+    EXPECT_NE(ReadText(fs::path(game.dataDir()) / "kavo-puzzle.log").find("Quitting with changes that could not be saved"),
+              std::string::npos);
+  }
 }
 
 TEST_F(FaultsEndToEnd, ADriverThatStopsReadingEndsTheSessionAndTheGameSavesAndExits) {
