@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("kill test: %d kills in %.0f s, %d wins reported and kept, %d of %d timed kills landed on a write, "
+  std::printf("kill test: %d kills in %.0f s, %d wins reported, %d of %d timed kills landed on a write, "
               "%d runs ended before their kill, %d failures (seed %u)\n",
               kills, seconds, wins, timedKills, timedAttempts, endedBeforeKill, failures, seed);
   std::error_code ec;
