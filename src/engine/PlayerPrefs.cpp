@@ -111,6 +111,40 @@ std::optional<float> FloatFromJson(const nlohmann::json& v) {
   return std::nullopt;
 }
 
+// One entry of the store: {"type": ..., "value": ...}; nothing, with the reason, when it
+// cannot be read.
+std::optional<PrefValue> ReadEntry(const nlohmann::json& member, const char*& why) {
+  auto fail = [&](const char* reason) {
+    why = reason;
+    return std::optional<PrefValue>();
+  };
+  if (!member.is_object()) return fail("not an object");
+  auto type = member.find("type");
+  auto value = member.find("value");
+  if (type == member.end() || value == member.end()) return fail("needs \"type\" and \"value\"");
+  if (!type->is_string()) return fail("\"type\" is not a string");
+  const auto& name = type->get_ref<const std::string&>();
+  if (name == "int") {
+    if (!value->is_number_integer()) return fail("int value is not an integer");
+    bool fits = value->is_number_unsigned()
+                    ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                    : value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                          value->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) return fail("int value out of range");
+    return static_cast<int>(value->get<std::int64_t>());
+  }
+  if (name == "float") {
+    auto f = FloatFromJson(*value);
+    if (!f) return fail("float value is not a number");
+    return *f;
+  }
+  if (name == "string") {
+    if (!value->is_string()) return fail("string value is not a string");
+    return value->get<std::string>();
+  }
+  return fail("unknown type");
+}
+
 // Reads a parsed document as a store. Entries that cannot be read are left out and named in
 // `dropped`; false (with the reason in `why`) only when the document is no store at all.
 bool ReadStore(const nlohmann::json& doc, std::map<std::string, PrefValue>& out,
@@ -120,53 +154,11 @@ bool ReadStore(const nlohmann::json& doc, std::map<std::string, PrefValue>& out,
     return false;
   }
   for (const auto& item : doc.items()) {
-    const std::string& key = item.key();
-    const nlohmann::json& member = item.value();
-    auto fail = [&](const char* what) { dropped.push_back("key " + Quoted(key) + ": " + what); };
-    if (!member.is_object()) {
-      fail("not an object");
-      continue;
-    }
-    auto type = member.find("type");
-    auto value = member.find("value");
-    if (type == member.end() || value == member.end()) {
-      fail("needs \"type\" and \"value\"");
-      continue;
-    }
-    if (!type->is_string()) {
-      fail("\"type\" is not a string");
-      continue;
-    }
-    const auto& name = type->get_ref<const std::string&>();
-    if (name == "int") {
-      if (!value->is_number_integer()) {
-        fail("int value is not an integer");
-        continue;
-      }
-      bool fits = value->is_number_unsigned()
-                      ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                      : value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                            value->get<std::int64_t>() <= std::numeric_limits<int>::max();
-      if (!fits) {
-        fail("int value out of range");
-        continue;
-      }
-      out[key] = static_cast<int>(value->get<std::int64_t>());
-    } else if (name == "float") {
-      auto f = FloatFromJson(*value);
-      if (!f) {
-        fail("float value is not a number");
-        continue;
-      }
-      out[key] = *f;
-    } else if (name == "string") {
-      if (!value->is_string()) {
-        fail("string value is not a string");
-        continue;
-      }
-      out[key] = value->get<std::string>();
+    const char* fault = "";
+    if (auto value = ReadEntry(item.value(), fault)) {
+      out[item.key()] = std::move(*value);
     } else {
-      fail("unknown type");
+      dropped.push_back("key " + Quoted(item.key()) + ": " + fault);
     }
   }
   return true;
