@@ -182,8 +182,8 @@ class JsonFields final : public Fields {
   void Add(std::string_view n, const std::vector<double>& v) override { out[std::string(n)] = v; }
   void Add(std::string_view n, const std::vector<std::string>& v) override { out[std::string(n)] = v; }
   void AddJson(std::string_view n, std::string_view text) override {
-    json v = json::parse(text, nullptr, false);
-    out[std::string(n)] = v.is_discarded() ? json(std::string(text)) : v;
+    auto v = ParseJson(text);
+    out[std::string(n)] = v ? std::move(*v) : json(std::string(text));
   }
 };
 
