@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "GameProcess.h"
 #include "LevelSolver.h"
@@ -66,10 +67,11 @@ bool AwaitEvent(int fd, std::uint32_t mask, const std::string& name, double seco
   }
 }
 
-// The progress the game reported: best stars per level of pack 0 and the progress value.
+// The progress the game reported: best stars per level and progress per pack ("l" of the save).
 struct Committed {
   json history = json::object();
-  int progress = 0;
+  json progress = json::object();
+  bool any() const { return !progress.empty(); }
 };
 
 // What is wrong with the store on disk, or "" when it holds what was committed.
@@ -79,26 +81,29 @@ std::string CheckStore(const std::string& dataDir, const Committed& committed) {
     if (name.find(".damaged-") != std::string::npos) return "a store file was set aside: " + name;
   }
   const fs::path file = fs::path(dataDir) / "prefs.json";
-  if (!fs::exists(file)) return committed.progress == 0 ? "" : "the store is gone";
+  if (!fs::exists(file)) return committed.any() ? "the store is gone" : "";
   const json store = json::parse(ReadText(file), nullptr, false);
   if (!store.is_object()) return "the store does not parse";
   for (const auto& [key, entry] : store.items()) {
     if (!entry.is_object() || !entry.contains("type") || !entry.contains("value")) return "entry " + key + " is no entry";
     if (key.find("_damaged") != std::string::npos) return "a progress record was set aside: " + key;
   }
-  if (committed.progress == 0 && !store.contains("json_save")) return "";
+  if (!committed.any() && !store.contains("json_save")) return "";
   if (!store.contains("json_save") || !store.contains("json_history")) return "the progress records are missing";
   const json save = json::parse(store["json_save"]["value"].get<std::string>(), nullptr, false);
   const json history = json::parse(store["json_history"]["value"].get<std::string>(), nullptr, false);
   if (!save.is_object() || !history.is_object()) return "a progress record does not parse";
-  const int progress = save["l"].value("b0", 0);
-  if (progress < committed.progress)
-    return "progress " + std::to_string(progress) + " is behind the committed " + std::to_string(committed.progress);
-  const auto pack = committed.history.find("b0");
-  const json won = pack != committed.history.end() ? *pack : json::object();
-  for (const auto& [level, stars] : won.items()) {
-    const json& held = history["b0"][level];
-    if (!held.is_number_integer() || held.get<int>() < stars.get<int>()) return "the win of level " + level + " is lost";
+  for (const auto& [pack, value] : committed.progress.items()) {
+    const int stored = save["l"].value(pack, 0);
+    if (stored < value.get<int>())
+      return "progress of " + pack + " is " + std::to_string(stored) + ", behind the reported " + value.dump();
+  }
+  for (const auto& [pack, levels] : committed.history.items()) {
+    for (const auto& [level, stars] : levels.items()) {
+      const json& held = history[pack][level];
+      if (!held.is_number_integer() || held.get<int>() < stars.get<int>())
+        return "the win of " + pack + " " + level + " is lost";
+    }
   }
   int sum = 0;
   for (const auto& [pack, levels] : history.items())
@@ -107,13 +112,21 @@ std::string CheckStore(const std::string& dataDir, const Committed& committed) {
   return "";
 }
 
-// The level to play next: the one after the stored progress, as a player would go on.
-int NextLevelNumber(const std::string& dataDir) {
+// The level to play next, as a player would go on: the one after the progress of the first
+// pack not yet won to its 79th level (the 80th, with its crown, leaves the board on it), and
+// once all are, level 1 of pack 0 again.
+std::pair<int, int> NextLevel(const std::string& dataDir) {
   const json store = json::parse(ReadText(fs::path(dataDir) / "prefs.json"), nullptr, false);
-  if (!store.is_object() || !store.contains("json_save")) return 1;
-  const json save = json::parse(store["json_save"]["value"].get<std::string>(), nullptr, false);
-  const int progress = save.is_object() ? save["l"].value("b0", 0) : 0;
-  return progress >= 79 ? 1 + progress % 79 : progress + 1;
+  json progress = json::object();
+  if (store.is_object() && store.contains("json_save")) {
+    const json save = json::parse(store["json_save"]["value"].get<std::string>(), nullptr, false);
+    if (save.is_object() && save["l"].is_object()) progress = save["l"];
+  }
+  for (int pack = 0; pack < 28; ++pack) {
+    const int won = progress.value("b" + std::to_string(pack), 0);
+    if (won < 79) return {pack, won + 1};
+  }
+  return {0, 1};
 }
 
 }  // namespace
@@ -150,10 +163,11 @@ int main(int argc, char** argv) {
     const KillAt at = r < 6 ? KillAt::RandomMoment : r < 8 ? KillAt::WhileWriting : KillAt::JustRenamed;
     if (at != KillAt::RandomMoment) ++timedAttempts;
     const double delay = std::uniform_real_distribution<double>(0, maxDelay)(rng);
-    const int number = NextLevelNumber(dataDir);
+    const auto [pack, number] = NextLevel(dataDir);
     std::atomic<bool> landed{false};
     {
-      GameProcess game({"--scene", "Board", "--level", "0," + std::to_string(number), "--data-dir", dataDir});
+      GameProcess game({"--scene", "Board", "--level", std::to_string(pack) + "," + std::to_string(number),
+                        "--data-dir", dataDir});
       const int pid = game.pid();
       std::thread killer([&] {
         if (at == KillAt::RandomMoment) {
@@ -175,8 +189,7 @@ int main(int argc, char** argv) {
           // What the driver sees was written at the end of the frame that changed it.
           const json prefs = game.Send({{"cmd", "prefs"}})["prefs"];
           committed.history = json::parse(prefs["json_history"]["value"].get<std::string>());
-          const json save = json::parse(prefs["json_save"]["value"].get<std::string>());
-          committed.progress = save["l"].value("b0", 0);
+          committed.progress = json::parse(prefs["json_save"]["value"].get<std::string>())["l"];
           ++wins;
           game.Send({{"cmd", "load"}, {"scene", "Board"}});
         }
@@ -190,7 +203,7 @@ int main(int argc, char** argv) {
     const std::string fault = CheckStore(dataDir, committed);
     if (!fault.empty()) {
       ++failures;
-      std::printf("kill %d (%s, level %d): %s\n", k, Name(at), number, fault.c_str());
+      std::printf("kill %d (%s, pack %d level %d): %s\n", k, Name(at), pack, number, fault.c_str());
       std::fflush(stdout);
     }
   }
