@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the optimised build (unit, level and end-to-end
-# tests), then the same under AddressSanitizer and UBSan.
+# tests), then the same under AddressSanitizer and UBSan; then a short kill test of the game
+# and a few seconds of each fuzz target on its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -27,3 +28,9 @@ for t in build/release/tests/*/*_tests; do
   fi
   rm -f "$out"
 done
+
+echo "== kill test (short)"
+scripts/kill-test.sh 50
+
+echo "== fuzz targets (a few seconds each)"
+KAVO_JOBS=$jobs scripts/fuzz.sh 5

@@ -1,4 +1,5 @@
 // Kavo Puzzle on the desktop.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,8 +20,18 @@
 #include "state/LevelCatalogue.h"
 #include "state/StaticData.h"
 
+namespace {
+
+// The exit code of a run that ended with progress it could not write.
+constexpr int kExitUnsaved = 3;
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace engine;
+  // A driver that stops reading our answers ends its session; it must not kill the game
+  // before it has saved.
+  std::signal(SIGPIPE, SIG_IGN);
   const app::CommandLine cl = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (cl.help) {
     std::fputs(app::Usage().c_str(), stdout);
@@ -75,7 +86,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int code = sdlApp.Run();
-  PlayerPrefs::Save();
+  // The last chance to keep the player's progress; a quit that loses it must not look clean.
+  const bool saved = PlayerPrefs::Save();
+  if (!saved) {
+    Debug::LogError("Quitting with changes that could not be saved (" + std::to_string(PlayerPrefs::FailedSaves()) +
+                    " failed attempts): " + PlayerPrefs::LastSaveError());
+  }
   sdlApp.Shutdown();
-  return code;
+  return code != 0 ? code : saved ? 0 : kExitUnsaved;
 }

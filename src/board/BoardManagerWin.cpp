@@ -75,13 +75,18 @@ void BoardManager::PrepareWinPercent(float percent) {
 }
 
 void BoardManager::CheckUnlockStage(int stars) {
-  for (int k = StaticData::_stars_total - stars + 1; k <= StaticData::_stars_total; ++k) {
-    auto it = StaticData::stageUnlock.find(k);
-    if (it == StaticData::stageUnlock.end()) continue;
+  // The totals passed are (total - stars, total]. The thresholds are few and sorted, so the
+  // first one in that range is the lowest total passed that opens a pack; no loop runs over
+  // the totals themselves, whatever a damaged store made of them.
+  const long long high = StaticData::_stars_total;
+  const long long low = high - std::max(stars, 0);
+  for (const auto& [threshold, pack] : StaticData::stageUnlock) {
+    if (threshold <= low) continue;
+    if (threshold > high) break;
     showUnlockPopUp = true;
     if (unlockText) {
-      unlockText->text = it->second;
-      unlockText->fontSize = StaticLanguage::SetFontSize(it->second, unlockText, 1);
+      unlockText->text = pack;
+      unlockText->fontSize = StaticLanguage::SetFontSize(pack, unlockText, 1);
     }
     break;
   }
@@ -102,7 +107,8 @@ Routine BoardManager::WinScreen(int stars) {
   SaveManager::SaveLevel(level, stars);
   // The notice looks at the totals this win passed: all of them for a first win, only the
   // gain for a replay that improved, none for one that did not.
-  const int starsGained = StaticData::_stars_total - totalBefore;
+  const int starsGained = static_cast<int>(std::clamp(
+      static_cast<long long>(StaticData::_stars_total) - totalBefore, 0LL, static_cast<long long>(StarRating::kMaxStars)));
   co_await Seconds(0.3f);
 
   if (RectTransform* body = Rect(winBody)) body->anchoredPosition = {600, 30};

@@ -72,10 +72,14 @@ void GameManager::UseSampleLevel() {
 }
 
 bool GameManager::UseRecord(const level::LevelRecord& record) {
-  // Letters name the blocks, so a record with more blocks than letters cannot be drawn.
-  if (record.b < 1 || record.e < 0 || record.b + record.e > static_cast<int>(alphabet.size())) {
-    Debug::LogError("Board: level record with " + std::to_string(record.b) + " main and " +
-                    std::to_string(record.e) + " extra blocks cannot be played; playing the sample level");
+  // Each block is drawn in a colour of its own, so the authored colours bound the blocks too.
+  std::optional<std::string> why = level::UnplayableReason(record);
+  if (!why && record.b + record.e > static_cast<int>(colorAlv.size())) {
+    why = "has " + std::to_string(record.b + record.e) + " blocks and the board " +
+          std::to_string(colorAlv.size()) + " colours";
+  }
+  if (why) {
+    Debug::LogError("Board: the level record " + *why + "; playing the sample level");
     UseSampleLevel();
     return false;
   }

@@ -2,13 +2,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ProcessState.h"
@@ -29,6 +38,115 @@ namespace {
 using json = nlohmann::json;
 
 json Fail(const std::string& why) { return {{"ok", false}, {"error", why}}; }
+
+// Bounds of the driver's arguments: generous for any test, small enough that no command can
+// stall the game for long or reach outside what it can hold.
+constexpr std::int64_t kMaxStepFrames = 36000;  // ten minutes of the fixed step
+constexpr std::int64_t kMaxDragFrames = 600;
+constexpr std::int64_t kMaxFinger = 9;
+constexpr std::int64_t kMaxTreeDepth = 64;
+constexpr double kMaxCoordinate = 1e6;  // screen pixels, either side
+constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+const JsonLimits kCommandLimits{32, kMaxLineBytes};
+
+// An argument of the wrong kind, length or range; the reply names it and says why.
+struct BadArgument : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a command's arguments, each checked before use.
+class Args {
+ public:
+  explicit Args(const json& cmd) : cmd_(cmd) {}
+  bool Has(const char* name) const { return cmd_.contains(name); }
+
+  std::string String(const char* name) const { return StringOf(name, Required(name)); }
+  std::string String(const char* name, const std::string& otherwise) const {
+    return Has(name) ? String(name) : otherwise;
+  }
+  // A JSON integer (not a fraction, not true or false) within [lo, hi].
+  std::int64_t Int(const char* name, std::int64_t lo, std::int64_t hi) const {
+    const json& v = Required(name);
+    const std::string range = " from " + std::to_string(lo) + " to " + std::to_string(hi);
+    if (!v.is_number_integer()) throw BadArgument(Quote(name) + " must be an integer" + range);
+    const bool inRange = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                                                : v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
+    if (!inRange || v.get<std::int64_t>() < lo) throw BadArgument(Quote(name) + " must be" + range);
+    return v.get<std::int64_t>();
+  }
+  std::int64_t Int(const char* name, std::int64_t otherwise, std::int64_t lo, std::int64_t hi) const {
+    return Has(name) ? Int(name, lo, hi) : otherwise;
+  }
+  bool Bool(const char* name, bool otherwise) const {
+    if (!Has(name)) return otherwise;
+    const json& v = cmd_.at(name);
+    if (!v.is_boolean()) throw BadArgument(Quote(name) + " must be true or false");
+    return v.get<bool>();
+  }
+  float Coordinate(const char* name) const { return CoordinateOf(Quote(name), Required(name)); }
+  // [x, y] in screen pixels.
+  std::array<float, 2> Point(const char* name) const {
+    const json& v = Required(name);
+    if (!v.is_array() || v.size() != 2) throw BadArgument(Quote(name) + " must be an array [x, y]");
+    return {CoordinateOf(Quote(name) + "[0]", v[0]), CoordinateOf(Quote(name) + "[1]", v[1])};
+  }
+
+ private:
+  static std::string Quote(const char* name) { return std::string("\"") + name + "\""; }
+  const json& Required(const char* name) const {
+    const auto it = cmd_.find(name);
+    if (it == cmd_.end()) throw BadArgument("missing " + Quote(name));
+    return *it;
+  }
+  static std::string StringOf(const char* name, const json& v) {
+    if (!v.is_string()) throw BadArgument(Quote(name) + " must be a string");
+    return v.get<std::string>();
+  }
+  static float CoordinateOf(const std::string& what, const json& v) {
+    if (!v.is_number()) throw BadArgument(what + " must be a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > kMaxCoordinate)
+      throw BadArgument(what + " must lie within " + std::to_string(static_cast<long>(kMaxCoordinate)) +
+                        " pixels of the origin");
+    return static_cast<float>(d);
+  }
+  const json& cmd_;
+};
+
+bool EndsWithPng(const std::string& file) {
+  if (file.size() < 4) return false;
+  std::string ext = file.substr(file.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".png";
+}
+
+bool SameFile(const struct stat& a, const std::string& other) {
+  struct stat b;
+  return ::stat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Why a screenshot may not be written to `file`, or nothing when it may: only to a .png file
+// that is new or a regular file of its own, never over the preferences store or its copies.
+std::optional<std::string> ScreenshotRefusal(const std::string& file) {
+  if (file.find('\0') != std::string::npos) return "the file name holds a NUL byte";
+  const std::string& store = PlayerPrefs::FilePath();
+  if (!store.empty()) {
+    namespace fs = std::filesystem;
+    std::error_code ecMine, ecTheirs;
+    const std::string mine = fs::weakly_canonical(file, ecMine).string();
+    const std::string theirs = fs::weakly_canonical(store, ecTheirs).string();
+    if (!ecMine && !ecTheirs && (mine == theirs || mine.rfind(theirs + ".", 0) == 0))
+      return "the file is one of the preferences store's own";
+  }
+  if (!EndsWithPng(file)) return "a screenshot is written to a .png file only";
+  struct stat st;
+  if (::lstat(file.c_str(), &st) != 0) return std::nullopt;  // a new file
+  if (!S_ISREG(st.st_mode)) return "the file exists and is not a regular file";
+  if (st.st_nlink > 1) return "the file exists under other names too";
+  if (!store.empty() && (SameFile(st, store) || SameFile(st, store + ".tmp")))
+    return "the file is the preferences store";
+  return std::nullopt;
+}
 
 json ColorJson(Color c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -64,8 +182,8 @@ class JsonFields final : public Fields {
   void Add(std::string_view n, const std::vector<double>& v) override { out[std::string(n)] = v; }
   void Add(std::string_view n, const std::vector<std::string>& v) override { out[std::string(n)] = v; }
   void AddJson(std::string_view n, std::string_view text) override {
-    json v = json::parse(text, nullptr, false);
-    out[std::string(n)] = v.is_discarded() ? json(std::string(text)) : v;
+    auto v = ParseJson(text);
+    out[std::string(n)] = v ? std::move(*v) : json(std::string(text));
   }
 };
 
@@ -200,18 +318,19 @@ json Automation::Get(GameObject* obj, const std::string& what) {
 json Automation::Handle(const json& cmd) {
   try {
     if (!cmd.is_object() || !cmd.contains("cmd")) return Fail("a command is an object with \"cmd\"");
-    const std::string c = cmd.at("cmd").get<std::string>();
-    if (c == "step") return Step(cmd.value("frames", 1));
+    const Args a(cmd);
+    const std::string c = a.String("cmd");
+    if (c == "step") return Step(static_cast<int>(a.Int("frames", 1, 0, kMaxStepFrames)));
     if (c == "scene") return {{"ok", true}, {"scene", Runtime::Get().activeScene()}};
     if (c == "scenes") return {{"ok", true}, {"scenes", Runtime::Get().SceneNames()}};
     if (c == "load") {
-      const std::string name = cmd.at("scene").get<std::string>();
+      const std::string name = a.String("scene");
       if (!Runtime::Get().HasScene(name)) return Fail("no scene named " + name);
       Runtime::Get().RequestLoad(name);
       return Step(1);
     }
     if (c == "find") {
-      GameObject* g = Resolve(cmd.at("path").get<std::string>());
+      GameObject* g = Resolve(a.String("path"));
       if (!g) return {{"ok", true}, {"found", false}};
       float r[4];
       json out = {{"ok", true}, {"found", true}, {"active", g->activeInHierarchy()}};
@@ -219,13 +338,15 @@ json Automation::Handle(const json& cmd) {
       return out;
     }
     if (c == "get") {
-      GameObject* g = Resolve(cmd.at("path").get<std::string>());
-      if (!g) return Fail("not found: " + cmd.at("path").get<std::string>());
-      return {{"ok", true}, {"value", Get(g, cmd.at("what").get<std::string>())}};
+      const std::string path = a.String("path");
+      const std::string what = a.String("what");
+      GameObject* g = Resolve(path);
+      if (!g) return Fail("not found: " + path);
+      return {{"ok", true}, {"value", Get(g, what)}};
     }
     if (c == "tree") {
-      const std::string path = cmd.value("path", "");
-      const int depth = cmd.value("depth", 3);
+      const std::string path = a.String("path", "");
+      const int depth = static_cast<int>(a.Int("depth", 3, 0, kMaxTreeDepth));
       json out = json::array();
       if (path.empty()) {
         for (const auto& r : Runtime::Get().roots()) out.push_back(TreeOf(r.get(), depth));
@@ -237,15 +358,15 @@ json Automation::Handle(const json& cmd) {
       return {{"ok", true}, {"tree", out}};
     }
     if (c == "state") {
-      const std::string name = cmd.at("name").get<std::string>();
+      const std::string name = a.String("name");
       std::optional<json> value = ProcessState::Show(name);
       if (!value) return Fail("no state named " + name);
       return {{"ok", true}, {"value", std::move(*value)}};
     }
     if (c == "touch") {
-      const std::string phase = cmd.at("phase").get<std::string>();
-      const float x = cmd.at("x").get<float>(), y = cmd.at("y").get<float>();
-      const int finger = cmd.value("finger", 0);
+      const std::string phase = a.String("phase");
+      const float x = a.Coordinate("x"), y = a.Coordinate("y");
+      const int finger = static_cast<int>(a.Int("finger", 0, 0, kMaxFinger));
       if (phase == "down") Input::QueuePointer(PointerAction::Down, x, y, finger);
       else if (phase == "move") Input::QueuePointer(PointerAction::Move, x, y, finger);
       else if (phase == "up") Input::QueuePointer(PointerAction::Up, x, y, finger);
@@ -254,17 +375,18 @@ json Automation::Handle(const json& cmd) {
     }
     if (c == "tap") {
       float x = 0, y = 0;
-      if (cmd.contains("path")) {
-        GameObject* g = Resolve(cmd.at("path").get<std::string>());
-        if (!g) return Fail("not found: " + cmd.at("path").get<std::string>());
-        if (!g->activeInHierarchy()) return Fail("not active: " + cmd.at("path").get<std::string>());
+      if (a.Has("path")) {
+        const std::string path = a.String("path");
+        GameObject* g = Resolve(path);
+        if (!g) return Fail("not found: " + path);
+        if (!g->activeInHierarchy()) return Fail("not active: " + path);
         float r[4];
         if (!ScreenRect(g, r)) return Fail("no screen position for " + g->name);
         x = r[0] + r[2] / 2;
         y = r[1] + r[3] / 2;
       } else {
-        x = cmd.at("x").get<float>();
-        y = cmd.at("y").get<float>();
+        x = a.Coordinate("x");
+        y = a.Coordinate("y");
       }
       Input::QueuePointer(PointerAction::Down, x, y);
       Step(1);
@@ -275,10 +397,10 @@ json Automation::Handle(const json& cmd) {
       return out;
     }
     if (c == "drag") {
-      const auto from = cmd.at("from"), to = cmd.at("to");
-      const int frames = std::max(1, cmd.value("frames", 10));
-      const float x0 = from[0].get<float>(), y0 = from[1].get<float>();
-      const float x1 = to[0].get<float>(), y1 = to[1].get<float>();
+      const auto [x0, y0] = a.Point("from");
+      const auto [x1, y1] = a.Point("to");
+      const int frames = static_cast<int>(a.Int("frames", 10, 1, kMaxDragFrames));
+      const bool release = a.Bool("release", true);
       Input::QueuePointer(PointerAction::Down, x0, y0);
       Step(1);
       for (int i = 1; i <= frames; ++i) {
@@ -286,14 +408,14 @@ json Automation::Handle(const json& cmd) {
         Input::QueuePointer(PointerAction::Move, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
         Step(1);
       }
-      if (cmd.value("release", true)) {
+      if (release) {
         Input::QueuePointer(PointerAction::Up, x1, y1);
         return Step(1);
       }
       return Step(0);
     }
     if (c == "key") {
-      Input::QueueKey(cmd.at("key").get<std::string>());
+      Input::QueueKey(a.String("key"));
       return Step(1);
     }
     if (c == "prefs") {
@@ -306,20 +428,24 @@ json Automation::Handle(const json& cmd) {
       return {{"ok", true}, {"prefs", out}};
     }
     if (c == "log") {
-      const auto& lines = LogSink::Lines();
-      std::size_t since = cmd.value("since", std::size_t{0});
+      // Memory keeps only the most recent lines; "first" tells where the answer starts.
+      const auto since = static_cast<std::size_t>(a.Int("since", 0, 0, std::int64_t{1} << 53));
+      std::size_t first = 0;
       json out = json::array();
-      for (std::size_t i = since; i < lines.size(); ++i) out.push_back(lines[i].message);
-      return {{"ok", true}, {"lines", out}, {"next", lines.size()}};
+      for (const LogLine& line : LogSink::Since(since, &first)) out.push_back(line.message);
+      const std::size_t next = first + out.size();
+      return {{"ok", true}, {"lines", out}, {"first", first}, {"next", next}};
     }
     if (c == "screenshot") {
-      const std::string file = cmd.at("file").get<std::string>();
+      const std::string file = a.String("file");
+      if (auto refusal = ScreenshotRefusal(file)) return Fail("screenshot refused: " + *refusal);
       if (!host_.screenshot || !host_.screenshot(file)) return Fail("screenshot failed: " + file);
       return {{"ok", true}, {"file", file}};
     }
     if (c == "quit") {
-      PlayerPrefs::Save();
+      // The session ends either way; the answer says whether the progress reached the disk.
       quit_ = true;
+      if (!PlayerPrefs::Save()) return Fail("quit: the preferences could not be saved: " + PlayerPrefs::LastSaveError());
       return {{"ok", true}};
     }
     if (const auto extra = ExtraCommands().find(c); extra != ExtraCommands().end()) {
@@ -335,17 +461,52 @@ json Automation::Handle(const json& cmd) {
 }
 
 json Automation::HandleLine(const std::string& line) {
-  json cmd = json::parse(line, nullptr, false);
-  if (cmd.is_discarded()) return Fail("not JSON: " + line);
-  return Handle(cmd);
+  std::string why;
+  const auto cmd = ParseJson(line, &why, kCommandLimits);
+  if (!cmd) {
+    constexpr std::size_t kShown = 200;
+    const std::string shown = line.size() > kShown ? line.substr(0, kShown) + "..." : line;
+    return Fail("not a command (" + why + "): " + shown);
+  }
+  return Handle(*cmd);
 }
+
+namespace {
+
+// Reads one line, keeping at most kMaxLineBytes of it (a longer one is read to its end and
+// marked). False at the end of input with nothing read.
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buf = in.rdbuf();
+  for (bool any = false;; any = true) {
+    const int c = buf ? buf->sbumpc() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return any;
+    }
+    if (c == '\n') return true;
+    if (line.size() < kMaxLineBytes) line.push_back(static_cast<char>(c));
+    else tooLong = true;
+  }
+}
+
+}  // namespace
 
 void Automation::Run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && std::getline(in, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    out << HandleLine(line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+  bool tooLong = false;
+  while (!quit_ && ReadLine(in, line, tooLong)) {
+    if (!tooLong && line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    const json reply = tooLong ? Fail("a command line is longer than " + std::to_string(kMaxLineBytes) + " bytes")
+                               : HandleLine(line);
+    out << reply.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     out.flush();
+    // Nobody reads the answers any more: the session is over, as at the end of input.
+    if (!out) {
+      Debug::LogWarning("Automation: the answers can no longer be written; ending the session");
+      break;
+    }
   }
   if (host_.quit) host_.quit();
 }

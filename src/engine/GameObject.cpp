@@ -34,7 +34,9 @@ PathStep ParseStep(std::string_view s) {
   PathStep step;
   if (!s.empty() && s[0] == '#') {
     step.anyName = true;
-    std::from_chars(s.data() + 1, s.data() + s.size(), step.index);
+    // An index that is no number an int can hold matches no child (never child 0).
+    const auto r = std::from_chars(s.data() + 1, s.data() + s.size(), step.index);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) step.index = -1;
     return step;
   }
   step.name = s;

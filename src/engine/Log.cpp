@@ -1,6 +1,8 @@
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <mutex>
 
@@ -9,7 +11,8 @@ namespace {
 
 struct LogState {
   std::mutex mutex;
-  std::vector<LogLine> lines;
+  std::deque<LogLine> lines;  // the tail: line numbers dropped .. dropped + size - 1
+  std::size_t dropped = 0;
   std::ofstream file;
   bool echo = true;
   LogLevel echoLevel = LogLevel::Log;
@@ -40,12 +43,30 @@ void LogError(std::string_view message) { LogSink::Write(LogLevel::Error, messag
 void LogException(std::string_view message) { LogSink::Write(LogLevel::Exception, message); }
 }  // namespace Debug
 
-const std::vector<LogLine>& LogSink::Lines() { return State().lines; }
+std::size_t LogSink::Written() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.dropped + s.lines.size();
+}
+
+std::vector<LogLine> LogSink::Since(std::size_t from, std::size_t* first) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  const std::size_t start = std::max(from, s.dropped);
+  if (first) *first = start;
+  const std::size_t end = s.dropped + s.lines.size();
+  if (start >= end) return {};
+  return {s.lines.begin() + static_cast<std::ptrdiff_t>(start - s.dropped), s.lines.end()};
+}
 
 void LogSink::Write(LogLevel level, std::string_view message) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.lines.push_back({level, std::string(message)});
+  if (s.lines.size() > LogSink::kKeptLines) {
+    s.lines.pop_front();
+    ++s.dropped;
+  }
   if (s.echo && level >= s.echoLevel) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
   if (s.file.is_open()) {
     s.file << Prefix(level) << message << '\n';
@@ -79,13 +100,10 @@ void LogSink::SetEchoLevel(LogLevel least) {
   s.echoLevel = least;
 }
 
-LogCapture::LogCapture() : start_(LogSink::Lines().size()) {}
+LogCapture::LogCapture() : start_(LogSink::Written()) {}
 LogCapture::~LogCapture() = default;
 
-std::vector<LogLine> LogCapture::Lines() const {
-  const auto& all = LogSink::Lines();
-  return {all.begin() + static_cast<std::ptrdiff_t>(std::min(start_, all.size())), all.end()};
-}
+std::vector<LogLine> LogCapture::Lines() const { return LogSink::Since(start_); }
 
 bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The engine log. Lines go to standard error and to the log file of the data folder; tests
 // capture them. Messages are kept as written, colour markup included.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,14 @@ void LogException(std::string_view message);
 
 class LogSink {
  public:
-  // Every line ever written in this process, in order (the driver's "log" reads from here).
-  static const std::vector<LogLine>& Lines();
+  // Memory keeps the most recent kKeptLines lines only (the log file has them all), so a
+  // message repeated for hours cannot fill it. Lines are numbered from 0 in the order written.
+  static constexpr std::size_t kKeptLines = 20000;
+  // How many lines were ever written in this process: the number the next line gets.
+  static std::size_t Written();
+  // The kept lines numbered `from` on (the driver's "log" reads from here); *first, when
+  // given, is the number of the first line returned (above `from` when older ones are gone).
+  static std::vector<LogLine> Since(std::size_t from, std::size_t* first = nullptr);
   static void Write(LogLevel level, std::string_view message);
   // Also append lines to this file (opened in append mode); empty closes it.
   static void SetFile(const std::string& path);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -14,6 +15,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -26,7 +28,17 @@ struct Store {
   // A damaged file that could not be moved aside at Open; it must be moved before a write
   // may replace it.
   bool damagedInPlace = false;
+  // The current run of failed saves: how many, the last error and how often it repeated.
+  int failedSaves = 0;
+  int repeats = 0;
+  std::string lastError;
+  // When SaveIfDue last tried, and how long it waits after a failure before the next try.
+  double lastAttempt = 0;
+  double retryDelay = 0;
 };
+
+// The whole store of the player: far larger than the game ever writes, still bounded.
+const JsonLimits kStoreLimits{JsonLimits::kDefaultDepth, std::size_t{16} << 20};
 
 Store& S() {
   static Store store;
@@ -99,40 +111,54 @@ std::optional<float> FloatFromJson(const nlohmann::json& v) {
   return std::nullopt;
 }
 
-// Reads a parsed document as a store; on failure names what was wrong.
-bool ReadStore(const nlohmann::json& doc, std::map<std::string, PrefValue>& out, std::string& why) {
+// One entry of the store: {"type": ..., "value": ...}; nothing, with the reason, when it
+// cannot be read.
+std::optional<PrefValue> ReadEntry(const nlohmann::json& member, const char*& why) {
+  auto fail = [&](const char* reason) {
+    why = reason;
+    return std::optional<PrefValue>();
+  };
+  if (!member.is_object()) return fail("not an object");
+  auto type = member.find("type");
+  auto value = member.find("value");
+  if (type == member.end() || value == member.end()) return fail("needs \"type\" and \"value\"");
+  if (!type->is_string()) return fail("\"type\" is not a string");
+  const auto& name = type->get_ref<const std::string&>();
+  if (name == "int") {
+    if (!value->is_number_integer()) return fail("int value is not an integer");
+    bool fits = value->is_number_unsigned()
+                    ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                    : value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                          value->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) return fail("int value out of range");
+    return static_cast<int>(value->get<std::int64_t>());
+  }
+  if (name == "float") {
+    auto f = FloatFromJson(*value);
+    if (!f) return fail("float value is not a number");
+    return *f;
+  }
+  if (name == "string") {
+    if (!value->is_string()) return fail("string value is not a string");
+    return value->get<std::string>();
+  }
+  return fail("unknown type");
+}
+
+// Reads a parsed document as a store. Entries that cannot be read are left out and named in
+// `dropped`; false (with the reason in `why`) only when the document is no store at all.
+bool ReadStore(const nlohmann::json& doc, std::map<std::string, PrefValue>& out,
+               std::vector<std::string>& dropped, std::string& why) {
   if (!doc.is_object()) {
     why = "the top level is not an object";
     return false;
   }
-  for (const auto& [key, member] : doc.items()) {
-    auto fail = [&](const char* what) {
-      why = "key " + Quoted(key) + ": " + what;
-      return false;
-    };
-    if (!member.is_object()) return fail("not an object");
-    auto type = member.find("type");
-    auto value = member.find("value");
-    if (type == member.end() || value == member.end()) return fail("needs \"type\" and \"value\"");
-    if (!type->is_string()) return fail("\"type\" is not a string");
-    const auto& name = type->get_ref<const std::string&>();
-    if (name == "int") {
-      if (!value->is_number_integer()) return fail("int value is not an integer");
-      bool fits = value->is_number_unsigned()
-                      ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                      : value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                            value->get<std::int64_t>() <= std::numeric_limits<int>::max();
-      if (!fits) return fail("int value out of range");
-      out[key] = static_cast<int>(value->get<std::int64_t>());
-    } else if (name == "float") {
-      auto f = FloatFromJson(*value);
-      if (!f) return fail("float value is not a number");
-      out[key] = *f;
-    } else if (name == "string") {
-      if (!value->is_string()) return fail("string value is not a string");
-      out[key] = value->get<std::string>();
+  for (const auto& item : doc.items()) {
+    const char* fault = "";
+    if (auto value = ReadEntry(item.value(), fault)) {
+      out[item.key()] = std::move(*value);
     } else {
-      return fail("unknown type");
+      dropped.push_back("key " + Quoted(item.key()) + ": " + fault);
     }
   }
   return true;
@@ -159,28 +185,30 @@ bool MoveAside(const std::string& path, std::string& moved, int& err) {
   return false;
 }
 
-bool SetAside(const std::string& path, const std::string& why) {
+// `kept` says what the game goes on with: "empty preferences" or the entries still readable.
+bool SetAside(const std::string& path, const std::string& why, const std::string& kept) {
   std::string moved;
   int err = 0;
   if (MoveAside(path, moved, err)) {
     Debug::LogError("PlayerPrefs: " + path + " could not be read as a preferences store (" + why +
-                    "); moved it to " + moved + " and started with empty preferences");
+                    "); moved it to " + moved + " and started with " + kept);
     return true;
   }
   Debug::LogError("PlayerPrefs: " + path + " could not be read as a preferences store (" + why +
-                  ") and could not be moved aside (" + ErrnoText(err) +
-                  "); started with empty preferences, the file is kept until it can be moved");
+                  ") and could not be moved aside (" + ErrnoText(err) + "); started with " + kept +
+                  ", the file is kept until it can be moved");
   return false;
 }
 
-bool ReadFile(const std::string& path, std::string& text, int& err) {
+// Reads at most `limit` + 1 bytes, enough to tell a file that is too large.
+bool ReadFile(const std::string& path, std::string& text, std::size_t limit, int& err) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     err = errno;
     return false;
   }
   char buf[65536];
-  for (;;) {
+  while (text.size() <= limit) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n > 0) {
       text.append(buf, static_cast<std::size_t>(n));
@@ -260,6 +288,10 @@ void PlayerPrefs::Open(const std::string& filePath) {
   s.values.clear();
   s.dirty = false;
   s.damagedInPlace = false;
+  s.failedSaves = 0;
+  s.repeats = 0;
+  s.lastError.clear();
+  s.retryDelay = 0;
 
   // A temp file is only ever half of an interrupted write; the real file is still whole.
   std::string tmp = filePath + ".tmp";
@@ -268,22 +300,27 @@ void PlayerPrefs::Open(const std::string& filePath) {
 
   std::string text;
   int err = 0;
-  if (!ReadFile(filePath, text, err)) {
+  if (!ReadFile(filePath, text, kStoreLimits.maxBytes, err)) {
     if (err == ENOENT) return;
-    if (!SetAside(filePath, ErrnoText(err))) s.damagedInPlace = true;
+    if (!SetAside(filePath, ErrnoText(err), "empty preferences")) s.damagedInPlace = true;
     s.dirty = true;
     return;
   }
-  auto doc = nlohmann::json::parse(text, nullptr, false);
   std::string why;
+  std::vector<std::string> dropped;
   std::map<std::string, PrefValue> values;
-  if (doc.is_discarded()) {
-    why = "not valid JSON";
-  } else if (ReadStore(doc, values, why)) {
+  const auto doc = ParseJson(text, &why, kStoreLimits);
+  if (doc && ReadStore(*doc, values, dropped, why)) {
     s.values = std::move(values);
-    return;
+    if (dropped.empty()) return;
+    // The readable entries stay; only the file goes aside, so the dropped ones can be looked at.
+    why = std::to_string(dropped.size()) + (dropped.size() == 1 ? " entry" : " entries") + " unreadable";
+    const std::string kept = "the " + std::to_string(s.values.size()) + " readable entries";
+    if (!SetAside(filePath, why, kept)) s.damagedInPlace = true;
+    for (const std::string& d : dropped) Debug::LogError("PlayerPrefs: dropped " + d);
+  } else if (!SetAside(filePath, why, "empty preferences")) {
+    s.damagedInPlace = true;
   }
-  if (!SetAside(filePath, why)) s.damagedInPlace = true;
   // The next Save writes a fresh file in its place.
   s.dirty = true;
 }
@@ -327,15 +364,19 @@ void PlayerPrefs::DeleteAll() {
   S().dirty = true;
 }
 
-bool PlayerPrefs::Save() {
-  auto& s = S();
-  if (!s.dirty) return true;
-  if (s.path.empty()) {
-    Debug::LogError("PlayerPrefs: Save before Open; nothing written");
-    return false;
-  }
+namespace {
+
+// One attempt at writing the store; on failure `error` says what went wrong.
+bool WriteStore(Store& s, std::string& error) {
   if (s.damagedInPlace) {
-    if (!SetAside(s.path, "damaged at open")) return false;
+    std::string moved;
+    int err = 0;
+    if (!MoveAside(s.path, moved, err)) {
+      error = "could not save " + s.path + ": the damaged file there could not be moved aside (" +
+              ErrnoText(err) + ")";
+      return false;
+    }
+    Debug::LogError("PlayerPrefs: moved the damaged " + s.path + " to " + moved);
     s.damagedInPlace = false;
   }
 
@@ -347,8 +388,7 @@ bool PlayerPrefs::Save() {
 
   const std::string tmp = s.path + ".tmp";
   auto fail = [&](const std::string& step, int err) {
-    Debug::LogError("PlayerPrefs: could not save " + s.path + " (" + step + ": " + ErrnoText(err) +
-                    "); the previous file is kept");
+    error = "could not save " + s.path + " (" + step + ": " + ErrnoText(err) + "); the previous file is kept";
     return false;
   };
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -381,13 +421,72 @@ bool PlayerPrefs::Save() {
   }
   if (err != 0) {
     // Still dirty, so a later Save makes the write durable.
-    Debug::LogError("PlayerPrefs: wrote " + s.path + " but could not sync its folder " + folder + " (" +
-                    ErrnoText(err) + ")");
+    error = "wrote " + s.path + " but could not sync its folder " + folder + " (" + ErrnoText(err) + ")";
+    return false;
+  }
+  return true;
+}
+
+// A failure that repeats the last one is only counted; the count is written when the run of
+// failures ends, so a full disk gives a few lines, not one a frame.
+void NoteFailure(Store& s, const std::string& error) {
+  ++s.failedSaves;
+  if (error == s.lastError) {
+    ++s.repeats;
+    return;
+  }
+  if (s.repeats > 0)
+    Debug::LogError("PlayerPrefs: the error before happened " + std::to_string(s.repeats + 1) + " times");
+  s.repeats = 0;
+  s.lastError = error;
+  Debug::LogError("PlayerPrefs: " + error);
+}
+
+void NoteSuccess(Store& s) {
+  if (s.failedSaves > 0) {
+    std::string repeated = s.repeats > 0 ? " (the last error " + std::to_string(s.repeats + 1) + " times)" : "";
+    Debug::Log("PlayerPrefs: saved " + s.path + " after " + std::to_string(s.failedSaves) +
+               (s.failedSaves == 1 ? " failed attempt" : " failed attempts") + repeated);
+  }
+  s.failedSaves = 0;
+  s.repeats = 0;
+  s.lastError.clear();
+  s.retryDelay = 0;
+}
+
+}  // namespace
+
+bool PlayerPrefs::Save() {
+  auto& s = S();
+  if (!s.dirty) return true;
+  if (s.path.empty()) {
+    Debug::LogError("PlayerPrefs: Save before Open; nothing written");
+    return false;
+  }
+  std::string error;
+  if (!WriteStore(s, error)) {
+    NoteFailure(s, error);
     return false;
   }
   s.dirty = false;
+  NoteSuccess(s);
   return true;
 }
+
+bool PlayerPrefs::SaveIfDue(double now) {
+  auto& s = S();
+  if (!s.dirty) return true;
+  // A clock that went back (a new run of the game clock) makes any wait due at once.
+  if (s.retryDelay > 0 && now >= s.lastAttempt && now < s.lastAttempt + s.retryDelay) return false;
+  s.lastAttempt = now;
+  if (Save()) return true;
+  s.retryDelay = s.retryDelay <= 0 ? kFirstRetryDelay : std::min(s.retryDelay * 2, kLongestRetryDelay);
+  return false;
+}
+
+int PlayerPrefs::FailedSaves() { return S().failedSaves; }
+
+const std::string& PlayerPrefs::LastSaveError() { return S().lastError; }
 
 bool PlayerPrefs::Dirty() { return S().dirty; }
 

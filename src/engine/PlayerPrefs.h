@@ -13,7 +13,8 @@ using PrefValue = std::variant<int, float, std::string>;
 class PlayerPrefs {
  public:
   // Points the store at a file and loads it (a missing file is an empty store). A file that
-  // cannot be read as a store is renamed to "<file>.damaged-<n>" (never overwritten) and logged.
+  // cannot be read as a store is renamed to "<file>.damaged-<n>" (never overwritten) and logged;
+  // when only some entries are unreadable the others are kept, and the dropped ones are logged.
   static void Open(const std::string& filePath);
   static const std::string& FilePath();
 
@@ -28,9 +29,19 @@ class PlayerPrefs {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
 
-  // Writes the store if it changed since the last write (end of frame, quit). Returns false
-  // when the write failed (logged; the file on disk is left as it was).
+  // Writes the store if it changed since the last write (quit, and through SaveIfDue at the
+  // end of a frame). Returns false when the write failed (logged; the file on disk is left as
+  // it was and the changes stay pending). A failure that repeats the last one is counted, not
+  // logged again.
   static bool Save();
+  // Save as the frame loop calls it: after a failed write it waits before trying again, from
+  // kFirstRetryDelay doubling up to kLongestRetryDelay seconds of `now` (any steady clock).
+  static bool SaveIfDue(double now);
+  static constexpr double kFirstRetryDelay = 0.5;
+  static constexpr double kLongestRetryDelay = 30;
+  // Failed writes since the last one that succeeded (or Open), and the last one's error.
+  static int FailedSaves();
+  static const std::string& LastSaveError();
   static bool Dirty();
   static const std::map<std::string, PrefValue>& All();
 };

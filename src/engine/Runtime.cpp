@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/Behaviour.h"
 #include "engine/EventSystem.h"
@@ -41,7 +42,9 @@ void Runtime::Frame(float realDelta, const std::function<void()>& render) {
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
     compactBehaviours_ = false;
   }
-  if (PlayerPrefs::Dirty()) PlayerPrefs::Save();
+  // Changes reach the disk at the end of the frame that made them; after a failed write the
+  // store waits a while before trying again instead of failing every frame.
+  PlayerPrefs::SaveIfDue(Time::unscaledTimeAsDouble);
 }
 
 void Runtime::RunStarts() {
@@ -69,13 +72,19 @@ GameObject* Runtime::FindByPath(std::string_view path) const {
   }
   auto slash = path.find('/');
   std::string_view rootName = path.substr(0, slash);
-  // The root step accepts Name[k] too, counting roots of that name.
+  // The root step accepts Name[k] too, counting roots of that name; brackets that hold no
+  // number an int can hold are part of the name, as in child steps.
   int index = 0;
   if (!rootName.empty() && rootName.back() == ']') {
     auto open = rootName.rfind('[');
     if (open != std::string_view::npos) {
-      index = std::atoi(std::string(rootName.substr(open + 1)).c_str());
-      rootName = rootName.substr(0, open);
+      const char* last = rootName.data() + rootName.size() - 1;
+      const auto [end, ec] = std::from_chars(rootName.data() + open + 1, last, index);
+      if (ec == std::errc() && end == last && index >= 0) {
+        rootName = rootName.substr(0, open);
+      } else {
+        index = 0;
+      }
     }
   }
   int seen = 0;

@@ -43,15 +43,41 @@ std::optional<LevelRecord> ParseLevelRecord(const nlohmann::json& node, std::str
   r.g = node["g"].get<std::string>();
   r.p = node["p"].get<std::string>();
   r.h = node["h"].get<std::string>();
-  const auto b = node["b"].get<long long>();
-  const auto e = node["e"].get<long long>();
-  if (b < 0 || e < 0 || b > 26 || e > 26 || b + e > 26) {
-    SetError(error, "level record block counts out of range");
+  // Unsigned values above the signed range read as too many blocks, never as negative ones.
+  auto count = [&](const char* key) {
+    const auto& v = node[key];
+    return v.is_number_unsigned() ? static_cast<long long>(std::min<std::uint64_t>(v.get<std::uint64_t>(), 1000))
+                                  : std::clamp<long long>(v.get<long long>(), -1000, 1000);
+  };
+  const long long b = count("b"), e = count("e");
+  if (b < 1 || e < 0 || b + e > kMaxTotalBlocks) {
+    SetError(error, "level record has " + std::to_string(b) + " main and " + std::to_string(e) +
+                        " extra blocks; the board shows 1 to " + std::to_string(kMaxTotalBlocks) +
+                        " blocks, at least one of them main");
     return std::nullopt;
   }
   r.b = static_cast<int>(b);
   r.e = static_cast<int>(e);
+  if (auto why = UnplayableReason(r)) {
+    SetError(error, "level record " + *why);
+    return std::nullopt;
+  }
   return r;
+}
+
+std::optional<std::string> UnplayableReason(const LevelRecord& r) {
+  if (r.b < 1 || r.e < 0 || r.b + r.e > kMaxTotalBlocks) {
+    return "has " + std::to_string(r.b) + " main and " + std::to_string(r.e) + " extra blocks; the board shows 1 to " +
+           std::to_string(kMaxTotalBlocks) + " blocks, at least one of them main";
+  }
+  if (r.g.size() > kMaxGridLength) {
+    return "grid has " + std::to_string(r.g.size()) + " characters; the board shows at most " +
+           std::to_string(kMaxGridLength) + " (" + std::to_string(kMaxExtraRows) + " extra rows)";
+  }
+  if (r.p.size() > kMaxOrderLength || r.h.size() > kMaxOrderLength) {
+    return "block orders are longer than " + std::to_string(kMaxOrderLength) + " letters";
+  }
+  return std::nullopt;
 }
 
 std::string EncodeLevelRecord(const LevelRecord& r) {
@@ -210,7 +236,15 @@ std::vector<std::string> ValidateLevel(const LevelRecord& r) {
 
 std::optional<LevelSet> ParseLevelSet(std::string_view text, std::vector<std::string>* errors) {
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  if (doc.is_discarded()) {
+    if (errors) errors->push_back("level set is not a JSON object");
+    return std::nullopt;
+  }
+  return ReadLevelSet(doc, errors);
+}
+
+std::optional<LevelSet> ReadLevelSet(const nlohmann::json& doc, std::vector<std::string>* errors) {
+  if (!doc.is_object()) {
     if (errors) errors->push_back("level set is not a JSON object");
     return std::nullopt;
   }

@@ -26,9 +26,22 @@ struct LevelRecord {
 
 inline constexpr int kMinTotalBlocks = 3;
 inline constexpr int kMaxTotalBlocks = 13;
+// Extra rows draw the decoys' shapes, each at most a panel's height (8 rows) tall: more rows
+// than all decoys can use are no level the board can show.
+inline constexpr int kMaxExtraRows = 8 * (kMaxTotalBlocks - 1);
+inline constexpr std::size_t kMaxGridLength = kBoardCells + std::size_t{kMaxExtraRows} * kBoardWidth;
+// One letter per block at most; "p" and "h" name blocks.
+inline constexpr std::size_t kMaxOrderLength = 26;
+
+// Why the board cannot show a record, or nothing when it can: at least one main block, at most
+// kMaxTotalBlocks blocks in all (one star coefficient and one colour each), a grid of at most
+// kMaxGridLength characters and orders of at most kMaxOrderLength letters. The finer rules of
+// a shipped level are ValidateLevel's.
+std::optional<std::string> UnplayableReason(const LevelRecord& record);
 
 // Reads "g", "p", "h" (strings) and "b", "e" (integers); other members are ignored. Returns
-// nothing and fills *error when a member is missing or of the wrong type.
+// nothing and fills *error when a member is missing or of the wrong type, or the record is
+// one the board cannot show (UnplayableReason).
 std::optional<LevelRecord> ParseLevelRecord(const nlohmann::json& node, std::string* error = nullptr);
 
 // Compact JSON with the members in the order g, p, h, b, e.
@@ -66,7 +79,10 @@ std::vector<std::string> ValidateLevel(const LevelRecord& record);
 // A level set: records by global level number (the key is the decimal text).
 using LevelSet = std::map<int, LevelRecord>;
 
-// Parses the text of a level-set file; bad records are reported in *errors and left out.
+// Reads a parsed level-set document; bad records are reported in *errors and left out.
+std::optional<LevelSet> ReadLevelSet(const nlohmann::json& doc, std::vector<std::string>* errors = nullptr);
+// Parses the text of a level-set file the tools wrote. The game reads its level sets through
+// the catalogue, which parses them within the limits of outside text first.
 std::optional<LevelSet> ParseLevelSet(std::string_view text, std::vector<std::string>* errors = nullptr);
 
 // One record a line, keys in increasing order, so that files diff well and stay byte-stable.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/Assets.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "state/SaveManager.h"
@@ -49,8 +50,14 @@ void LevelCatalogue::LoadProgressAndBuild() {
 }
 
 bool LevelCatalogue::AddSet(level::LevelSetIndex index, std::string_view text, const std::string& source) {
+  std::string why;
+  const auto doc = engine::ParseJson(text, &why);
+  if (!doc) {
+    engine::Debug::LogError("LevelCatalogue: " + source + ": level set cannot be read (" + why + ")");
+    return false;
+  }
   std::vector<std::string> errors;
-  auto set = level::ParseLevelSet(text, &errors);
+  auto set = level::ReadLevelSet(*doc, &errors);
   for (const std::string& e : errors) engine::Debug::LogError("LevelCatalogue: " + source + ": " + e);
   if (!set) return false;
   sets_[index.value] = std::move(*set);

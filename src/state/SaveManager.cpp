@@ -1,5 +1,6 @@
 #include "state/SaveManager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -8,9 +9,11 @@
 #include <variant>
 
 #include "engine/Application.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "level/LevelNumbering.h"
+#include "state/StarRating.h"
 #include "state/StaticData.h"
 
 namespace kavo {
@@ -70,9 +73,15 @@ std::optional<std::string> StoredText(const std::string& key) {
   return Json(std::get<float>(it->second)).dump();
 }
 
-std::optional<Json> ParseObject(const std::string& text) {
-  Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+// The text as a JSON object, read within the limits of all outside text; otherwise nothing,
+// with the reason in *why.
+std::optional<Json> ParseObject(const std::string& text, std::string* why = nullptr) {
+  auto parsed = engine::ParseOrderedJson(text, why);
+  if (!parsed) return std::nullopt;
+  if (!parsed->is_object()) {
+    if (why) *why = "not a JSON object";
+    return std::nullopt;
+  }
   return parsed;
 }
 
@@ -100,11 +109,12 @@ std::string KeepDamaged(const std::string& key, const std::string& text) {
 Json ReadRecord(const std::string& key, const std::optional<std::string>& text,
                 const Json& fallback, const char* fallbackName) {
   if (!text) return fallback;
-  if (auto parsed = ParseObject(*text)) return std::move(*parsed);
+  std::string why;
+  if (auto parsed = ParseObject(*text, &why)) return std::move(*parsed);
   const std::string backup = KeepDamaged(key, *text);
-  engine::Debug::LogError("SaveManager: the stored \"" + key +
-                          "\" is not a JSON object; starting from " + fallbackName +
-                          ", the damaged text is kept under \"" + backup + "\"");
+  engine::Debug::LogError("SaveManager: the stored \"" + key + "\" cannot be read (" + why +
+                          "); starting from " + fallbackName + ", the damaged text is kept under \"" +
+                          backup + "\"");
   return fallback;
 }
 
@@ -142,6 +152,33 @@ void SetIntMember(Json& obj, const std::string& key, int value, const Target& ta
   obj[key] = value;
 }
 
+// The star total as stored, within what the game can hold: a value outside 0 to the stars of
+// every level is brought into range and logged, the stored text kept aside.
+int StarsTotalOf(const Json& record, const Target& target) {
+  const auto stored = IntMember(record, "s");
+  if (!stored) return 0;
+  const int total = std::clamp(*stored, 0, StarRating::kMaxStarsTotal);
+  if (total != *stored) {
+    const std::string backup = target.text ? KeepDamaged(target.key, *target.text) : "";
+    engine::Debug::LogError("SaveManager: the stored star total " + Dump(record["s"]) + " lies outside 0 to " +
+                            std::to_string(StarRating::kMaxStarsTotal) + "; read as " + std::to_string(total) +
+                            (backup.empty() ? "" : ", the original text is kept under \"" + backup + "\""));
+  }
+  return total;
+}
+
+// A level's best stars from the history; a value outside 0 to 3 is damaged: reported (the
+// original text kept aside) and read as no best, so it can neither add nor take stars.
+std::optional<int> BestOf(const Json& packHistory, const std::string& levelKey, const Target& target,
+                          const std::string& path) {
+  const Json* m = Member(packHistory, levelKey);
+  if (!m) return std::nullopt;
+  const auto best = IntOf(*m);
+  if (best && *best >= 0 && *best <= StarRating::kMaxStars) return best;
+  ReportReplaced(target, path, "a star count from 0 to 3");
+  return std::nullopt;
+}
+
 void SetChartProgress(int pack, int progress) {
   if (pack >= 0 && pack < static_cast<int>(StaticData::chartProgress.size()))
     StaticData::chartProgress[static_cast<std::size_t>(pack)] = progress;
@@ -156,7 +193,7 @@ bool SaveManager::Load() {
   if (!saveText) PlayerPrefs::SetString("first_version", engine::Application::version);
 
   StaticData::_session = Add(IntMember(record, "se").value_or(0), 1);
-  StaticData::_stars_total = IntMember(record, "s").value_or(0);
+  StaticData::_stars_total = StarsTotalOf(record, Target{saveKey, saveText});
   const Json* progress = Member(record, "l");
   for (std::size_t i = 0; i < StaticData::chartProgress.size(); ++i)
     StaticData::chartProgress[i] =
@@ -172,6 +209,7 @@ bool SaveManager::Load() {
 }
 
 void SaveManager::SaveLevel(int level, int stars) {
+  stars = std::clamp(stars, 1, StarRating::kMaxStars);
   const int p = StaticData::chartNumber;
   const std::string pack = "b" + std::to_string(p);
   const int won = Add(level, 1);
@@ -195,15 +233,16 @@ void SaveManager::SaveLevel(int level, int stars) {
 
   Json& packHistory = ObjectMember(history, pack, hist);
   const std::string levelKey = "l" + std::to_string(level);
-  const auto best = IntMember(packHistory, levelKey);
+  const auto best = BestOf(packHistory, levelKey, hist, "\"" + pack + "\".\"" + levelKey + "\"");
   if (!best) {
-    SetIntMember(packHistory, levelKey, stars, hist, "\"" + pack + "\".\"" + levelKey + "\"");
+    packHistory[levelKey] = stars;
     StaticData::_stars_total = Add(StaticData::_stars_total, stars);
   } else if (*best < stars) {
     StaticData::_stars_total =
         Add(StaticData::_stars_total, static_cast<long long>(stars) - *best);
     packHistory[levelKey] = stars;
   }
+  StaticData::_stars_total = std::clamp(StaticData::_stars_total, 0, StarRating::kMaxStarsTotal);
 
   record["s"] = StaticData::_stars_total;
   record["se"] = StaticData::_session;

@@ -134,18 +134,38 @@ TEST_F(BoardTest, UnplayableRecordsFallBackToTheSampleLevel) {
       {"not JSON", "{oops", "has no level 1 in level set 0"},
       {"wrong type", R"({"1":{"g":5,"p":"A","h":"A","b":1,"e":0}})", "has no level 1 in level set 0"},
       {"too many blocks", R"({"1":{"g":"","p":"A","h":"A","b":20,"e":10}})", "has no level 1 in level set 0"},
+      // More blocks than the board has colours for, though fewer than letters.
+      {"fifteen blocks", R"({"1":{"g":"ABCDEFGHIJKLMNO","p":"ABCDEFGHIJKLMNO","h":"ABCDEFGHIJKLMNO","b":15,"e":0}})",
+       "15 main and 0 extra blocks"},
+      {"a megabyte of extra rows",
+       R"({"1":{"g":")" + std::string(54, 'A') + std::string(9 << 17, 'B') + R"(","p":"AB","h":"A","b":1,"e":1}})",
+       "grid has 1179702 characters"},
+      {"nested 100,000 deep", "{\"1\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "nested more than 256 deep"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProcessState::ResetAll();
     StaticData::GameJSON = "{\"version\":1}";
-    StaticData::GameJSON_levels.AddSet({0}, c.levelSet, "test");
     LogCapture log;
+    StaticData::GameJSON_levels.AddSet({0}, c.levelSet, "test");
     OpenBoard(450, 975, false);
     EXPECT_TRUE(log.Contains(c.log));
     EXPECT_EQ(gm->stringGrid, GameManager::kSampleGrid);
     EXPECT_TRUE(gm->levelBuilt);
   }
+}
+
+TEST_F(BoardTest, RecordsWithMoreBlocksThanColoursArePlayedAsTheSampleLevel) {
+  OpenBoard(450, 975, false);
+  gm->colorAlv.resize(10);
+  const std::string grid = "ABCDEFGHIJK" + std::string(43, '0');
+  LogCapture log;
+  EXPECT_FALSE(gm->UseRecord({grid, "ABCDEFGHIJK", "ABCDEFGHIJK", 11, 0}));
+  EXPECT_TRUE(log.Contains("11 blocks and the board 10 colours"));
+  EXPECT_EQ(gm->stringGrid, GameManager::kSampleGrid);
+  EXPECT_TRUE(gm->UseRecord({grid, "ABCDEFGHIJ", "ABCDEFGHIJ", 10, 0}));
+  EXPECT_EQ(gm->stringGrid, grid);
 }
 
 TEST_F(BoardTest, MalformedExtraRowsAreLoggedAndTheBlockLeftOut) {

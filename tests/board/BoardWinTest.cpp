@@ -1,5 +1,6 @@
 // Winning: the celebration, the star rating, the save, and the win screen's sequence.
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "BoardFixture.h"
@@ -12,7 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/LevelNumbering.h"
+#include "engine/ProcessState.h"
 #include "state/SaveManager.h"
+#include "state/StarRating.h"
 #include "state/StaticData.h"
 #include "presentation/ParticleUI.h"
 #include "presentation/StaticLanguage.h"
@@ -242,4 +245,40 @@ TEST_F(BoardWinTest, ShineWaitsItsDelayThenSweepsDownAndRepeats) {
     ++frames;
   }
   EXPECT_NEAR(frames, 60 + 4 * 60, 3);
+}
+
+// Stored totals beyond what the game holds once froze the win screen in its unlock check;
+// they read as the most the game holds (logged, the original kept aside) and the win goes on.
+TEST_F(BoardWinTest, StoredTotalsBeyondTheGameStillEndInAWinScreen) {
+  struct Case {
+    const char* name;
+    const char* save;
+    const char* history;
+  } cases[] = {
+      {"int max", R"({"c":0,"l":{},"s":2147483647,"se":0,"dse":0})", "{}"},
+      {"1e300", R"({"c":0,"l":{},"s":1e300,"se":0,"dse":0})", "{}"},
+      {"unsigned max", R"({"c":0,"l":{},"s":18446744073709551615,"se":0,"dse":0})", "{}"},
+      {"best -1e300", R"({"c":0,"l":{},"s":0,"se":0,"dse":0})", R"({"b0":{"l0":-1e300}})"},
+      {"total -1e300", R"({"c":0,"l":{},"s":-1e300,"se":0,"dse":0})", "{}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::DeleteAll();
+    ProcessState::ResetAll();
+    PlayerPrefs::SetString("json_save", c.save);
+    PlayerPrefs::SetString("json_history", c.history);
+    ChooseLevel(0);
+    // A threshold at every total near both ends, so a loop over the totals would be long.
+    StaticData::stageUnlock = {{1, "Scientist"}, {StarRating::kMaxStarsTotal, "Scholar"}};
+    LogCapture log;
+    OpenBoard();
+    SolveSampleLevel();
+    ASSERT_TRUE(FramesUntil([&] { return board->winStarsShown == 3; }, 5));
+    EXPECT_GE(StaticData::_stars_total, 0);
+    EXPECT_LE(StaticData::_stars_total, StarRating::kMaxStarsTotal);
+    const auto save = nlohmann::json::parse(PlayerPrefs::GetString("json_save"));
+    EXPECT_EQ(save["s"], StaticData::_stars_total);
+    EXPECT_TRUE(log.Contains("SaveManager: ")) << "the damaged value is logged";
+    EXPECT_TRUE(PlayerPrefs::HasKey("json_save_damaged") || PlayerPrefs::HasKey("json_history_damaged"));
+  }
 }

@@ -88,10 +88,19 @@ std::string GameProcess::ReadLine() {
   }
 }
 
-nlohmann::json GameProcess::SendRaw(const std::string& line) {
+void GameProcess::Write(const std::string& line) {
   const std::string l = line + "\n";
   if (write(in_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) throw std::runtime_error("write failed");
+}
+
+nlohmann::json GameProcess::SendRaw(const std::string& line) {
+  Write(line);
   return nlohmann::json::parse(ReadLine(), nullptr, false);
+}
+
+void GameProcess::CloseOutput() {
+  if (out_ >= 0) close(out_);
+  out_ = -1;
 }
 
 nlohmann::json GameProcess::Send(const nlohmann::json& command) { return SendRaw(command.dump()); }

@@ -26,6 +26,11 @@ class GameProcess {
   std::string ReadLine();
   // Closes standard input and waits; the exit code (or -1 when killed by a signal).
   int Wait();
+  // Stops reading the game's answers: its standard output becomes a pipe nobody reads.
+  void CloseOutput();
+  // Writes one line without waiting for an answer.
+  void Write(const std::string& line);
+  int pid() const { return pid_; }
   const std::string& dataDir() const { return dataDir_; }
 
  private:

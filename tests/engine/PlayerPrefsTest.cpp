@@ -302,6 +302,11 @@ TEST_P(PlayerPrefsDamagedTest, EmptyStoreIsWrittenEvenWithoutChanges) {
   EXPECT_EQ(DamagedCopies().size(), 1u) << "the fresh file is a valid store";
 }
 
+// Beyond the limits of outside JSON: deeper than any store nests, larger than any grows.
+const std::string kNestedTooDeep = "{\"a\": " + std::string(60000, '[') + std::string(60000, ']') + "}";
+const std::string kTooLarge =
+    "{\"a\": {\"type\": \"string\", \"value\": \"" + std::string(std::size_t{17} << 20, 'x') + "\"}}";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerPrefsDamagedTest,
     ::testing::Values(DamagedCase{"Garbage", "\x01\x02garbage\xff"}, DamagedCase{"Empty", ""},
@@ -315,8 +320,87 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"IntOutOfRange", R"({"a": {"type": "int", "value": 4294967296}})"},
                       DamagedCase{"FloatHoldingText", R"({"a": {"type": "float", "value": "fast"}})"},
                       DamagedCase{"StringHoldingNumber", R"({"a": {"type": "string", "value": 3}})"},
-                      DamagedCase{"InvalidUtf8", "{\"a\": {\"type\": \"string\", \"value\": \"\xc3\x28\"}}"}),
+                      DamagedCase{"InvalidUtf8", "{\"a\": {\"type\": \"string\", \"value\": \"\xc3\x28\"}}"},
+                      DamagedCase{"NestedTooDeep", kNestedTooDeep.c_str()},
+                      DamagedCase{"TooLarge", kTooLarge.c_str()}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// One unreadable entry once cost the whole store; now only that entry is dropped (named in
+// the log) and the file goes aside as it was, so nothing is lost.
+TEST_F(PlayerPrefsTest, UnreadableEntriesAreDroppedAndTheRestKept) {
+  const std::string text = R"({"good": {"type": "int", "value": 5},
+    "bad": {"type": "int", "value": "5"},
+    "json_save": {"type": "string", "value": "{\"s\":3}"},
+    "worse": 7,
+    "half": {"type": "float", "value": 0.5}})";
+  WriteText(file_, text);
+  LogCapture log;
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("good"), 5);
+  EXPECT_EQ(PlayerPrefs::GetString("json_save"), "{\"s\":3}");
+  EXPECT_EQ(PlayerPrefs::GetFloat("half"), 0.5f);
+  EXPECT_FALSE(PlayerPrefs::HasKey("bad"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("worse"));
+  EXPECT_EQ(PlayerPrefs::All().size(), 3u);
+  EXPECT_EQ(DamagedCopies(), std::vector<std::string>{"prefs.json.damaged-1"});
+  EXPECT_EQ(ReadText(file_ + ".damaged-1"), text);
+  EXPECT_TRUE(log.Contains("2 entries unreadable"));
+  EXPECT_TRUE(log.Contains("dropped key \"bad\": int value is not an integer"));
+  EXPECT_TRUE(log.Contains("dropped key \"worse\": not an object"));
+  EXPECT_TRUE(log.Contains("the 3 readable entries"));
+
+  // The next save writes what was kept, and the next start reads it without complaint.
+  ASSERT_TRUE(PlayerPrefs::Save());
+  LogCapture again;
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::All().size(), 3u);
+  EXPECT_EQ(DamagedCopies().size(), 1u);
+  EXPECT_FALSE(again.Contains("PlayerPrefs"));
+}
+
+// A full disk once meant an error line every frame: the frame loop's saves now wait longer
+// after each failure, a repeated error is logged once with its count, and the explicit save
+// at quit still tries at once.
+TEST_F(PlayerPrefsTest, FailedSavesBackOffAndRepeatedErrorsAreCounted) {
+  fs::create_directory(file_ + ".tmp");  // every write fails, even for root
+  PlayerPrefs::SetInt("won", 1);
+  LogCapture log;
+  int attempts = 0;
+  for (int frame = 0; frame <= 600; ++frame) {  // ten seconds at 60 frames a second
+    const int before = PlayerPrefs::FailedSaves();
+    EXPECT_FALSE(PlayerPrefs::SaveIfDue(frame / 60.0));
+    attempts += PlayerPrefs::FailedSaves() - before;
+  }
+  EXPECT_EQ(attempts, 5) << "at 0, 0.5, 1.5, 3.5 and 7.5 s";
+  EXPECT_EQ(log.Count("could not save " + file_), 1u);
+  EXPECT_NE(PlayerPrefs::LastSaveError().find("create " + file_ + ".tmp"), std::string::npos);
+  EXPECT_TRUE(PlayerPrefs::Dirty());
+
+  // The wait grows no longer than its cap.
+  for (double t = 10; t < 200; t += 1.0 / 60) PlayerPrefs::SaveIfDue(t);
+  const int longRun = PlayerPrefs::FailedSaves();
+  EXPECT_LE(longRun, 5 + 6 + static_cast<int>(190 / PlayerPrefs::kLongestRetryDelay) + 1);
+  EXPECT_EQ(log.Count("could not save " + file_), 1u);
+
+  fs::remove(file_ + ".tmp");
+  EXPECT_FALSE(PlayerPrefs::SaveIfDue(200.01)) << "still waiting";
+  EXPECT_TRUE(PlayerPrefs::Save()) << "a quit does not wait";
+  EXPECT_TRUE(log.Contains("after " + std::to_string(longRun) + " failed attempts (the last error " +
+                           std::to_string(longRun) + " times)"));
+  EXPECT_EQ(PlayerPrefs::FailedSaves(), 0);
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("won"), 1);
+}
+
+TEST_F(PlayerPrefsTest, AClockThatWentBackMakesTheRetryDue) {
+  fs::create_directory(file_ + ".tmp");
+  PlayerPrefs::SetInt("won", 1);
+  EXPECT_FALSE(PlayerPrefs::SaveIfDue(100));
+  fs::remove(file_ + ".tmp");
+  EXPECT_FALSE(PlayerPrefs::SaveIfDue(100.1));
+  EXPECT_TRUE(PlayerPrefs::SaveIfDue(0.1));
+  EXPECT_FALSE(PlayerPrefs::Dirty());
+}
 
 TEST_F(PlayerPrefsTest, StaleTempFileIsIgnoredAndRemoved) {
   PlayerPrefs::SetInt("kept", 5);

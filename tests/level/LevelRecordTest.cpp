@@ -91,13 +91,59 @@ TEST(LevelRecord, ParseAndEncode) {
   EXPECT_EQ(*back, kSample);
 
   const char* bad[] = {R"([1])", R"({"g":"x","p":"A","h":"A","b":1})", R"({"g":1,"p":"A","h":"A","b":1,"e":0})",
-                       R"({"g":"x","p":"A","h":"A","b":"1","e":0})", R"({"g":"x","p":"A","h":"A","b":-1,"e":0})"};
+                       R"({"g":"x","p":"A","h":"A","b":"1","e":0})", R"({"g":"x","p":"A","h":"A","b":-1,"e":0})",
+                       R"({"g":"","p":"","h":"","b":0,"e":0})"};
   for (const char* b : bad) {
     std::string error;
     EXPECT_FALSE(ParseLevelRecord(nlohmann::json::parse(b), &error)) << b;
     EXPECT_FALSE(error.empty()) << b;
   }
-  EXPECT_TRUE(ParseLevelRecord(nlohmann::json::parse(R"({"g":"","p":"","h":"","b":0,"e":0,"x":true})")));
+  EXPECT_TRUE(ParseLevelRecord(nlohmann::json::parse(R"({"g":"","p":"","h":"","b":1,"e":0,"x":true})")));
+}
+
+// The record check takes only what the board can show; the edges just inside are kept.
+TEST(LevelRecord, RecordCheckHoldsToWhatTheBoardShows) {
+  const std::string board(54, 'A');
+  const std::string row(9, 'B');
+  auto rows = [&](int n) {
+    std::string g = board;
+    for (int i = 0; i < n; ++i) g += row;
+    return g;
+  };
+  struct Case {
+    const char* name;
+    LevelRecord record;
+    const char* fault;  // nullptr: accepted
+  } cases[] = {
+      {"thirteen blocks", {board, "A", "A", 12, 1}, nullptr},
+      {"fourteen blocks", {board, "A", "A", 13, 1}, "13 main and 1 extra blocks"},
+      {"fifteen main blocks", {board, "A", "A", 15, 0}, "15 main and 0 extra blocks"},
+      {"no main block", {board, "A", "A", 0, 3}, "0 main and 3 extra blocks"},
+      {"negative extra blocks", {board, "A", "A", 3, -1}, "3 main and -1 extra blocks"},
+      {"every extra row the decoys can use", {rows(kMaxExtraRows), "AB", "A", 1, 1}, nullptr},
+      {"one extra row more", {rows(kMaxExtraRows + 1), "AB", "A", 1, 1}, "grid has 927 characters"},
+      {"a megabyte of grid", {rows(1 << 17), "AB", "A", 1, 1}, "extra rows"},
+      {"a long panel order", {board, std::string(27, 'A'), "A", 1, 0}, "longer than 26 letters"},
+      {"a long hint order", {board, "A", std::string(1000, 'A'), 1, 0}, "longer than 26 letters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto why = UnplayableReason(c.record);
+    EXPECT_EQ(why.has_value(), c.fault != nullptr) << why.value_or("");
+    if (c.fault && why) {
+      EXPECT_NE(why->find(c.fault), std::string::npos) << *why;
+    }
+    nlohmann::json node = {{"g", c.record.g}, {"p", c.record.p}, {"h", c.record.h}, {"b", c.record.b}, {"e", c.record.e}};
+    std::string error;
+    EXPECT_EQ(ParseLevelRecord(node, &error).has_value(), c.fault == nullptr);
+    if (c.fault) {
+      EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    }
+  }
+  // Counts beyond any integer type read as too many blocks, never as few.
+  std::string error;
+  EXPECT_FALSE(ParseLevelRecord(nlohmann::json::parse(R"({"g":"","p":"","h":"","b":18446744073709551615,"e":0})"), &error));
+  EXPECT_NE(error.find("extra blocks"), std::string::npos) << error;
 }
 
 TEST(LevelRecord, LevelSetRoundTripAndBadKeys) {

@@ -60,7 +60,7 @@ TEST(LevelCatalogue, DamagedSetsAndRecordsAreLoggedAndReadAsMissing) {
   engine::LogCapture log;
   LevelCatalogue catalogue;
   catalogue.Build(s, false);
-  EXPECT_TRUE(log.Contains("LevelCatalogue: level set 1: level set is not a JSON object"));
+  EXPECT_TRUE(log.Contains("LevelCatalogue: level set 1: level set cannot be read (not valid JSON)"));
   EXPECT_TRUE(log.Contains("LevelCatalogue: level set 2: level 161"));
   EXPECT_FALSE(catalogue.HasSet({1}));
   EXPECT_EQ(catalogue.Find(GlobalLevel{80}), nullptr);
@@ -72,6 +72,28 @@ TEST(LevelCatalogue, DamagedSetsAndRecordsAreLoggedAndReadAsMissing) {
   EXPECT_TRUE(log.Contains("only 5 newer level sets"));
   EXPECT_EQ(VersionOf(catalogue, 4), "v2");
   EXPECT_EQ(VersionOf(catalogue, 5), "v1");
+}
+
+// Texts beyond the limits of outside JSON once overflowed the stack; they are damaged sets.
+TEST(LevelCatalogue, SetsBeyondTheJsonLimitsAreLoggedAndLeftOut) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* log;
+  } cases[] = {
+      {"nested 100,000 deep", "{\"1\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "nested more than 256 deep"},
+      {"5 MiB", "{\"x\":\"" + std::string(5 << 20, 'x') + "\"}", "more than the 4194304 allowed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelCatalogue catalogue;
+    engine::LogCapture log;
+    EXPECT_FALSE(catalogue.AddSet({3}, c.text, "level set 3"));
+    EXPECT_TRUE(log.Contains(std::string("LevelCatalogue: level set 3: level set cannot be read")));
+    EXPECT_TRUE(log.Contains(c.log));
+    EXPECT_FALSE(catalogue.HasSet({3}));
+  }
 }
 
 TEST(LevelCatalogue, LooksUpInTheSetThePackPlays) {

@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ProcessState.h"
+#include "state/StarRating.h"
 #include "state/StaticData.h"
 
 namespace kavo {
@@ -297,7 +298,8 @@ TEST_F(SaveManagerTest, ExtremeStoredValuesSaturateAndStrayPacksStayOutOfTheProg
   PlayerPrefs::SetInt("levels", INT_MAX);
   SaveManager::Load();
   EXPECT_EQ(StaticData::chartProgress[0], INT_MAX);
-  EXPECT_EQ(StaticData::_stars_total, INT_MAX);
+  // The star total is held to what the game has; the rest saturates.
+  EXPECT_EQ(StaticData::_stars_total, StarRating::kMaxStarsTotal);
   EXPECT_EQ(StaticData::_session, INT_MAX);
 
   Win(0, 0, 3);
@@ -306,12 +308,89 @@ TEST_F(SaveManagerTest, ExtremeStoredValuesSaturateAndStrayPacksStayOutOfTheProg
   const auto save = nlohmann::json::parse(Text("json_save"));
   EXPECT_EQ(save["l"]["b0"], 1e300);
   EXPECT_EQ(save["l"]["b28"], 1);
-  EXPECT_EQ(save["s"], INT_MAX);
+  EXPECT_EQ(save["s"], StarRating::kMaxStarsTotal);
   EXPECT_EQ(PlayerPrefs::GetInt("levels"), INT_MAX);
   EXPECT_EQ(StaticData::_chosen_level, INT_MAX);
   std::array<int, 28> expected{};
   expected[0] = INT_MAX;
   EXPECT_EQ(StaticData::chartProgress, expected);
+}
+
+// Stored counts outside what the game holds are damaged: the total is brought into range, a
+// best outside 0 to 3 reads as none (it neither adds nor takes stars); each is logged and the
+// original text kept aside.
+TEST_F(SaveManagerTest, StoredCountsOutsideTheirRangesAreDamagedNotUsed) {
+  struct Case {
+    const char* name;
+    std::string save, history;
+    int loadedTotal;  // after Load
+    int wonTotal;     // after winning pack 0, level 0 with 2 stars
+    const char* damagedKey;
+  } cases[] = {
+      {"total int max", R"({"c":0,"l":{},"s":2147483647,"se":0,"dse":0})", "{}", StarRating::kMaxStarsTotal,
+       StarRating::kMaxStarsTotal, "json_save"},
+      {"total 1e300", R"({"c":0,"l":{},"s":1e300,"se":0,"dse":0})", "{}", StarRating::kMaxStarsTotal,
+       StarRating::kMaxStarsTotal, "json_save"},
+      {"total unsigned max", R"({"c":0,"l":{},"s":18446744073709551615,"se":0,"dse":0})", "{}",
+       StarRating::kMaxStarsTotal, StarRating::kMaxStarsTotal, "json_save"},
+      {"total negative", R"({"c":0,"l":{},"s":-5,"se":0,"dse":0})", "{}", 0, 2, "json_save"},
+      {"total -1e300", R"({"c":0,"l":{},"s":-1e300,"se":0,"dse":0})", "{}", 0, 2, "json_save"},
+      {"best negative", R"({"c":0,"l":{},"s":10,"se":0,"dse":0})", R"({"b0":{"l0":-1}})", 10, 12, "json_history"},
+      {"best -1e300", R"({"c":0,"l":{},"s":10,"se":0,"dse":0})", R"({"b0":{"l0":-1e300}})", 10, 12,
+       "json_history"},
+      {"best above three", R"({"c":0,"l":{},"s":10,"se":0,"dse":0})", R"({"b0":{"l0":4}})", 10, 12, "json_history"},
+      {"best 1e300", R"({"c":0,"l":{},"s":10,"se":0,"dse":0})", R"({"b0":{"l0":1e300}})", 10, 12, "json_history"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    PlayerPrefs::SetString("json_save", c.save);
+    PlayerPrefs::SetString("json_history", c.history);
+    engine::LogCapture log;
+    SaveManager::Load();
+    EXPECT_EQ(StaticData::_stars_total, c.loadedTotal);
+    Win(0, 0, 2);
+    EXPECT_EQ(StaticData::_stars_total, c.wonTotal);
+    const auto save = nlohmann::json::parse(Text("json_save"));
+    EXPECT_EQ(save["s"], c.wonTotal);
+    EXPECT_EQ(nlohmann::json::parse(Text("json_history"))["b0"]["l0"], 2);
+    const std::string original = std::string(c.damagedKey) == "json_save" ? c.save : c.history;
+    EXPECT_EQ(Text(std::string(c.damagedKey) + "_damaged"), original);
+    EXPECT_TRUE(log.Contains('"' + std::string(c.damagedKey) + '"') || log.Contains("star total"));
+  }
+}
+
+// Stored texts nested deeper or longer than any the game writes once overflowed the stack
+// while loading or at the win; they are damaged input like any other: logged, kept aside, and
+// the win is saved.
+TEST_F(SaveManagerTest, TextsBeyondTheJsonLimitsAreDamagedAndTheWinStillSaved) {
+  const std::string deepArray = std::string(60000, '[') + std::string(60000, ']');
+  std::string deepObject;
+  for (int i = 0; i < 60000; ++i) deepObject += "{\"a\":";
+  deepObject += "1" + std::string(60000, '}');
+  const std::string huge = R"({"c":0,"l":{},"s":0,"se":0,"dse":0,"x":")" + std::string(5 << 20, 'x') + "\"}";
+  struct Case {
+    const char* name;
+    std::optional<std::string> save, history;
+    const char* damagedKey;
+  } cases[] = {
+      {"save nested 60,000 deep", deepArray, std::nullopt, "json_save"},
+      {"history nested 60,000 deep", std::nullopt, deepObject, "json_history"},
+      {"save of 5 MiB", huge, std::nullopt, "json_save"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    if (c.save) PlayerPrefs::SetString("json_save", *c.save);
+    if (c.history) PlayerPrefs::SetString("json_history", *c.history);
+    engine::LogCapture log;
+    SaveManager::Load();
+    Win(0, 0, 3);
+    EXPECT_EQ(Text("json_save"), kFirstWinSave);
+    EXPECT_EQ(Text("json_history"), kFirstWinHistory);
+    EXPECT_EQ(Text(std::string(c.damagedKey) + "_damaged"), c.save ? *c.save : *c.history);
+    EXPECT_TRUE(log.Contains("\"" + std::string(c.damagedKey) + "\" cannot be read"));
+  }
 }
 
 TEST_F(SaveManagerTest, DriverReadsTheStatics) {
