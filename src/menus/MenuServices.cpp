@@ -2,8 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/AttributionSdk.h"
-#include "platform/Sdk.h"
+#include "services/VorneAdjust.h"
 #include "services/VorneSdk.h"
 #include "services/VorneSdkData.h"
 
@@ -26,10 +25,7 @@ void MenuServices::ShowBanner(bool force) {
 
 void MenuServices::TrackPlayPressed(const std::string& token, const std::string& platform) {
   Note("TrackEvent(" + token + ",platform=" + platform + ")");
-  platform::AttributionEvent event;
-  event.token = token;
-  event.callbackParameters.emplace_back("platform", platform);
-  platform::Sdk::Attribution().TrackEvent(event);
+  vorne::VorneAdjust::TrackEvent(token, {{"platform", platform}});
 }
 
 std::string MenuServices::PrivacyPolicyUrl() {

@@ -86,4 +86,12 @@ void VorneAdjust::OnIAP(const std::string& productID, double revenue, const std:
   platform::Sdk::Attribution().TrackEvent(event);
 }
 
+void VorneAdjust::TrackEvent(const std::string& token,
+                             const std::vector<std::pair<std::string, std::string>>& callbackParameters) {
+  platform::AttributionEvent event;
+  event.token = token;
+  event.callbackParameters = callbackParameters;
+  platform::Sdk::Attribution().TrackEvent(event);
+}
+
 }  // namespace vorne

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/AttributionSdk.h"
 #include "services/VorneAdjustLevelEvent.h"
@@ -23,6 +25,10 @@ class VorneAdjust {
   const std::optional<VorneAdjustLevelEventContainer>& LevelEvents() const { return _levelEventContainer; }
   // revenue in micro-units of the currency.
   void OnIAP(const std::string& productID, double revenue, const std::string& currency, const std::string& transactionId);
+
+  // An event of the game's own, sent to the attribution SDK as it is (the main menu's Play).
+  static void TrackEvent(const std::string& token,
+                         const std::vector<std::pair<std::string, std::string>>& callbackParameters);
 
   // The user property an attribution gives (name, value), if any.
   static std::optional<std::pair<std::string, std::string>> PropertyFor(const platform::Attribution& attribution);

@@ -29,8 +29,8 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       {"services", {"engine", "platform"}},
       {"state", {"engine", "level"}},
       {"presentation", {"engine", "level", "state"}},
-      {"board", {"engine", "level", "state", "presentation", "services", "platform"}},
-      {"menus", {"engine", "level", "state", "presentation", "services", "platform"}},
+      {"board", {"engine", "level", "state", "presentation", "services"}},
+      {"menus", {"engine", "level", "state", "presentation", "services"}},
       {"app", {"engine", "engine/sdl", "level", "platform", "services", "state", "presentation", "board", "menus"}},
   };
   return allowed;
