@@ -217,8 +217,9 @@ Routine BoardManager::AnimationStart() {
       StartCoroutine(StaticMove::ChangeUIObjectScale(comingSoonContainer, 1, Curves::MoveWithBounce(), 0.4f, false));
     }
     if (GameObject* img = Image(ButtonMenu)) {
+      // To the size the other screens show it at: at 1 it would stand out of its bar.
       img->transform()->localScale = {0, 0, 1};
-      StartCoroutine(StaticMove::ChangeUIObjectScale(img, 1, Curves::MoveWithBounce(), 0.4f, false));
+      StartCoroutine(StaticMove::ChangeUIObjectScale(img, buttonScale, Curves::MoveWithBounce(), 0.4f, false));
     }
     for (GameObject* holder : {ButtonSettings, ButtonHint, ButtonReset, Level}) {
       if (holder) holder->SetActive(false);

@@ -205,11 +205,10 @@ void BuildBoardPopUps(GameObject* canvas, GameObject* owner, BoardManager* board
   board->afterRateBG = thanks.bg;
   board->afterRateBody = thanks.body;
 
-  // Beyond the catalogue: more levels are on their way.
-  Image* soon = Picture("ComingSoon", canvas, "menus/card", {0, 40}, {320, 220});
-  Picture("Emblem", soon->gameObject(), "menus/emblem", {0, 30}, {110, 100});
-  Text* soonText = Label("Text", soon->gameObject(), {0, -62}, {280, 50}, 30);
-  soonText->text = "...";
+  // Beyond the catalogue: more levels are on their way. No text table has words for it, so the
+  // card says it with the game's emblem alone, in every language.
+  Image* soon = Picture("ComingSoon", canvas, "menus/card", {0, 40}, {260, 220});
+  Picture("Emblem", soon->gameObject(), "menus/emblem", {0, 0}, {150, 136});
   soon->gameObject()->SetActive(false);
   board->comingSoonContainer = soon->gameObject();
 

@@ -362,6 +362,56 @@ TEST_P(ScreenPixels, TheMenusAtRestAndWhileAFingerSwipesTheirPages) {
   }
 }
 
+// The board's pop-ups in English and in Arabic (right to left, its own font): the hint offer,
+// settings, rating with its stars, thanks, and the coming-soon panel. KAVO_SCREENSHOT_DIR keeps
+// the pictures, for a look at every pop-up in both languages.
+TEST_P(ScreenPixels, TheBoardsPopUpsInEnglishAndArabic) {
+  // The layouts scale with the canvas; one phone size is enough to see them.
+  if (GetParam().width != 450) GTEST_SKIP() << "pop-ups are looked at on the smaller screen";
+  for (const std::string language : {"English", "Arabic"}) {
+    SCOPED_TRACE(language);
+    Runtime::Get().Shutdown();
+    kavo::StaticData::comingSoon = false;
+    PlayerPrefs::SetString("language", language);
+    kavo::StaticLanguage::language.clear();
+    kavo::StaticLanguage::ChooseLanguage(false);
+    ASSERT_EQ(kavo::StaticLanguage::language, language);
+    Runtime::Get().RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
+    ASSERT_TRUE(Runtime::Get().LoadNow(kavo::kBoardScene));
+    auto* board = Runtime::Get().FindByPath("BoardManager")->GetComponent<kavo::BoardManager>();
+    Frame();
+    for (int i = 0; i < 300 && board->gamePaused && !HasFatalFailure(); ++i) Frame();
+    ASSERT_FALSE(board->gamePaused);
+    auto shown = [&](const std::string& name, void (kavo::BoardManager::*open)(), void (kavo::BoardManager::*close)()) {
+      (board->*open)();
+      Frames(70);
+      ExpectSameScreen("popup-" + name + "-" + language);
+      (board->*close)();
+      Frames(70);
+      EXPECT_FALSE(board->gamePaused) << name << " left the board paused";
+    };
+    shown("hint-offer", &kavo::BoardManager::OpenRewardScreen, &kavo::BoardManager::CloseRewardScreen);
+    shown("settings", &kavo::BoardManager::OpenSettings, &kavo::BoardManager::CloseSettings);
+    board->OpenRateUsPopUp();
+    Frames(70);
+    board->UpdateStarsRateUs(2);  // three stars: thanked, no store page opened
+    Frames(10);
+    ExpectSameScreen("popup-rating-" + language);
+    board->ClickOnRateUsBtn();
+    Frames(90);
+    ExpectSameScreen("popup-thanks-" + language);
+
+    // Beyond the last level the board shows its coming-soon card, the catalogue being there.
+    Runtime::Get().Shutdown();
+    kavo::LevelCatalogue::LoadProgressAndBuild();
+    kavo::StaticData::comingSoon = true;
+    ASSERT_TRUE(Runtime::Get().LoadNow(kavo::kBoardScene));
+    Frames(90);
+    ExpectSameScreen("coming-soon-" + language);
+  }
+  kavo::StaticData::comingSoon = false;
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenPixels, ::testing::Values(ScreenSize{450, 975}, ScreenSize{1080, 2340}),
                          [](const auto& info) { return std::to_string(info.param.width); });
 
