@@ -22,7 +22,10 @@ std::string Lower(std::string s) {
 
 nlohmann::json ParameterJson(const std::vector<EventParameter>& parameters) {
   nlohmann::json out = nlohmann::json::object();
-  for (const auto& [name, value] : parameters) std::visit([&out, &name](const auto& v) { out[name] = v; }, value);
+  for (const auto& parameter : parameters) {
+    const std::string& name = parameter.first;
+    std::visit([&out, &name](const auto& v) { out[name] = v; }, parameter.second);
+  }
   return out;
 }
 
