@@ -74,7 +74,7 @@ bool CanHandle(GameObject* g, PointerEvent kind) {
 
 void CollectTargets(GameObject* g, Vector2 p, bool blocked, bool masked, std::vector<GameObject*>& out) {
   if (!g->activeSelf() || g->destroyed()) return;
-  if (auto* group = g->GetComponent<CanvasGroup>())
+  if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled)
     blocked = group->ignoreParentGroups ? !group->blocksRaycasts : (blocked || !group->blocksRaycasts);
   auto* rt = g->rectTransform();
   if (rt && g->GetComponent<RectMask>() && !rt->ContainsWorldPoint(p)) masked = true;

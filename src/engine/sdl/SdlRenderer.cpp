@@ -562,7 +562,7 @@ void SdlRenderer::BuildWorld() {
 
 void SdlRenderer::BuildCanvasNode(GameObject* g, float groupAlpha, const Affine2D* parentWorld, const Rect* parentRect) {
   if (!g->activeSelf() || g->destroyed()) return;
-  if (auto* cg = FirstOf<CanvasGroup>(g)) groupAlpha = cg->ignoreParentGroups ? cg->alpha : groupAlpha * cg->alpha;
+  if (auto* cg = FirstOf<CanvasGroup>(g); cg && cg->enabled) groupAlpha = cg->ignoreParentGroups ? cg->alpha : groupAlpha * cg->alpha;
   if (groupAlpha <= 0.001f) return;
   // Down the tree once, each element's rectangle and placement from its parent's.
   const RectTransform* rt = g->rectTransform();

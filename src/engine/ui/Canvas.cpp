@@ -39,7 +39,7 @@ void CanvasGroup::Inspect(Fields& f) const {
 float CanvasGroup::AlphaOf(const GameObject* obj) {
   float a = 1;
   for (const GameObject* g = obj; g; g = g->parent()) {
-    if (auto* cg = g->GetComponent<CanvasGroup>()) {
+    if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->enabled) {
       a *= cg->alpha;
       if (cg->ignoreParentGroups) break;
     }
@@ -49,7 +49,7 @@ float CanvasGroup::AlphaOf(const GameObject* obj) {
 
 bool CanvasGroup::GroupsAllowInteraction(const GameObject* obj) {
   for (const GameObject* g = obj; g; g = g->parent()) {
-    if (auto* cg = g->GetComponent<CanvasGroup>()) {
+    if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->enabled) {
       if (!cg->interactable) return false;
       if (cg->ignoreParentGroups) break;
     }

@@ -1,5 +1,6 @@
 #pragma once
-// Fades a whole subtree (alpha multiplies down the tree) and can make it ignore touches.
+// Fades a whole subtree (alpha multiplies down the tree) and can make it ignore touches. A
+// disabled group has no effect.
 #include "engine/Component.h"
 
 namespace engine {
