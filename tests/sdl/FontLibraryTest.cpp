@@ -312,6 +312,32 @@ TEST_F(FontLibraryTest, ArabicIsDrawnInTheOrderGiven) {
   EXPECT_LT(tallest, text.width / 3);
 }
 
+// Display order puts a right-to-left sentence's first word at the right end, so the first line
+// of a wrapped one must be its right end: here the short first word, not the long second one.
+TEST_F(FontLibraryTest, WrappedArabicStartsItsFirstLineWithTheFirstWord) {
+  const std::string longWord = "\uFE94\uFEF4\uFE91\uFEAE\uFECC\uFEDF\uFE8D\uFE94\uFEF4\uFE91\uFEAE\uFECC";
+  const std::string shortWord = "\uFEFB";
+  const int longWidth = static_cast<int>(fonts_->MeasureWidth("noto", 32, longWord));
+  const int shortWidth = static_cast<int>(fonts_->MeasureWidth("noto", 32, shortWord));
+  ASSERT_GT(longWidth, 3 * shortWidth);
+  // Logically "short long": displayed "long short".
+  const RenderedText text = Render("noto", 32, longWord + " " + shortWord, longWidth + 8);
+  ASSERT_NE(text.texture, nullptr);
+  canvas_->Draw(text.texture, {0, 0, 0, 255});
+  const int pitch = static_cast<int>(fonts_->LineHeight("noto", 32));
+  ASSERT_GE(text.height, 2 * pitch - 1);
+  auto inkWidth = [&](int y0, int y1) {
+    int left = text.width, right = -1;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < text.width; ++x)
+        if (canvas_->At(x, y).r > 100) left = std::min(left, x), right = std::max(right, x);
+    return right < left ? 0 : right - left + 1;
+  };
+  const int first = inkWidth(0, pitch), second = inkWidth(pitch, text.height);
+  EXPECT_LT(first, longWidth / 2) << "the first line holds the first word";
+  EXPECT_GT(second, longWidth / 2);
+}
+
 struct WrapCase {
   const char* chain;
   const char* text;

@@ -60,6 +60,17 @@ bool IsArabic(char32_t c) {
          In(c, 0xFE70, 0xFEFF);
 }
 
+// A paragraph written mostly in Arabic letters: the text layer above hands it over shaped and
+// in display order.
+bool InDisplayOrderRightToLeft(std::u32string_view paragraph) {
+  int rtl = 0, other = 0;
+  for (const char32_t c : paragraph) {
+    if (IsWeak(c) || IsSpace(c)) continue;
+    (IsArabic(c) ? rtl : other) += 1;
+  }
+  return rtl > other;
+}
+
 // No line starts with these (closing punctuation, small kana, Thai following vowels)...
 bool NoBreakBefore(char32_t c) {
   static constexpr char32_t kList[] = {
@@ -618,6 +629,8 @@ struct FontLibrary::Impl {
       if (stop == std::u32string::npos) stop = t.size();
       if (wrapWidth <= 0) {
         lines.push_back(Layout(chain, px, styled, paragraph, stop));
+      } else if (InDisplayOrderRightToLeft(std::u32string_view(t).substr(paragraph, stop - paragraph))) {
+        WrapParagraphFromEnd(chain, px, styled, paragraph, stop, wrapWidth, lines);
       } else {
         WrapParagraph(chain, px, styled, paragraph, stop, wrapWidth, lines);
       }
@@ -664,6 +677,50 @@ struct FontLibrary::Impl {
       lines.push_back(std::move(fitLine));
       start = fit;
       while (start < end && IsSpace(t[start])) ++start;
+    }
+  }
+
+  // Right-to-left text arrives in display order, so its first words are at the right end: the
+  // first line is the longest tail that fits, and the lines go on leftwards.
+  void WrapParagraphFromEnd(Chain& chain, int px, const Styled& styled, std::size_t begin,
+                            std::size_t end, int wrapWidth, std::vector<Line>& lines) {
+    const std::u32string& t = styled.text;
+    auto trimStart = [&t](std::size_t from, std::size_t to) {
+      while (from < to && IsSpace(t[from])) ++from;
+      return from;
+    };
+    std::size_t stop = end;
+    while (stop > begin && IsSpace(t[stop - 1])) --stop;
+    if (stop <= begin) {
+      lines.push_back({});
+      return;
+    }
+    while (stop > begin) {
+      std::size_t fit = stop;  // start of the longest tail that fits, stop while none
+      Line fitLine;
+      for (std::size_t p = stop; p-- > begin;) {
+        if (p > begin && !BreakBetween(t[p - 1], t[p])) continue;
+        Line candidate = Layout(chain, px, styled, trimStart(p, stop), stop);
+        if (candidate.width > wrapWidth) break;
+        fit = p;
+        fitLine = std::move(candidate);
+      }
+      if (fit == stop) {
+        // A word wider than the line: cut it where it must; a mark follows its letter here.
+        fit = stop - 1;
+        while (fit > begin && IsMark(t[fit])) --fit;
+        fitLine = Layout(chain, px, styled, fit, stop);
+        for (std::size_t p = fit; p-- > begin;) {
+          if (IsMark(t[p])) continue;
+          Line candidate = Layout(chain, px, styled, p, stop);
+          if (candidate.width > wrapWidth) break;
+          fit = p;
+          fitLine = std::move(candidate);
+        }
+      }
+      lines.push_back(std::move(fitLine));
+      stop = fit;
+      while (stop > begin && IsSpace(t[stop - 1])) --stop;
     }
   }
 
