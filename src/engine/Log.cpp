@@ -6,6 +6,8 @@
 #include <fstream>
 #include <mutex>
 
+#include "engine/FileRotation.h"
+
 namespace engine {
 namespace {
 
@@ -85,7 +87,10 @@ void LogSink::SetFile(const std::string& path) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file.is_open()) s.file.close();
-  if (!path.empty()) s.file.open(path, std::ios::app);
+  if (path.empty()) return;
+  const bool rotated = RotateIfLarger(path);
+  s.file.open(path, std::ios::app);
+  if (rotated && s.file) s.file << "[log] the earlier runs' lines are in " << path << ".1\n";
 }
 
 void LogSink::SetEchoToStderr(bool echo) {

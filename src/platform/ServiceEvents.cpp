@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/Automation.h"
+#include "engine/FileRotation.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -37,6 +38,7 @@ void ServiceEvents::Open(const std::string& path) {
   s.path = path;
   s.fileFailed = false;
   if (!path.empty()) {
+    if (engine::RotateIfLarger(path)) engine::Debug::Log("Service events of earlier runs moved to " + path + ".1");
     s.file.open(path, std::ios::app | std::ios::binary);
     if (!s.file) engine::Debug::LogWarning("Service events cannot be written to " + path);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The record of every call the game makes into an outside SDK: one JSON object a line in
-// services.jsonl of the data folder (appended across runs) and kept in memory for the
+// services.jsonl of the data folder (appended across runs; past 4 MB it is moved
+// to services.jsonl.1 when a run opens it) and kept in memory for the
 // driver's "events" command, which reads from a cursor like "log". This is what a tester
 // compares with what a phone build would have sent.
 //
