@@ -236,8 +236,9 @@ Routine BoardManager::AnimationStart() {
   }
 }
 
-void BoardManager::SizePositionSet(float bottom, float top) {
-  const level::MenuLayout m = level::ComputeMenuLayout(bottom, canvasWidth, canvasHeight, StaticData::bannerloaded);
+void BoardManager::SizePositionSet(float bottom, float top, float topInset, float bottomInset) {
+  const level::MenuLayout m =
+      level::ComputeMenuLayout(bottom, canvasWidth, canvasHeight, StaticData::bannerloaded, bottomInset);
   if (BottomMenu) BottomMenu->rectTransform()->anchoredPosition = {0, m.anchorY};
   GameObject* menuImage = Image(ButtonMenu);
   const float imageWidth = menuImage ? menuImage->rectTransform()->rect().width : 0;
@@ -245,7 +246,10 @@ void BoardManager::SizePositionSet(float bottom, float top) {
   for (GameObject* holder : {ButtonReset, ButtonHint, ButtonSettings, ButtonMenu}) {
     if (GameObject* img = Image(holder)) img->transform()->localScale = {buttonScale, buttonScale, 1};
   }
-  if (Level) Level->rectTransform()->sizeDelta = {175, top};
+  if (Level) {
+    Level->rectTransform()->sizeDelta = {175, top};
+    Level->rectTransform()->anchoredPosition = {0, -kLevelLabelTopGap - topInset};
+  }
   // The label's picture rests at the buttons' scale like the other four (it grows in with
   // them), so its own size is the label's divided by that scale.
   if (GameObject* labelImage = Image(Level)) {

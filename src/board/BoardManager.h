@@ -150,7 +150,11 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
 
   // Sizes the bottom menu, its buttons, the level label and the black cover from the menu
   // heights in canvas units.
-  void SizePositionSet(float bottom, float top);
+  // Canvas units between the top of the screen (or of its safe area) and the level label.
+  static constexpr float kLevelLabelTopGap = 6;
+  // The menus from the layout's canvas heights; the insets keep them out of the screen's unsafe
+  // margins.
+  void SizePositionSet(float bottom, float top, float topInset = 0, float bottomInset = 0);
   // The reset button: sends the placed blocks home unless the screen is paused.
   void Reset();
   // The menu button: back to the level chart, unless the screen is paused.

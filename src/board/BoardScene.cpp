@@ -133,7 +133,7 @@ void BuildBoardScene() {
   bannerText->raycastTarget = false;
   banner->gameObject()->SetActive(false);
 
-  RectTransform* levelRect = Element("Level", canvas, {0.5f, 1}, {0.5f, 1}, {0, -6}, {175, 40});
+  RectTransform* levelRect = Element("Level", canvas, {0.5f, 1}, {0.5f, 1}, {0, -BoardManager::kLevelLabelTopGap}, {175, 40});
   RectTransform* levelPic = Element("Image", levelRect->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {175, 40});
   auto* levelImage = levelPic->gameObject()->AddComponent<Image>();
   levelImage->sprite = "ui/level_label";

@@ -116,6 +116,9 @@ void GameManager::SizePositionSet() {
   in.ratioAlv = ratioAlv;
   in.blocksNumber = blocksNumber;
   in.authoredAdHeight = adHeight;
+  const Rect safe = Screen::safeArea();
+  in.safeBottomPx = safe.y;
+  in.safeTopPx = static_cast<float>(Screen::height) - (safe.y + safe.height);
   layout = level::ComputeBoardLayout(in);
 
   screenHeight = layout.screenHeight;
@@ -149,7 +152,9 @@ void GameManager::SizePositionSet() {
     Panel->transform()->localScale = {screenWidth / size.x, panelHeight / size.y, 1};
     Panel->transform()->localPosition = {0, panelPosition, 1.5f};
   }
-  if (boardManager) boardManager->SizePositionSet(layout.bottomMenuCanvas, layout.topMenuCanvas);
+  if (boardManager)
+    boardManager->SizePositionSet(layout.bottomMenuCanvas, layout.topMenuCanvas, layout.safeTopCanvas,
+                                  layout.safeBottomCanvas);
 }
 
 void GameManager::LevelSet() {

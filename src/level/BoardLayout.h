@@ -14,6 +14,10 @@ struct LayoutInput {
   int blocksNumber = 0;      // main blocks of the level (decides 7 or 8 panel rows)
   float canvasWidth = kCanvasWidth;
   float authoredAdHeight = 0.0f;  // the advert band when no banner room is reserved
+  // The screen's unsafe margins (a notch above, a home indicator below), in pixels: the board
+  // and its menus keep out of them. Zero on a screen without cut-outs.
+  float safeTopPx = 0.0f;
+  float safeBottomPx = 0.0f;
 };
 
 // Every figure of the board screen's layout. World units unless named canvas.
@@ -38,6 +42,8 @@ struct BoardLayout {
   int heightPanelAlv = 0;
   float marginWidthPanel = 0;
   float ratioAlvGridVSPanel = 0;
+  float safeTop = 0;     // the unsafe margins in world units
+  float safeBottom = 0;
 
   // The interface layer, in canvas units.
   float canvasWidth = 0;
@@ -49,6 +55,8 @@ struct BoardLayout {
   float popUpScale = 0;
   float tutorialScale = 0;
   float heightMask = 0;  // _height_mask
+  float safeTopCanvas = 0;  // the unsafe margins in canvas units
+  float safeBottomCanvas = 0;
 };
 
 BoardLayout ComputeBoardLayout(const LayoutInput& in);
@@ -61,7 +69,9 @@ struct MenuLayout {
   float tutorialScale = 0;
   float heightMask = 0;     // _height_mask
 };
-MenuLayout ComputeMenuLayout(float bottom, float canvasWidth, float canvasHeight, bool bannerLoaded);
+// `bottomInset` (canvas units) lifts the menu above an unsafe bottom margin.
+MenuLayout ComputeMenuLayout(float bottom, float canvasWidth, float canvasHeight, bool bannerLoaded,
+                             float bottomInset = 0.0f);
 
 struct Point2 {
   float x = 0;

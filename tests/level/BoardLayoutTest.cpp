@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "level/BoardLayout.h"
 
 namespace kavo::level {
@@ -85,6 +87,37 @@ TEST(BoardLayout, CellPositions) {
   const Point2 p0 = PanelPlacePosition(l, 0, 0, 0, 0);
   EXPECT_NEAR(p0.x, l.marginWidthPanel - l.screenWidth * 0.5f, 1e-5);
   EXPECT_NEAR(p0.y, l.panelPosition + l.panelHeight * 0.5f, 1e-5);
+}
+
+// A notch above and a home indicator below: the grid, the panel and the menus keep out of them.
+TEST(BoardLayout, UnsafeMarginsPushTheBoardAndMenusInside) {
+  struct Case {
+    float top, bottom;
+  };
+  for (const Case c : {Case{0, 0}, Case{120, 0}, Case{0, 90}, Case{120, 90}}) {
+    SCOPED_TRACE(std::to_string(c.top) + " / " + std::to_string(c.bottom));
+    const LayoutInput plainIn{1080, 2340, true, 0.866f, 8};
+    LayoutInput in = plainIn;
+    in.safeTopPx = c.top;
+    in.safeBottomPx = c.bottom;
+    const BoardLayout plain = ComputeBoardLayout(plainIn), l = ComputeBoardLayout(in);
+    const float pxToWorld = l.screenHeight / 2340.f, pxToCanvas = l.canvasHeight / 2340.f;
+    EXPECT_NEAR(l.safeTopCanvas, c.top * pxToCanvas, 1e-3);
+    EXPECT_NEAR(l.adHeight - plain.adHeight, c.bottom * pxToWorld, 1e-4);
+    EXPECT_NEAR(l.bottomMenuAnchorY - plain.bottomMenuAnchorY, c.bottom * pxToCanvas, 1e-3);
+    // The top row of the grid sits below the notch and the top menu band.
+    const float gridTop = BoardCellPosition(l, 0, 0, 0, 0).y + l.alvSize * l.ratioAlv * 0.75f;
+    EXPECT_LE(gridTop, l.screenHeight * 0.5f - c.top * pxToWorld - l.topMenuHeight + 1e-4);
+    // The panel's lower edge sits above the bottom margin, the advert band and the bottom menu.
+    EXPECT_GE(l.panelPosition - l.panelHeight * 0.5f,
+              -l.screenHeight * 0.5f + c.bottom * pxToWorld + l.bottomMenuHeight - 1e-4);
+    if (c.top == 0 && c.bottom == 0) EXPECT_EQ(l.alvSize, plain.alvSize);
+    else EXPECT_LE(l.alvSize, plain.alvSize);
+  }
+  // A report of a margin larger than a quarter of the screen is held to a quarter.
+  LayoutInput wild{1080, 2340, true, 0.866f, 8};
+  wild.safeTopPx = 5000;
+  EXPECT_NEAR(ComputeBoardLayout(wild).safeTop, ComputeBoardLayout(wild).screenHeight * 0.25f, 1e-4);
 }
 
 }  // namespace
