@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "platform/Sdk.h"
+#include "services/BidStep.h"
 #include "services/VorneSdk.h"
 
 namespace vorne {
@@ -75,30 +76,20 @@ void VorneBanner::InitializeBannerAd(AdPosition bannerPosition, VorneColor bgCol
 }
 
 void VorneBanner::InitializeAmazonBanner(int width, int height, AdPosition bannerPosition, VorneColor bgColor) {
-  if (_amazonBannerAdUnitId.empty()) {
-    Log("Skipping Amazon banner initialization, no amazon banner id provided");
-    InitializeMaxBanner(bannerPosition, bgColor);
-    return;
-  }
-  Log("Banner Initializing amazon banner");
-  bidRequest_ = platform::Sdk::Bidding().CreateBidRequest(platform::BidKind::Banner, width, height, _amazonBannerAdUnitId);
-  const std::weak_ptr<int> alive = life_;
-  bidRequest_->SetListeners(
-      [this, alive, bannerPosition, bgColor](const platform::BidResponse& response) {
-        if (alive.expired()) return;
-        platform::Sdk::Mediation().SetLocalExtraParameter(AdFormat::Banner, _bannerAdUnitID, "amazon_ad_response", response);
-        InitializeMaxBanner(bannerPosition, bgColor);
-        bidRequest_->Dispose();
-        Log("Banner Amazon banner initialized");
-      },
-      [this, alive, bannerPosition, bgColor](const platform::BidError& error) {
-        if (alive.expired()) return;
-        platform::Sdk::Mediation().SetLocalExtraParameter(AdFormat::Banner, _bannerAdUnitID, "amazon_ad_error", error);
-        InitializeMaxBanner(bannerPosition, bgColor);
-        bidRequest_->Dispose();
-        LogWarning("Banner Amazon banner failed to initialize => " + error.message);
-      });
-  bidRequest_->LoadAd();
+  BidStep step;
+  step.format = AdFormat::Banner;
+  step.kind = platform::BidKind::Banner;
+  step.width = width;
+  step.height = height;
+  step.adUnitId = _bannerAdUnitID;
+  step.bidUnitId = _amazonBannerAdUnitId;
+  step.skipped = "Skipping Amazon banner initialization, no amazon banner id provided";
+  step.starting = "Banner Initializing amazon banner";
+  step.succeeded = "Banner Amazon banner initialized";
+  step.failedPrefix = "Banner Amazon banner failed to initialize => ";
+  step.warnOnFailure = true;
+  step.disposeWhenAnswered = true;
+  bidRequest_ = RunBidStep(step, life_, [this, bannerPosition, bgColor] { InitializeMaxBanner(bannerPosition, bgColor); });
 }
 
 void VorneBanner::InitializeMaxBanner(AdPosition bannerPosition, VorneColor bgColor) {
@@ -164,30 +155,21 @@ VorneMrec::VorneMrec(const VorneSdkData& data)
 void VorneMrec::InitializeMrecAd(AdPosition mrecPosition) { InitializeAmazonMrec(300, 250, mrecPosition); }
 
 void VorneMrec::InitializeAmazonMrec(int width, int height, AdPosition mrecPosition) {
-  if (_MrecAmazonAdUnitId.empty()) {
-    LogWarning("Amazon Mrec Ad Unit Id is empty, can't initialize amazon mrec");
-    InitializeMaxMrec(mrecPosition);
-    return;
-  }
-  Log("Initializing amazon Mrec");
-  bidRequest_ = platform::Sdk::Bidding().CreateBidRequest(platform::BidKind::Banner, width, height, _MrecAmazonAdUnitId);
-  const std::weak_ptr<int> alive = life_;
-  bidRequest_->SetListeners(
-      [this, alive, mrecPosition](const platform::BidResponse& response) {
-        if (alive.expired()) return;
-        platform::Sdk::Mediation().SetLocalExtraParameter(AdFormat::Mrec, _MrecAdUnitID, "amazon_ad_response", response);
-        InitializeMaxMrec(mrecPosition);
-        bidRequest_->Dispose();
-        Log("Amazon Mrec initialized");
-      },
-      [this, alive, mrecPosition](const platform::BidError& error) {
-        if (alive.expired()) return;
-        platform::Sdk::Mediation().SetLocalExtraParameter(AdFormat::Mrec, _MrecAdUnitID, "amazon_ad_error", error);
-        InitializeMaxMrec(mrecPosition);
-        bidRequest_->Dispose();
-        LogWarning("Amazon Mrec failed to initialize => " + error.message);
-      });
-  bidRequest_->LoadAd();
+  BidStep step;
+  step.format = AdFormat::Mrec;
+  step.kind = platform::BidKind::Banner;
+  step.width = width;
+  step.height = height;
+  step.adUnitId = _MrecAdUnitID;
+  step.bidUnitId = _MrecAmazonAdUnitId;
+  step.skipped = "Amazon Mrec Ad Unit Id is empty, can't initialize amazon mrec";
+  step.starting = "Initializing amazon Mrec";
+  step.succeeded = "Amazon Mrec initialized";
+  step.failedPrefix = "Amazon Mrec failed to initialize => ";
+  step.warnWhenSkipped = true;
+  step.warnOnFailure = true;
+  step.disposeWhenAnswered = true;
+  bidRequest_ = RunBidStep(step, life_, [this, mrecPosition] { InitializeMaxMrec(mrecPosition); });
 }
 
 void VorneMrec::InitializeMaxMrec(AdPosition mrecPosition) {

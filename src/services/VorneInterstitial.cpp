@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "platform/Sdk.h"
+#include "services/BidStep.h"
 #include "services/VorneSdk.h"
 
 namespace vorne {
@@ -22,52 +23,27 @@ void VorneInterstitial::InitializeInterstitialAd(engine::Behaviour* host) {
 }
 
 void VorneInterstitial::InitializeAmazonInterstitial() {
-  if (_amazonAdUnitId.empty()) {
-    Log("Skipping Amazon Interstitial initialization because the ad unit id is empty");
-    InitializeMaxInterstitialAds();
-    return;
-  }
-  Log("Interstitial Initializing amazon interstitial");
-  bidRequest_ = platform::Sdk::Bidding().CreateBidRequest(platform::BidKind::Interstitial, 0, 0, _amazonAdUnitId);
-  const std::weak_ptr<int> alive = life_;
-  bidRequest_->SetListeners(
-      [this, alive](const platform::BidResponse& response) {
-        if (alive.expired()) return;
-        platform::Sdk::Mediation().SetLocalExtraParameter(AdFormat::Interstitial, _adUnitID, "amazon_ad_response", response);
-        InitializeMaxInterstitialAds();
-        Log("Interstitial Amazon interstitial initialized");
-      },
-      [this, alive](const platform::BidError& error) {
-        if (alive.expired()) return;
-        platform::Sdk::Mediation().SetLocalExtraParameter(AdFormat::Interstitial, _adUnitID, "amazon_ad_error", error);
-        InitializeMaxInterstitialAds();
-        Log("Interstitial Amazon interstitial failed to initialize => " + error.message);
-      });
-  bidRequest_->LoadAd();
+  BidStep step;
+  step.format = AdFormat::Interstitial;
+  step.kind = platform::BidKind::Interstitial;
+  step.adUnitId = _adUnitID;
+  step.bidUnitId = _amazonAdUnitId;
+  step.skipped = "Skipping Amazon Interstitial initialization because the ad unit id is empty";
+  step.starting = "Interstitial Initializing amazon interstitial";
+  step.succeeded = "Interstitial Amazon interstitial initialized";
+  step.failedPrefix = "Interstitial Amazon interstitial failed to initialize => ";
+  bidRequest_ = RunBidStep(step, life_, [this] { InitializeMaxInterstitialAds(); });
 }
 
 void VorneInterstitial::InitializeMaxInterstitialAds() {
   platform::AdEvents& events = platform::Sdk::Mediation().Events(AdFormat::Interstitial);
-  const std::weak_ptr<int> alive = life_;
-  events.OnAdLoadedEvent.AddListener([this, alive](const std::string&, const platform::AdInfo& i) {
-    if (!alive.expired()) OnLoaded(i);
-  });
-  events.OnAdLoadFailedEvent.AddListener([this, alive](const std::string&, const platform::ErrorInfo& e) {
-    if (!alive.expired()) OnLoadFailed(e);
-  });
-  events.OnAdDisplayedEvent.AddListener([this, alive](const std::string&, const platform::AdInfo& i) {
-    if (!alive.expired()) OnDisplayed(i);
-  });
-  events.OnAdClickedEvent.AddListener([this, alive](const std::string&, const platform::AdInfo& i) {
-    if (!alive.expired()) OnClicked(i);
-  });
-  events.OnAdHiddenEvent.AddListener([this, alive](const std::string&, const platform::AdInfo& i) {
-    if (!alive.expired()) OnHidden(i);
-  });
-  events.OnAdDisplayFailedEvent.AddListener(
-      [this, alive](const std::string&, const platform::ErrorInfo& e, const platform::AdInfo& i) {
-        if (!alive.expired()) OnDisplayFailed(e, i);
-      });
+  events.OnAdLoadedEvent.AddListener(WhileAlive(life_, [this](const platform::AdInfo& i) { OnLoaded(i); }));
+  events.OnAdLoadFailedEvent.AddListener(WhileAlive(life_, [this](const platform::ErrorInfo& e) { OnLoadFailed(e); }));
+  events.OnAdDisplayedEvent.AddListener(WhileAlive(life_, [this](const platform::AdInfo& i) { OnDisplayed(i); }));
+  events.OnAdClickedEvent.AddListener(WhileAlive(life_, [this](const platform::AdInfo& i) { OnClicked(i); }));
+  events.OnAdHiddenEvent.AddListener(WhileAlive(life_, [this](const platform::AdInfo& i) { OnHidden(i); }));
+  events.OnAdDisplayFailedEvent.AddListener(WhileAlive(
+      life_, [this](const platform::ErrorInfo& e, const platform::AdInfo& i) { OnDisplayFailed(e, i); }));
   LoadInterstitial();
 }
 

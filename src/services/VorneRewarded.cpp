@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "platform/Sdk.h"
+#include "services/BidStep.h"
 #include "services/Invariant.h"
 #include "services/VorneSdk.h"
 
@@ -22,54 +23,31 @@ void VorneRewarded::InitializeRewardedAds(engine::Behaviour* host) {
 }
 
 void VorneRewarded::InitializeAmazonRewarded() {
-  if (_amazonAdUnitId.empty()) {
-    Log("Skipping Amazon Rewarded initialization because the ad unit id is empty");
-    InitializeMaxRewarded();
-    return;
-  }
-  Log("Rewarded Initializing amazon rewarded");
-  bidRequest_ = platform::Sdk::Bidding().CreateBidRequest(platform::BidKind::Video, 320, 480, _amazonAdUnitId);
-  const std::weak_ptr<int> alive = life_;
-  bidRequest_->SetListeners(
-      [this, alive](const platform::BidResponse& response) {
-        if (alive.expired()) return;
-        platform::Sdk::Mediation().SetLocalExtraParameter(AdFormat::Rewarded, _adUnitID, "amazon_ad_response", response);
-        InitializeMaxRewarded();
-        Log("Rewarded Qmazon Rewarded initialized");
-      },
-      [this, alive](const platform::BidError& error) {
-        if (alive.expired()) return;
-        platform::Sdk::Mediation().SetLocalExtraParameter(AdFormat::Rewarded, _adUnitID, "amazon_ad_error", error);
-        InitializeMaxRewarded();
-        Log("Rewarded Amazon Rewarded failed to initialize => " + error.message);
-      });
-  bidRequest_->LoadAd();
+  BidStep step;
+  step.format = AdFormat::Rewarded;
+  step.kind = platform::BidKind::Video;
+  step.width = 320;
+  step.height = 480;
+  step.adUnitId = _adUnitID;
+  step.bidUnitId = _amazonAdUnitId;
+  step.skipped = "Skipping Amazon Rewarded initialization because the ad unit id is empty";
+  step.starting = "Rewarded Initializing amazon rewarded";
+  step.succeeded = "Rewarded Qmazon Rewarded initialized";
+  step.failedPrefix = "Rewarded Amazon Rewarded failed to initialize => ";
+  bidRequest_ = RunBidStep(step, life_, [this] { InitializeMaxRewarded(); });
 }
 
 void VorneRewarded::InitializeMaxRewarded() {
   platform::AdEvents& events = platform::Sdk::Mediation().Events(AdFormat::Rewarded);
-  const std::weak_ptr<int> alive = life_;
-  events.OnAdLoadedEvent.AddListener([this, alive](const std::string&, const platform::AdInfo& i) {
-    if (!alive.expired()) OnLoaded(i);
-  });
-  events.OnAdLoadFailedEvent.AddListener([this, alive](const std::string&, const platform::ErrorInfo& e) {
-    if (!alive.expired()) OnLoadFailed(e);
-  });
+  events.OnAdLoadedEvent.AddListener(WhileAlive(life_, [this](const platform::AdInfo& i) { OnLoaded(i); }));
+  events.OnAdLoadFailedEvent.AddListener(WhileAlive(life_, [this](const platform::ErrorInfo& e) { OnLoadFailed(e); }));
   // Displayed: nothing here (the hub only writes the cool-down's value).
-  events.OnAdClickedEvent.AddListener([this, alive](const std::string&, const platform::AdInfo& i) {
-    if (!alive.expired()) OnClicked(i);
-  });
-  events.OnAdHiddenEvent.AddListener([this, alive](const std::string&, const platform::AdInfo& i) {
-    if (!alive.expired()) OnHidden(i);
-  });
-  events.OnAdDisplayFailedEvent.AddListener(
-      [this, alive](const std::string&, const platform::ErrorInfo& e, const platform::AdInfo& i) {
-        if (!alive.expired()) OnDisplayFailed(e, i);
-      });
+  events.OnAdClickedEvent.AddListener(WhileAlive(life_, [this](const platform::AdInfo& i) { OnClicked(i); }));
+  events.OnAdHiddenEvent.AddListener(WhileAlive(life_, [this](const platform::AdInfo& i) { OnHidden(i); }));
+  events.OnAdDisplayFailedEvent.AddListener(WhileAlive(
+      life_, [this](const platform::ErrorInfo& e, const platform::AdInfo& i) { OnDisplayFailed(e, i); }));
   events.OnAdReceivedRewardEvent.AddListener(
-      [this, alive](const std::string&, const platform::Reward& r, const platform::AdInfo& i) {
-        if (!alive.expired()) OnReward(r, i);
-      });
+      WhileAlive(life_, [this](const platform::Reward& r, const platform::AdInfo& i) { OnReward(r, i); }));
   LoadRewardedAd();
 }
 
