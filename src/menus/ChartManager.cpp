@@ -333,16 +333,7 @@ void ChartManager::GoToLeft() {
 }
 
 void ChartManager::Update() {
-  fingerDown = false;
-  if (Input::touchCount() > 0) {
-    const Touch t = Input::GetTouch(0);
-    if (t.phase == TouchPhase::Began) {
-      fingerDown = true;
-      fingerIsDown = true;
-    } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-      fingerIsDown = false;
-    }
-  }
+  menus::TrackFirstFinger(fingerDown, fingerIsDown);
   if (!sm) return;
   if (fingerIsDown && sm->dragged && !panelMoving) {
     sm->dragged = false;

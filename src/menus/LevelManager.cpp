@@ -521,16 +521,7 @@ Routine LevelManager::LeaveToMainMenu() {
 }
 
 void LevelManager::Update() {
-  fingerDown = false;
-  if (Input::touchCount() > 0) {
-    const Touch t = Input::GetTouch(0);
-    if (t.phase == TouchPhase::Began) {
-      fingerDown = true;
-      fingerIsDown = true;
-    } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-      fingerIsDown = false;
-    }
-  }
+  menus::TrackFirstFinger(fingerDown, fingerIsDown);
 }
 
 void LevelManager::Inspect(Fields& f) const {

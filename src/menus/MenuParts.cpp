@@ -1,5 +1,6 @@
 #include "menus/MenuParts.h"
 
+#include "engine/Input.h"
 #include "presentation/SoundManager.h"
 #include "presentation/StaticLanguage.h"
 #include "state/StaticData.h"
@@ -14,6 +15,18 @@ void PlaySound(const std::string& sound) {
 
 void EnsureLanguage() {
   if (StaticLanguage::language.empty()) StaticLanguage::ChooseLanguage(false);
+}
+
+void TrackFirstFinger(bool& down, bool& isDown) {
+  down = false;
+  if (engine::Input::touchCount() == 0) return;
+  const engine::Touch t = engine::Input::GetTouch(0);
+  if (t.phase == engine::TouchPhase::Began) {
+    down = true;
+    isDown = true;
+  } else if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) {
+    isDown = false;
+  }
 }
 
 }  // namespace kavo::menus

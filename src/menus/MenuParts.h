@@ -22,6 +22,10 @@ float UsableHeight(float canvasHeight);
 // Child 0 of a holder: the picture of a button, the icon of a counter. Null for a null holder.
 inline engine::GameObject* Body(engine::GameObject* holder) { return holder ? holder->GetChild(0) : nullptr; }
 
+// Follows the first finger: `down` is true in the frame it touches, `isDown` from then until it
+// lifts or the touch is cancelled.
+void TrackFirstFinger(bool& down, bool& isDown);
+
 // Plays an interface sound at volume 1 when the sound player exists.
 void PlaySound(const std::string& sound);
 
