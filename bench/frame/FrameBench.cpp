@@ -47,7 +47,7 @@ void Build(int elements, bool sprites, bool texts) {
       t->alignment = TextAnchor::MiddleCenter;
     } else {
       auto* img = g->AddComponent<Image>();
-      if (sprites && i % 2 == 0) img->sprite = "placeholder_button";
+      if (sprites && i % 2 == 0) img->sprite = "bench_button";
       img->color = Color{0.3f + 0.7f * static_cast<float>(i % 7) / 7, 0.5f, 0.8f, 0.9f};
     }
     if (i % 10 == 0) g->AddComponent<Wobble>()->phase = static_cast<float>(i);

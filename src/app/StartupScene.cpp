@@ -141,12 +141,12 @@ void BuildStartupScene() {
   RectTransform* bg = Element("BG", canvasObj, {0, 0}, {}, {});
   bg->anchorMax = {1, 1};
   auto* bgImage = bg->gameObject()->AddComponent<Image>();
-  bgImage->sprite = "placeholder_bg";
+  bgImage->sprite = "splash_bg";
   bgImage->raycastTarget = false;
 
   RectTransform* logo = Element("Logo", canvasObj, {0.5f, 0.6f}, {0, 70}, {225, 120});
   auto* logoImage = logo->gameObject()->AddComponent<Image>();
-  logoImage->sprite = "placeholder_logo";
+  logoImage->sprite = "splash_logo";
   logoImage->preserveAspect = true;
   logoImage->raycastTarget = false;
 
