@@ -1,5 +1,7 @@
 #include "board/BoardManager.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -239,7 +241,13 @@ Routine BoardManager::AnimationStart() {
 void BoardManager::SizePositionSet(float bottom, float top, float topInset, float bottomInset) {
   const level::MenuLayout m =
       level::ComputeMenuLayout(bottom, canvasWidth, canvasHeight, StaticData::bannerloaded, bottomInset);
-  if (BottomMenu) BottomMenu->rectTransform()->anchoredPosition = {0, m.anchorY};
+  if (BottomMenu) {
+    BottomMenu->rectTransform()->anchoredPosition = {0, m.anchorY};
+    // The soft bar stays a little taller than the buttons: on a squat screen, where they are
+    // smaller, it would otherwise stand out of the menu's band.
+    if (GameObject* bar = BottomMenu->Find("BottomBar"))
+      bar->rectTransform()->sizeDelta.y = std::min(kBottomBarHeight, m.bottomCapped + kBottomBarHeight - 53);
+  }
   GameObject* menuImage = Image(ButtonMenu);
   const float imageWidth = menuImage ? menuImage->rectTransform()->rect().width : 0;
   buttonScale = imageWidth > 0 ? m.bottomCapped / imageWidth : 1;

@@ -152,6 +152,8 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   // heights in canvas units.
   // Canvas units between the top of the screen (or of its safe area) and the level label.
   static constexpr float kLevelLabelTopGap = 6;
+  // The soft bar behind the bottom buttons, when they have their full size of 53.
+  static constexpr float kBottomBarHeight = 70;
   // The menus from the layout's canvas heights; the insets keep them out of the screen's unsafe
   // margins.
   void SizePositionSet(float bottom, float top, float topInset = 0, float bottomInset = 0);

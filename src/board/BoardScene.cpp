@@ -150,7 +150,8 @@ void BuildBoardScene() {
 
   RectTransform* bottom = Element("BottomMenu", canvas, {0.5f, 0}, {0.5f, 0.5f}, {0, 100}, {400, 60});
   // A soft bar behind the buttons, a little taller than they are.
-  RectTransform* bar = Element("BottomBar", bottom->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {384, 70});
+  RectTransform* bar = Element("BottomBar", bottom->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {},
+                             {384, BoardManager::kBottomBarHeight});
   auto* barImage = bar->gameObject()->AddComponent<Image>();
   barImage->sprite = "ui/bottom_bar";
   barImage->raycastTarget = false;
