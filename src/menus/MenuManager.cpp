@@ -146,6 +146,22 @@ void MenuManager::BuildScene() {
   StartCoroutine(EntrySequence());
 }
 
+// The emblem under the name sits midway between the name and the Play button, and shrinks
+// when a squat screen brings the two closer than its height.
+void MenuManager::FitEmblem(float h, float s) {
+  GameObject* emblem = Title ? Title->Find("Body/Emblem") : nullptr;
+  if (!emblem || s <= 0) return;
+  constexpr float kNameBottom = -39;  // the name's lower edge below the title's centre
+  constexpr float kPlayHalf = 60;     // half the Play button's height
+  constexpr float kGap = 8;           // kept clear above and below the emblem
+  constexpr float kWidth = 176, kHeight = 161;
+  const float titleY = -0.2f * h, playY = -5 * h / 9;
+  const float above = titleY + kNameBottom * s, below = playY + kPlayHalf * s;
+  const float height = std::clamp((above - below - 2 * kGap) / s, 0.f, kHeight);
+  emblem->rectTransform()->anchoredPosition = {0, ((above + below) / 2 - titleY) / s};
+  emblem->rectTransform()->sizeDelta = {kWidth * height / kHeight, height};
+}
+
 void MenuManager::SizePositionSet() {
   const float h = menus::UsableHeight(canvasHeight);
   const float k = std::min(h / 400, 1.7f);
@@ -158,6 +174,7 @@ void MenuManager::SizePositionSet() {
   if (StarContainer) PlaceY(StarContainer, StarContainer->rectTransform()->anchoredPosition.x, -h / 12);
   if (Title) PlaceY(Title, Title->rectTransform()->anchoredPosition.x, -0.2f * h);
   if (Play) PlaceY(Play, Play->rectTransform()->anchoredPosition.x, -5 * h / 9);
+  FitEmblem(h, s);
   const float x = settingsButton ? settingsButton->rectTransform()->anchoredPosition.x : 0;
   PlaceY(settingsButton, x, -0.75f * h);
   PlaceY(tutoButton, -x, -0.75f * h);

@@ -68,6 +68,8 @@ class MenuManager : public engine::BehaviourOf<MenuManager> {
   void SetLanguage();
   void BuildScene();
   void SizePositionSet();
+  void FitEmblem(float usableHeight, float scale);
+
   // The settings pop-up's labels in the current language.
   void TextSet();
 
