@@ -130,6 +130,8 @@ void ChartManager::SizePositionSet() {
   }
   if (BottomMenu) BottomMenu->rectTransform()->sizeDelta = {400, bottomBarHeight};
   if (BottomMenuBG) BottomMenuBG->rectTransform()->sizeDelta = {410, bottomBarHeight + 20};
+  menus::FitTitleToBar(Title ? Title->gameObject() : nullptr, topBarHeight);
+  menus::FitBottomRow({LeftArrow, RightArrow, Point[0], Point[1], Point[2], Point[3]}, bottomBarHeight);
   // The safe area may take some of the canvas; the view fills what the bars leave of it.
   const Transform* parent = PanelController ? PanelController->rectTransform()->parent() : nullptr;
   const float areaHeight = parent && parent->IsRect() ? static_cast<const RectTransform*>(parent)->rect().height : canvasHeight;

@@ -267,6 +267,8 @@ void LevelManager::SizeSet() {
   }
   if (BottomMenu) BottomMenu->rectTransform()->sizeDelta = {400, bottomBarHeight};
   if (BottomMenuBG) BottomMenuBG->rectTransform()->sizeDelta = {410, bottomBarHeight + 20};
+  for (Text* title : Title) menus::FitTitleToBar(title ? title->gameObject() : nullptr, topBarHeight);
+  menus::FitBottomRow({LeftArrow, RightArrow, Point1, Point2}, bottomBarHeight);
   // The safe area may take some of the canvas; the pages fill what the bars leave of it.
   const RectTransform* area = ScrollHorizontal && ScrollHorizontal->rectTransform()->parent()
                                   ? static_cast<const RectTransform*>(ScrollHorizontal->rectTransform()->parent())

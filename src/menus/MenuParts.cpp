@@ -1,5 +1,7 @@
 #include "menus/MenuParts.h"
 
+#include <algorithm>
+
 #include "engine/Input.h"
 #include "presentation/SoundManager.h"
 #include "presentation/StaticLanguage.h"
@@ -15,6 +17,21 @@ void PlaySound(const std::string& sound) {
 
 void EnsureLanguage() {
   if (StaticLanguage::language.empty()) StaticLanguage::ChooseLanguage(false);
+}
+
+void FitTitleToBar(engine::GameObject* title, float topBarHeight) {
+  if (!title) return;
+  constexpr float kTitleY = 10, kTitleHalfHeight = 28;  // as the scenes place the title labels
+  const float f = std::clamp((topBarHeight / 2 - kTitleY) / kTitleHalfHeight, 0.f, 1.f);
+  title->transform()->localScale = {f, f, 1};
+}
+
+void FitBottomRow(std::initializer_list<engine::GameObject*> row, float bottomBarHeight) {
+  constexpr float kRowY = 50;  // below the bar's top edge, as the scenes place the row
+  const float room = bottomBarHeight - (StaticData::bannerloaded ? kBannerHeight : 0);
+  const float y = -std::min(kRowY, room / 2);
+  for (engine::GameObject* g : row)
+    if (g && g->rectTransform()) g->rectTransform()->anchoredPosition.y = y;
 }
 
 void TrackFirstFinger(bool& down, bool& isDown) {

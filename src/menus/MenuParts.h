@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces the three menu screens share: colours written as "#RRGGBBAA", the usable
 // height under the banner, the first child as an element's picture, and the sound forwarder.
+#include <initializer_list>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -21,6 +22,11 @@ float UsableHeight(float canvasHeight);
 
 // Child 0 of a holder: the picture of a button, the icon of a counter. Null for a null holder.
 inline engine::GameObject* Body(engine::GameObject* holder) { return holder ? holder->GetChild(0) : nullptr; }
+
+// On a squat screen the bars are thinner than the menus were drawn for: the title shrinks to
+// stay inside the top bar, and the bottom row (arrows, page dots) keeps above the banner room.
+void FitTitleToBar(engine::GameObject* title, float topBarHeight);
+void FitBottomRow(std::initializer_list<engine::GameObject*> row, float bottomBarHeight);
 
 // Follows the first finger: `down` is true in the frame it touches, `isDown` from then until it
 // lifts or the touch is cancelled.
