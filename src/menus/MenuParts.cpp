@@ -30,8 +30,18 @@ void FitBottomRow(std::initializer_list<engine::GameObject*> row, float bottomBa
   constexpr float kRowY = 50;  // below the bar's top edge, as the scenes place the row
   const float room = bottomBarHeight - (StaticData::bannerloaded ? kBannerHeight : 0);
   const float y = -std::min(kRowY, room / 2);
-  for (engine::GameObject* g : row)
-    if (g && g->rectTransform()) g->rectTransform()->anchoredPosition.y = y;
+  constexpr float kMargin = 4;
+  for (engine::GameObject* g : row) {
+    engine::RectTransform* rt = g ? g->rectTransform() : nullptr;
+    if (!rt) continue;
+    rt->anchoredPosition.y = y;
+    // Shrunk to the room if even there it would reach into the banner.
+    const float drawn = rt->rect().height * rt->localScale.y;
+    if (drawn > room - kMargin && drawn > 0) {
+      const float k = rt->localScale.y * std::max(0.f, room - kMargin) / drawn;
+      rt->localScale = {k, k, rt->localScale.z};
+    }
+  }
 }
 
 void TrackFirstFinger(bool& down, bool& isDown) {

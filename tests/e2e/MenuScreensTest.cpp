@@ -157,6 +157,60 @@ TEST_P(MenuScreens, EveryScreenInTheLanguageOfThePlayer) {
   EXPECT_EQ(p.Quit(), 0);
 }
 
+// On screens squatter than the phones the menus were drawn on (a 9:16 phone, a 3:4 tablet),
+// nothing runs off the screen, into the banner room, or over its neighbour.
+struct Box {
+  double left = 0, top = 0, right = 0, bottom = 0;  // screen pixels, origin top-left
+};
+
+Box BoxOf(MenuPlayer& p, const std::string& path) {
+  const json r = p.Send({{"cmd", "find"}, {"path", path}});
+  EXPECT_TRUE(r.value("found", false)) << path;
+  const json rect = r["rect"];
+  if (!rect.is_array() || rect.size() < 4) return {};
+  const double x = rect[0].get<double>(), y = rect[1].get<double>();
+  return {x, y, x + rect[2].get<double>(), y + rect[3].get<double>()};
+}
+
+class SquatScreens : public MenuScreens {};
+
+TEST_P(SquatScreens, KeepTheirPartsApartAndOnScreen) {
+  const Tour& t = GetParam();
+  SeedProgress(t.language);
+  const std::string size = t.size;
+  const double height = std::stod(size.substr(size.find('x') + 1));
+  for (const char* scene : {"MainMenu", "LevelMenu", "ChartMenu"}) {
+    SCOPED_TRACE(scene);
+    MenuPlayer p({"--data-dir", data_, "--size", t.size, "--scene", scene});
+    ASSERT_TRUE(p.WaitForScene(scene));
+    p.Step(60);
+    const double bannerTop = BoxOf(p, kArea + "AdBanner").top;
+    EXPECT_LT(bannerTop, height);
+    if (std::string(scene) == "MainMenu") {
+      const Box emblem = BoxOf(p, kArea + "Title/Body/Emblem"), play = BoxOf(p, kArea + "Play/Image");
+      const Box name = BoxOf(p, kArea + "Title/Body/Name");
+      EXPECT_LE(emblem.bottom, play.top) << "the emblem stays off Play";
+      EXPECT_GE(emblem.top, name.bottom - 12) << "and off the name";
+      for (const char* button : {"ButtonTuto", "ButtonSettings"})
+        EXPECT_LE(BoxOf(p, kArea + button + "/Image").bottom, bannerTop) << button;
+    } else {
+      const bool packs = std::string(scene) == "LevelMenu";
+      const Box title = BoxOf(p, kArea + (packs ? "TopMenu/TitleController/Title0" : "TopMenu/Title"));
+      const Box bar = BoxOf(p, kArea + "TopMenu");
+      EXPECT_GE(title.top, bar.top - 1) << "the title stays in its bar";
+      EXPECT_GE(title.top, 0);
+      const Box arrow = BoxOf(p, kArea + "BottomMenu/RightArrow/Image");
+      EXPECT_LE(arrow.bottom, bannerTop) << "the arrow keeps above the banner room";
+    }
+    EXPECT_EQ(p.Quit(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SquatScreens,
+                         ::testing::Values(Tour{"phone916", "English", "English", "Standard", "540x960", ""},
+                                           Tour{"tablet", "English", "English", "Standard", "1536x2048", ""}),
+                         [](const auto& info) { return std::string(info.param.tag); });
+
 INSTANTIATE_TEST_SUITE_P(
     Players, MenuScreens,
     ::testing::Values(Tour{"en", "English", "English", "Standard", "450x975", ""},
