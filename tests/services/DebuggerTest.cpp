@@ -389,6 +389,12 @@ TEST(DebuggerRowTest, AShortPairSharesALineAndALongOrSplitValueGoesUnderItsLabel
       {"VorneRewarded", kRedNull, false},
       {"Remote Config Fetch Status", "<color=red>Failure\nError</color>", true},
       {"Operating System", std::string(120, 'x'), true},
+      {"Device Model", [] {  // one long word of two-byte letters, cut between letters
+         std::string v;
+         for (int i = 0; i < 80; ++i) v += "\xc3\xbc";
+         return v;
+       }(),
+       true},
   };
   float oneLine = 0;
   for (const Case& c : cases) {

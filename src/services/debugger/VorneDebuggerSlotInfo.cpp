@@ -46,7 +46,8 @@ int LineCount(const std::string& font, int size, const std::string& richText, fl
         // A word wider than a whole line fills lines of its own.
         while (measure(word) > room && word.size() > 1) {
           std::size_t cut = word.size() - 1;
-          while (cut > 1 && measure(word.substr(0, cut)) > room) --cut;
+          auto atLetter = [&word](std::size_t at) { return (static_cast<unsigned char>(word[at]) & 0xC0) != 0x80; };
+          while (cut > 1 && (!atLetter(cut) || measure(word.substr(0, cut)) > room)) --cut;
           word = word.substr(cut);
           ++count;
         }
