@@ -18,6 +18,7 @@
 #include "services/VorneCrashlytics.h"
 #include "services/VorneFirebaseRemoteConfig.h"
 #include "services/VorneSdk.h"
+#include "services/debugger/VorneDebuggerManager.h"
 #include "state/LevelCatalogue.h"
 
 namespace app {
@@ -180,6 +181,7 @@ void BuildStartupScene() {
   hub->vorneSdkRemoteConfigDefault = vorne::VorneSdkRemoteConfigDefault::LoadTablesAsset("config/remote_config_defaults.json");
   GameObject::Create("VorneFirebaseRemoteConfig", hubObj)->AddComponent<vorne::VorneFirebaseRemoteConfig>();
   GameObject::Create("VorneCrashlytics", hubObj)->AddComponent<vorne::VorneCrashlytics>();
+  hub->_vorneDebuggerManager = vorne::VorneDebuggerManager::Create();
 
   GameObject::Create("Analytics")->AddComponent<Analytics>();
 

@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -36,6 +38,8 @@ std::string Application::version = KAVO_VERSION;
 std::string Application::identifier = "com.kavo.puzzle";
 std::string Application::platform = "Linux";
 int Application::targetFrameRate = -1;
+std::string Application::engineName = "Kavo Engine";
+std::string Application::engineVersion = KAVO_VERSION;
 
 namespace {
 
@@ -184,7 +188,47 @@ void ReapLater(pid_t pid) {
   }
 }
 
+// The first line of a small system file, without its end of line; empty when unreadable.
+std::string FirstLine(const char* path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+  return line;
+}
+
+// PRETTY_NAME of os-release, unquoted; empty when missing.
+std::string DistributionName() {
+  for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("PRETTY_NAME=", 0) != 0) continue;
+      std::string v = line.substr(12);
+      if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+      return v;
+    }
+  }
+  return "";
+}
+
 }  // namespace
+
+std::string Application::DeviceModel() {
+  const std::string vendor = FirstLine("/sys/devices/virtual/dmi/id/sys_vendor");
+  const std::string product = FirstLine("/sys/devices/virtual/dmi/id/product_name");
+  if (!product.empty()) return vendor.empty() ? product : vendor + " " + product;
+  struct utsname u {};
+  return std::string("Desktop (") + (::uname(&u) == 0 ? u.machine : "unknown") + ")";
+}
+
+std::string Application::OperatingSystem() {
+  std::string kernel;
+  struct utsname u {};
+  if (::uname(&u) == 0) kernel = std::string(u.sysname) + " " + u.release + " " + u.machine;
+  const std::string distribution = DistributionName();
+  if (distribution.empty()) return kernel.empty() ? platform : kernel;
+  return kernel.empty() ? distribution : distribution + " / " + kernel;
+}
 
 std::string Application::LanguageFromLocale(const std::string& locale) {
   std::string_view base(locale);

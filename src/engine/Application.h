@@ -11,6 +11,14 @@ class Application {
   static std::string identifier;          // "com.kavo.puzzle"
   static std::string platform;            // "Linux" on the desktop build
   static int targetFrameRate;             // -1 means as fast as the front end goes
+  static std::string engineName;          // "Kavo Engine"
+  static std::string engineVersion;       // the engine's own version, as the program's
+
+  // The machine, as the system names it ("<vendor> <product>", else "Desktop (<arch>)").
+  static std::string DeviceModel();
+  // The operating system's description: the distribution's name and the kernel's
+  // ("Debian GNU/Linux 12 (bookworm) / Linux 6.1.0 x86_64").
+  static std::string OperatingSystem();
 
   // The device language as the game names languages ("English", "French",
   // "ChineseSimplified", "SerboCroatian", ...), from the locale, unless overridden

@@ -57,6 +57,9 @@ class IAttributionSdk {
   virtual void AddSessionCallbackParameter(const std::string& name, const std::string& value) = 0;
   virtual void TrackEvent(const AttributionEvent& event) = 0;
   virtual void TrackAdRevenue(const AttributionAdRevenue& adRevenue) = 0;
+  virtual std::string SdkVersion() const = 0;
+  // Whether the SDK tracks: true once started.
+  virtual bool IsEnabled() const = 0;
 };
 
 }  // namespace platform

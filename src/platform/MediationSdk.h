@@ -81,6 +81,8 @@ class IMediationSdk {
   virtual void InitializeSdk() = 0;
   virtual bool IsInitialized() const = 0;
   virtual void ShowMediationDebugger() = 0;
+  // The SDK's own version, as its debugging screens show it.
+  virtual std::string SdkVersion() const = 0;
   virtual bool IsTablet() const = 0;
 
   // Full-screen formats.

@@ -21,6 +21,9 @@
 
 namespace platform {
 
+// What the stand-ins report as their SDK version: no real SDK's number, so no screen mistakes one for it.
+inline constexpr const char* kStandInSdkVersion = "1.0.0 (stand-in)";
+
 // Keeps loaded adverts per unit, deals fill and failures by its knobs, draws what it shows on
 // a StandInAdLayer and pauses the game clock while a full-screen advert is up, as a phone
 // pauses the game under another activity. Every event it reports is recorded beside the calls.
@@ -32,6 +35,7 @@ class MediationStandIn final : public IMediationSdk {
   void InitializeSdk() override;
   bool IsInitialized() const override { return initialized_; }
   void ShowMediationDebugger() override;
+  std::string SdkVersion() const override { return kStandInSdkVersion; }
   bool IsTablet() const override { return k_.tablet; }
 
   void LoadAd(AdFormat format, const std::string& adUnitId) override;
@@ -147,6 +151,8 @@ class AttributionStandIn final : public IAttributionSdk {
   void AddSessionCallbackParameter(const std::string& name, const std::string& value) override;
   void TrackEvent(const AttributionEvent& event) override;
   void TrackAdRevenue(const AttributionAdRevenue& adRevenue) override;
+  std::string SdkVersion() const override { return kStandInSdkVersion; }
+  bool IsEnabled() const override { return started_; }
 
  private:
   StandInKnobs::Attribution k_;

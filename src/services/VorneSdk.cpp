@@ -23,6 +23,8 @@
 #include "services/VorneInterstitial.h"
 #include "services/VorneMonetizationEvent.h"
 #include "services/VorneRewarded.h"
+#include "services/debugger/VorneDebuggerManager.h"
+#include "services/debugger/VorneDebuggerTrigger.h"
 
 namespace vorne {
 namespace {
@@ -44,7 +46,10 @@ T* FindInWorld() {
 
 VorneSdk::VorneSdk() = default;
 VorneSdk::VorneSdk(const VorneSdk& o)
-    : engine::BehaviourOf<VorneSdk>(o), vorneSdkData(o.vorneSdkData), vorneSdkRemoteConfigDefault(o.vorneSdkRemoteConfigDefault) {}
+    : engine::BehaviourOf<VorneSdk>(o),
+      vorneSdkData(o.vorneSdkData),
+      vorneSdkRemoteConfigDefault(o.vorneSdkRemoteConfigDefault),
+      _vorneDebuggerManager(o._vorneDebuggerManager) {}
 VorneSdk::~VorneSdk() = default;
 
 // Start-up steps 1 to 5: the single hub, the data store, the first-session listeners and
@@ -366,7 +371,21 @@ void VorneSdk::RemoteConfigFetched(int status) {
 
 // Step 18, for every status.
 void VorneSdk::AfterRemoteConfigFetched(int) {
+  SetUpDebugger();
   if (_vornePlayerInfo && _vornePlayerInfo->_isFirstLaunch) StartCoroutine(FirstSessionAdDelay());
+}
+
+// The debugger is built once, with the values of the first fetch's end; its watcher runs on the
+// hub for the rest of the process.
+void VorneSdk::SetUpDebugger() {
+  if (_vorneDebuggerTrigger) return;
+  if (VorneDebuggerManager* debugger = _vorneDebuggerManager.get()) {
+    if (vorneSdkData.SHOW_VORNE_DEBUGGER) debugger->Init();
+    debugger->SetupDebugger();
+  } else {
+    engine::Debug::LogWarning("VorneDebugger window missing from the hub's scene; the gesture opens nothing");
+  }
+  _vorneDebuggerTrigger = std::make_unique<VorneDebuggerTrigger>(this);
 }
 
 engine::Routine VorneSdk::FirstSessionAdDelay() {

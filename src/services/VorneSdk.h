@@ -38,6 +38,8 @@ class VorneMonetizationEvent;
 class VorneFirebase;
 class VorneFirebaseRemoteConfig;
 class VorneCrashlytics;
+class VorneDebuggerManager;
+class VorneDebuggerTrigger;
 
 class VorneSdk : public engine::BehaviourOf<VorneSdk> {
  public:
@@ -53,6 +55,8 @@ class VorneSdk : public engine::BehaviourOf<VorneSdk> {
   // Authored.
   VorneSdkData vorneSdkData;
   std::vector<VorneSdkRemoteConfigDefault> vorneSdkRemoteConfigDefault;
+  // The service debugger window of the hub's scene (set up after the first remote fetch).
+  engine::Ref<VorneDebuggerManager> _vorneDebuggerManager;
 
   // Raised once, on the main thread, when start-up has finished (never inside Initialize).
   static inline engine::Event<> OnInitialized;
@@ -108,6 +112,8 @@ class VorneSdk : public engine::BehaviourOf<VorneSdk> {
   const std::optional<VornePlayerInfo>& PlayerInfo() const { return _vornePlayerInfo; }
   DataManagerImpl* DataManager() const { return _dataManager.get(); }
   float LastInterstitialTime() const { return _lastInterstitialTime; }
+  // The debugger's gesture watcher, once the first remote fetch has ended.
+  VorneDebuggerTrigger* DebuggerTrigger() const { return _vorneDebuggerTrigger.get(); }
   // What start-up waits for now, for the log of a start-up that gives up ("" once done).
   std::string WaitingFor() const;
 
@@ -145,6 +151,7 @@ class VorneSdk : public engine::BehaviourOf<VorneSdk> {
   void LoadAds();
   void RemoteConfigFetched(int status);
   void AfterRemoteConfigFetched(int status);
+  void SetUpDebugger();
   engine::Routine FirstSessionAdDelay();
   // The driver's way to the static operations, as the ad test scene offers them on screen:
   // {"cmd":"vorne","call":"ShowInterstitial"}, "ShowRewarded" (with "placement"), "ShowBanner"
@@ -167,6 +174,7 @@ class VorneSdk : public engine::BehaviourOf<VorneSdk> {
   VorneCrashlytics* _vorneCrashlytics = nullptr;
   std::optional<VornePlayerInfo> _vornePlayerInfo;
   std::unique_ptr<VorneAppRating> _vorneAppRating;
+  std::unique_ptr<VorneDebuggerTrigger> _vorneDebuggerTrigger;
   float _lastInterstitialTime = 0;
   bool _hasNoAds = false;
   bool _isInitialized = false;
