@@ -132,7 +132,7 @@ VorneUpdateInfoWindow* VorneUpdateInfoWindow::Create() {
                                             Color::white(), kStoreShadow, 62);
   w->_laterButton = PillButton("LaterButton", p, "vorne/update_later", {0, -425}, {540, 130}, &later, kLaterText, {}, 54);
   w->_gotoStoreButtonForce =
-      PillButton("StoreButtonForce", p, "vorne/update_store", {0, -330}, {680, 170}, &storeForce, Color::white(), kStoreShadow, 62);
+      PillButton("StoreButtonForce", p, "vorne/update_store", {0, -300}, {680, 170}, &storeForce, Color::white(), kStoreShadow, 62);
 
   auto* loc = root->AddComponent<UpdateWindowLocalizator>();
   loc->_localizationFile = engine::Assets::ReadText(kTableAsset).value_or("");
