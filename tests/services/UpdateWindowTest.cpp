@@ -209,6 +209,31 @@ TEST_F(UpdateWindow, RightToLeftTextIsBrokenIntoLinesBeforeItIsPutInDisplayOrder
   EXPECT_EQ(label->text, expected);
   // The first line holds the first words.
   EXPECT_EQ(lines.front().rfind("\u0623\u0628", 0), 0u);
+
+  // A one-line label (a button's) is put in display order whole.
+  label->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+  UpdateWindowLocalizator::Fill(label, "\u0623\u0628 \u062c\u062f", 20);
+  EXPECT_EQ(label->text, engine::RightToLeft::Shape("\u0623\u0628 \u062c\u062f"));
+  // Left-to-right text is left to the renderer.
+  label->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+  UpdateWindowLocalizator::Fill(label, "aaaa bbbb cccc dddd eeee", 20);
+  EXPECT_EQ(label->text, "aaaa bbbb cccc dddd eeee");
+}
+
+TEST_F(UpdateWindow, ThaiIsBrokenAtItsSpacesOnly) {
+  const std::string thai = "เกมเวอร์ อัปเดตตอน นี้เลยไหม";
+  engine::GameObject* root = engine::Canvas::Create("Probe", 1);
+  engine::GameObject* g = engine::GameObject::Create("Label", root, true);
+  g->rectTransform()->sizeDelta = {70, 400};
+  auto* label = g->AddComponent<engine::Text>();
+  label->font = "noto";
+  label->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+  UpdateWindowLocalizator::Fill(label, thai, 12);
+  std::string joined = label->text;
+  for (char& c : joined)
+    if (c == '\n') c = ' ';
+  EXPECT_EQ(joined, thai);
+  EXPECT_NE(label->text.find('\n'), std::string::npos);
 }
 
 TEST(UpdateWindowLines, LinesBreakAtSpacesOrBetweenIdeographsAndALongWordStandsAlone) {

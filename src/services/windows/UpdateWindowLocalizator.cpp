@@ -30,6 +30,13 @@ std::string AsDrawn(const std::string& line) {
   return engine::RightToLeft::Contains(line) ? engine::RightToLeft::Shape(line) : line;
 }
 
+// Thai is written without spaces between words; the phrases between its spaces stay whole.
+bool HasThai(const std::string& text) {
+  for (char32_t c : engine::utf8::Decode(text))
+    if (c >= 0x0E00 && c <= 0x0E7F) return true;
+  return false;
+}
+
 bool Draws(const std::string& font, const std::string& text) {
   for (char32_t c : engine::utf8::Decode(text))
     if (c > 0x20 && !engine::FontMetrics().Covers(font, c)) return false;
@@ -153,25 +160,27 @@ void UpdateWindowLocalizator::Fill(engine::Text* label, const std::string& text,
   const bool wrapped = label->horizontalOverflow == engine::HorizontalWrapMode::Wrap;
   int size = maxSize;
   std::vector<std::string> lines;
-  for (; size > 12; size -= 2) {
+  // A third of the largest size is the floor: below it a text is unreadable anyway.
+  const int smallest = std::max(1, maxSize / 3);
+  for (;; size -= 2) {
     lines = wrapped ? WrapLines(text, font, static_cast<float>(size), width) : std::vector<std::string>{text};
     float widest = 0;
     for (const auto& l : lines) widest = std::max(widest, engine::FontMetrics().MeasureWidth(font, static_cast<float>(size), AsDrawn(l)));
     const float tall = engine::FontMetrics().LineHeight(font, static_cast<float>(size)) * label->lineSpacing *
                        static_cast<float>(lines.size());
-    if (width <= 0 || (widest < width && tall <= height)) break;
+    if (width <= 0 || (widest < width && tall <= height) || size - 2 < smallest) break;
   }
   label->fontSize = size;
-  if (!engine::RightToLeft::Contains(text)) {
-    label->text = text;
+  const bool rightToLeft = engine::RightToLeft::Contains(text);
+  if (!wrapped || (!rightToLeft && !HasThai(text))) {
+    label->text = rightToLeft ? engine::RightToLeft::Shape(text) : text;
     return;
   }
-  // Broken here, then each line in display order: the renderer would otherwise break the
-  // reordered text and put the end of the sentence on the first line.
-  if (lines.empty()) lines = WrapLines(text, font, static_cast<float>(size), width);
+  // Broken here: the renderer would break right-to-left text after reordering it (putting the
+  // end of the sentence on the first line) and Thai inside its words.
   std::string joined;
   for (const auto& l : lines) joined += (joined.empty() ? "" : "\n") + l;
-  label->text = engine::RightToLeft::Shape(joined);
+  label->text = rightToLeft ? engine::RightToLeft::Shape(joined) : joined;
 }
 
 void UpdateWindowLocalizator::Inspect(engine::Fields& f) const {

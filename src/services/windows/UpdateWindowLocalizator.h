@@ -8,7 +8,7 @@
 //
 // Each label gets a font that draws its text and a size at which it fits its rectangle, and a
 // right-to-left text is broken into lines and put in display order here, since labels are laid
-// out left to right.
+// out left to right; Thai, written without spaces between words, is broken at its spaces.
 #include <string>
 #include <vector>
 
@@ -43,7 +43,8 @@ class UpdateWindowLocalizator : public engine::ComponentOf<UpdateWindowLocalizat
 
   // The label takes `text`: a font of the label's kind that draws every character ("titan" for
   // titles and buttons falls back to "noto"), the largest size up to `maxSize` at which it fits,
-  // and right-to-left text put in display order line by line.
+  // and right-to-left or Thai text broken into lines here (right-to-left put in display order
+  // line by line).
   static void Fill(engine::Text* label, const std::string& text, int maxSize);
   // Greedy lines of the text at that size, no wider than `width` where a break allows it.
   static std::vector<std::string> WrapLines(const std::string& text, const std::string& font, float size, float width);
