@@ -52,6 +52,9 @@ struct UpdateInfoReading {
   std::vector<std::string> problems;   // members of the wrong kind, each kept at its default
 };
 
+// The publisher's authoring record for "force_update_info"; nothing of it runs in the app.
+struct SDKVorneUpdateGenerator {};
+
 // The parts of a dotted version; nothing when the text is empty or holds anything but digits
 // and dots, or a part beyond a 32-bit number.
 std::optional<std::vector<std::int32_t>> VersionParts(const std::string& version);
