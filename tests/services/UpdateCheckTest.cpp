@@ -131,6 +131,15 @@ TEST_F(UpdateCheck, ACompulsoryUpdateOpensAtEveryStart) {
     ASSERT_NE(s.window, nullptr);
     EXPECT_EQ(s.window->layout(), ForceUpdateType::ForceUpdate);
   }
+  // Asked again in the same run (as a game checking by hand would): one window, the newer one.
+  const vorne::VorneUpdateInfoWindow* first = VorneSdk::UpdateWindow();
+  VorneSdk::CheckForUpdate();
+  Frames(10);
+  ASSERT_NE(VorneSdk::UpdateWindow(), nullptr);
+  EXPECT_NE(VorneSdk::UpdateWindow(), first);
+  int windows = 0;
+  for (const auto& root : engine::Runtime::Get().roots()) windows += root->name == vorne::VorneUpdateInfoWindow::kObjectName;
+  EXPECT_EQ(windows, 1);
 }
 
 TEST_F(UpdateCheck, NoWindowWhenTheVersionIsNotConcernedAndNoneOrANewerVersionForgetsTheDate) {
