@@ -29,7 +29,7 @@ using engine::TextAnchor;
 using engine::Vector2;
 
 // The game's palette: a violet card with a white rim, a green call to action, a white pill.
-constexpr Color kBackdrop{0.02f, 0.01f, 0.08f, 0.72f};
+constexpr Color kBackdrop{0.02f, 0.01f, 0.08f, 0.78f};
 constexpr Color kMessage = Color::Hex(0xeeecff);
 constexpr Color kLaterText = Color::Hex(0x3b3680);
 constexpr Color kTextShadow{0.04f, 0.02f, 0.2f, 0.5f};
