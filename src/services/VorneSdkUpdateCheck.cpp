@@ -1,3 +1,5 @@
+// The hub's update check: whether this version should update, the store's word, the pacing of
+// optional prompts, and the window.
 #include "services/VorneSdk.h"
 
 #include "engine/Application.h"
@@ -8,8 +10,6 @@
 #include "services/Invariant.h"
 #include "services/windows/VorneUpdateInfoWindow.h"
 
-// The hub's update check: whether this version should update, the store's word, the pacing of
-// optional prompts, and the window.
 namespace vorne {
 namespace {
 
@@ -33,8 +33,12 @@ std::optional<std::int32_t> VorneSdk::GetVersionNumber(const std::string& versio
     if (c != '.') digits += c;
   const bool plain = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
   const std::optional<std::int32_t> number = plain ? ParseInt(digits) : std::nullopt;
-  if (!number || !VersionParts(version)) {
+  if (!plain) {
     engine::Debug::LogError("ForceUpdate Version is not a number of digits and dots: \"" + version + "\"");
+    return std::nullopt;
+  }
+  if (!number || !VersionParts(version)) {
+    engine::Debug::LogError("ForceUpdate Version is not a number: \"" + version + "\" is beyond a 32-bit number");
     return std::nullopt;
   }
   Log("Version (int) => " + std::to_string(*number));
