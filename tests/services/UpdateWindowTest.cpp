@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -246,6 +249,40 @@ TEST(UpdateWindowLines, LinesBreakAtSpacesOrBetweenIdeographsAndALongWordStandsA
   EXPECT_NE(std::find(lines.begin(), lines.end(), "cccccccccccccccccccc"), lines.end());
   EXPECT_GT(UpdateWindowLocalizator::WrapLines("游戏新版本已发布请更新后继续游戏", "noto", 10, 40).size(), 1u);
   EXPECT_EQ(UpdateWindowLocalizator::WrapLines("one\ntwo", "noto", 10, 1000), (std::vector<std::string>{"one", "two"}));
+}
+
+TEST(UpdateWindowTable, TheShippedTableHasEveryKeyInEveryLanguageOfTheGameWithEnglishInColumnSix) {
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  const auto lines = UpdateWindowLocalizator::Cells(read(std::string(KAVO_ASSET_DIR) + "/" + VorneUpdateInfoWindow::kTableAsset));
+  ASSERT_GE(lines.size(), 6u);
+  const std::vector<std::string>& header = lines[0];
+  ASSERT_GT(header.size(), 6u);
+  EXPECT_EQ(header[6], "English");
+  std::set<std::string> languages;
+  std::istringstream list(read(std::string(KAVO_ASSET_DIR) + "/texts/languages.txt"));
+  for (std::string l; std::getline(list, l);)
+    if (!l.empty() && l[0] != '#') languages.insert(l);
+  EXPECT_EQ(std::set<std::string>(header.begin() + 2, header.end()), languages);
+  std::set<std::string> keys;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].size() == 1 && lines[i][0].empty()) continue;  // the last line feed
+    SCOPED_TRACE(lines[i][0]);
+    keys.insert(lines[i][0]);
+    ASSERT_EQ(lines[i].size(), header.size());
+    for (std::size_t c = 2; c < header.size(); ++c) EXPECT_FALSE(lines[i][c].empty()) << header[c];
+  }
+  EXPECT_EQ(keys, (std::set<std::string>{"msg_update_tittle", "msg_update_mandatory", "msg_update_optionnal", "msg_update_button",
+                                         "msg_update_later_button"}));
+  // Every device language of the game finds its own column, none a neighbour's by substring.
+  for (const std::string& language : languages) {
+    const int column = UpdateWindowLocalizator::LanguageColumn(header, language);
+    EXPECT_EQ(header[static_cast<std::size_t>(column)], language);
+  }
 }
 
 }  // namespace

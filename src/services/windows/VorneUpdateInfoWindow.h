@@ -4,7 +4,7 @@
 // adds a "later" button that closes it, the compulsory one offers no way out but the store. The
 // update check builds it (Create), keeps it across scene loads, initialises it, sets it up with
 // the version's entry and the store address, and opens it. Its texts come from the authored
-// table assets/texts/update_window.tsv through its UpdateWindowLocalizator.
+// table assets/config/update_window.tsv through its UpdateWindowLocalizator.
 //
 // It draws above every screen of the game and below the stand-in adverts. The driver reads it
 // with {"cmd":"state","name":"UpdateWindow"}: status, layout, texts and the buttons' rectangles
@@ -32,7 +32,7 @@ class VorneUpdateInfoWindow : public engine::ComponentOf<VorneUpdateInfoWindow, 
   static constexpr const char* kObjectName = "VorneUpdateInfoWindow";
   // Above the game's canvases, below the stand-in adverts (30000).
   static constexpr int kSortingOrder = 20000;
-  static constexpr const char* kTableAsset = "texts/update_window.tsv";
+  static constexpr const char* kTableAsset = "config/update_window.tsv";
 
   // Authored parts.
   engine::GameObject* _updatePanel = nullptr;
