@@ -12,11 +12,13 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/RightToLeft.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/sdl/SdlApp.h"
 #include "platform/Sdk.h"
 #include "platform/ServiceEvents.h"
+#include "presentation/ArabicShaper.h"
 #include "state/LevelCatalogue.h"
 #include "state/StaticData.h"
 
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
   platform::ServiceEvents::Open(data + "/services.jsonl");
   platform::Sdk::UseStandIns(platform::StandInKnobs::Load(cl.services.empty() ? Assets::Path("config/services.json") : cl.services));
   if (!cl.language.empty()) Application::OverrideSystemLanguage(cl.language);
+  // The kit's windows reach the shaper through the engine; the game's screens use it directly.
+  RightToLeft::Install(&kavo::ArabicShaper::Shape);
   if (cl.seed) Random::InitState(*cl.seed);
   if (cl.level) {
     kavo::StaticData::chartNumber = cl.level->first;

@@ -83,9 +83,35 @@ void StoreStandIn::GetAppUpdateInfo(Continuation<AppUpdateInfo> then) {
   ServiceEvents::Record("store", "GetAppUpdateInfo");
   MainThread::Later(k_.delay, [this, then] {
     TaskResult<AppUpdateInfo> r;
-    r.result = {k_.updateAvailable, k_.availableVersionCode};
+    nlohmann::json answer;
+    if (!k_.updateError.empty()) {
+      r.status = TaskStatus::Faulted;
+      r.exception = k_.updateError;
+      answer = {{"success", false}, {"error", k_.updateError}};
+    } else {
+      r.result.updateAvailability = static_cast<UpdateAvailability>(k_.updateAvailability);
+      r.result.availableVersionCode = k_.availableVersionCode;
+      r.result.clientVersionStalenessDays = k_.clientVersionStalenessDays;
+      answer = {{"success", true},
+                {"update_availability", k_.updateAvailability},
+                {"available_version_code", k_.availableVersionCode},
+                {"client_version_staleness_days", k_.clientVersionStalenessDays ? nlohmann::json(*k_.clientVersionStalenessDays)
+                                                                                 : nlohmann::json(nullptr)}};
+    }
+    // What the store answered, just before the kit hears it.
+    ServiceEvents::Record("store", "OnAppUpdateInfo", std::move(answer));
     if (then) then(r);
   });
+}
+
+std::string UpdateAvailabilityName(UpdateAvailability availability) {
+  switch (availability) {
+    case UpdateAvailability::Unknown: return "Unknown";
+    case UpdateAvailability::UpdateNotAvailable: return "UpdateNotAvailable";
+    case UpdateAvailability::UpdateAvailable: return "UpdateAvailable";
+    case UpdateAvailability::DeveloperTriggeredUpdateInProgress: return "DeveloperTriggeredUpdateInProgress";
+  }
+  return std::to_string(static_cast<int>(availability));
 }
 
 void StoreStandIn::StartUpdate(bool immediate, Continuation<Unit> then) {

@@ -65,6 +65,13 @@ class Reader {
       else Note(name, "a text");
     }
   }
+  void Read(const char* name, std::optional<int>& out) const {
+    if (const json* v = Find(name)) {
+      if (v->is_null()) out.reset();
+      else if (v->is_number_integer()) out = v->get<int>();
+      else Note(name, "a whole number or null");
+    }
+  }
   void Read(const char* name, std::optional<std::int64_t>& out) const {
     if (const json* v = Find(name)) {
       if (v->is_null()) out.reset();
@@ -120,6 +127,8 @@ class Reader {
       out[format] = k;
     }
   }
+
+ bool Has(const char* name) const { return Find(name) != nullptr; }
 
  private:
   const json* Find(const char* name) const { return o_.contains(name) ? &o_.at(name) : nullptr; }
@@ -203,8 +212,15 @@ StandInKnobs StandInKnobs::FromJson(const std::string& text, std::string& proble
 
   const Reader s = root.Child("store");
   s.Read("delay", k.store.delay);
-  s.Read("update_available", k.store.updateAvailable);
+  bool updateAvailable = false;
+  if (s.Has("update_available")) {
+    s.Read("update_available", updateAvailable);
+    k.store.updateAvailability = updateAvailable ? 2 : 1;
+  }
+  s.Read("update_availability", k.store.updateAvailability);
   s.Read("available_version_code", k.store.availableVersionCode);
+  s.Read("client_version_staleness_days", k.store.clientVersionStalenessDays);
+  s.Read("update_error", k.store.updateError);
   s.Read("review_flow_fails", k.store.reviewFlowFails);
 
   const Reader l = root.Child("legacy_prefs");

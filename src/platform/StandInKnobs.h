@@ -85,8 +85,12 @@ struct StandInKnobs {
 
   struct Store {
     float delay = 0;
-    bool updateAvailable = false;
+    // The update information: "update_available" true stands for availability 2 and false
+    // for 1; "update_availability" gives the number itself and wins when both are set.
+    int updateAvailability = 1;
     int availableVersionCode = 0;
+    std::optional<int> clientVersionStalenessDays;
+    std::string updateError;  // not empty: the request fails with this error name
     bool reviewFlowFails = false;
   } store;
 

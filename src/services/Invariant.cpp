@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 
@@ -144,6 +145,84 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
   const std::optional<std::int64_t> v = ParseLong(text);
   if (!v || *v < std::numeric_limits<std::int32_t>::min() || *v > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
   return static_cast<std::int32_t>(*v);
+}
+
+namespace {
+
+constexpr std::int64_t kFirstMs = -62135596800000;  // 0001-01-01 00:00:00
+constexpr std::int64_t kLastMs = 253402300799999;   // 9999-12-31 23:59:59.999
+
+// Digits from text[at], at least `least` and at most `most` of them; the position moves on.
+std::optional<int> Number(std::string_view text, std::size_t& at, int least, int most) {
+  int value = 0, n = 0;
+  while (at < text.size() && n < most && std::isdigit(static_cast<unsigned char>(text[at]))) {
+    value = value * 10 + (text[at] - '0');
+    ++at;
+    ++n;
+  }
+  if (n < least) return std::nullopt;
+  return value;
+}
+
+bool Take(std::string_view text, std::size_t& at, char c) {
+  if (at < text.size() && text[at] == c) {
+    ++at;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string DateTimeText(std::int64_t utcMilliseconds) {
+  using namespace std::chrono;
+  const std::int64_t ms = utcMilliseconds < kFirstMs ? kFirstMs : utcMilliseconds > kLastMs ? kLastMs : utcMilliseconds;
+  const sys_time<milliseconds> t{milliseconds(ms)};
+  const sys_days day = floor<days>(t);
+  const year_month_day ymd(day);
+  const auto secondsOfDay = duration_cast<seconds>(t - day).count();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02u/%02u/%04d %02d:%02d:%02d", static_cast<unsigned>(ymd.month()),
+                static_cast<unsigned>(ymd.day()), static_cast<int>(ymd.year()), static_cast<int>(secondsOfDay / 3600),
+                static_cast<int>(secondsOfDay / 60 % 60), static_cast<int>(secondsOfDay % 60));
+  return buf;
+}
+
+std::optional<std::int64_t> ParseDateTime(std::string_view text) {
+  using namespace std::chrono;
+  std::size_t at = 0;
+  auto blanks = [&] {
+    while (at < text.size() && text[at] == ' ') ++at;
+  };
+  blanks();
+  const auto mo = Number(text, at, 1, 2);
+  if (!mo || !Take(text, at, '/')) return std::nullopt;
+  const auto dd = Number(text, at, 1, 2);
+  if (!dd || !Take(text, at, '/')) return std::nullopt;
+  const auto yy = Number(text, at, 4, 4);
+  if (!yy) return std::nullopt;
+  int hour = 0, minute = 0, second = 0;
+  blanks();
+  if (at < text.size()) {
+    const auto h = Number(text, at, 1, 2);
+    if (!h || !Take(text, at, ':')) return std::nullopt;
+    const auto m = Number(text, at, 2, 2);
+    if (!m) return std::nullopt;
+    hour = *h;
+    minute = *m;
+    if (Take(text, at, ':')) {
+      const auto s = Number(text, at, 2, 2);
+      if (!s) return std::nullopt;
+      second = *s;
+    }
+    blanks();
+    if (at != text.size()) return std::nullopt;
+  }
+  if (hour > 23 || minute > 59 || second > 59 || *yy < 1) return std::nullopt;
+  const year_month_day ymd{year(*yy), month(static_cast<unsigned>(*mo)), day(static_cast<unsigned>(*dd))};
+  if (!ymd.ok()) return std::nullopt;
+  const std::int64_t dayMs = duration_cast<milliseconds>(sys_days(ymd).time_since_epoch()).count();
+  return dayMs + ((hour * 60 + minute) * 60 + second) * std::int64_t{1000};
 }
 
 }  // namespace vorne

@@ -26,4 +26,12 @@ std::optional<float> ParseFloat(std::string_view text);
 std::optional<std::int64_t> ParseLong(std::string_view text);
 std::optional<std::int32_t> ParseInt(std::string_view text);
 
+// A UTC instant (milliseconds since the Unix epoch) in the general date-time form
+// "MM/dd/yyyy HH:mm:ss"; milliseconds are dropped. Instants outside years 1 to 9999 are
+// written as the nearest end of that range.
+std::string DateTimeText(std::int64_t utcMilliseconds);
+// Reads that form back (month and day may have one digit, the time may be left out or lack its
+// seconds, blanks around are allowed). Nothing when the text is no such date.
+std::optional<std::int64_t> ParseDateTime(std::string_view text);
+
 }  // namespace vorne

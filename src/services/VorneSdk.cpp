@@ -365,6 +365,7 @@ void VorneSdk::RemoteConfigFetched(int status) {
   Log("RemoteConfig Remote config fetched successfully");
   if (!vorneSdkData.CHECK_FOR_UPDATE_MANUALLY) {
     Log("Checking for update");
+    CheckForUpdate();
     CheckForAdjustLevelEvent();
   }
 }
@@ -599,6 +600,7 @@ void VorneSdk::ResetStatics() {
   OnRemoteConfigFetched.RemoveAllListeners();
   OnFullScreenAd.RemoveAllListeners();
   remoteConfigData.reset();
+  _checkerUpdate.reset();
   driverRewards_.clear();
   instance_ = nullptr;
   initializeCalled_ = false;
@@ -657,6 +659,7 @@ nlohmann::json VorneSdk::DriverCommand(const nlohmann::json& cmd) {
   else if (call == "ShowMrec") VorneSdk::ShowMrec(cmd.value("force", false));
   else if (call == "HideMrec") VorneSdk::HideMrec();
   else if (call == "SetNoAds") VorneSdk::SetNoAds(cmd.value("value", true));
+  else if (call == "CheckForUpdate") VorneSdk::CheckForUpdate();
   else if (call == "ResetCooldown") {
     if (VorneSdk* sdk = VorneSdk::Instance()) sdk->ResetCooldownBetweenInterstitial();
   } else {

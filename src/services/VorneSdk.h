@@ -13,6 +13,10 @@
 // last one was displayed, after the end of start-up, or after a rewarded video closed with its
 // reward. While a full-screen advert is up it raises OnFullScreenAd(true), and (false) when it
 // closes, so the floors above can mute what a phone would silence.
+//
+// After every successful remote fetch (unless CHECK_FOR_UPDATE_MANUALLY) it runs the update
+// check: "force_update_info" says which versions should update, the store confirms, optional
+// prompts are paced by days in the data store, and the update window opens.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,8 +28,10 @@
 #include "engine/ProcessState.h"
 #include <nlohmann/json_fwd.hpp>
 #include "platform/MediationSdk.h"
+#include "services/CheckerUpdate.h"
 #include "services/DataManagerImpl.h"
 #include "services/RemoteConfigData.h"
+#include "services/UpdateInfo.h"
 #include "services/VorneAdSlots.h"
 #include "services/VorneAppRating.h"
 #include "services/VornePlayerInfo.h"
@@ -40,6 +46,7 @@ class VorneFirebaseRemoteConfig;
 class VorneCrashlytics;
 class VorneDebuggerManager;
 class VorneDebuggerTrigger;
+class VorneUpdateInfoWindow;
 
 class VorneSdk : public engine::BehaviourOf<VorneSdk> {
  public:
@@ -87,6 +94,18 @@ class VorneSdk : public engine::BehaviourOf<VorneSdk> {
   static void SendAdjustLevelEvent(std::int32_t levelID);
   static float GetTimeBeforeNextInterstitial();
   static float GetTimeBeforeNextInterstitialRatio01();
+
+  // The update check: a new store checker, then the check as a sequence on the hub.
+  static void CheckForUpdate();
+  // The store checker of the latest update check.
+  static inline std::shared_ptr<CheckerUpdate> _checkerUpdate;
+  // A dotted version as the number the data store keeps (dots dropped: 1.10.0 is 1100), with
+  // its two log lines; nothing (logged) when the text is not digits and dots or too long.
+  static std::optional<std::int32_t> GetVersionNumber(const std::string& version);
+  // The update window the latest check opened, while it exists.
+  static VorneUpdateInfoWindow* UpdateWindow();
+  static constexpr const char* kLastUpdateAskedVersion = "last_update_asked_version";
+  static constexpr const char* kLastUpdatePopupDate = "last_update_popup_date";
 
   // Components, through Instance (null while missing).
   static VorneAppRating* VorneAppRatingComponent();
@@ -153,6 +172,10 @@ class VorneSdk : public engine::BehaviourOf<VorneSdk> {
   void AfterRemoteConfigFetched(int status);
   void SetUpDebugger();
   engine::Routine FirstSessionAdDelay();
+  engine::Routine CheckForUpdateCrtn(std::shared_ptr<CheckerUpdate> checker);
+  void RemoveUpdatePopupDate();
+  void RecordUpdatePrompt(std::int32_t newest, const std::string& message);
+  void OpenUpdateWindow(const AppVersionInfo& entry, const std::string& storeLink);
   // The driver's way to the static operations, as the ad test scene offers them on screen:
   // {"cmd":"vorne","call":"ShowInterstitial"}, "ShowRewarded" (with "placement"), "ShowBanner"
   // and "ShowMrec" (with "force"), "HideBanner", "HideMrec", "SetNoAds" (with "value"),
@@ -179,6 +202,7 @@ class VorneSdk : public engine::BehaviourOf<VorneSdk> {
   bool _hasNoAds = false;
   bool _isInitialized = false;
   std::unique_ptr<DataManagerImpl> _dataManager;
+  engine::Ref<VorneUpdateInfoWindow> updateWindow_;
 
   // Where the chain stands, for WaitingFor.
   bool migrating_ = false;

@@ -319,4 +319,80 @@ TEST_F(StandInTest, AttributionReportsItsAnswerAfterStart) {
   EXPECT_EQ(ServiceEvents::Calls("attribution", "Start")[0]["args"]["app_token"], "t");
 }
 
+TEST(Knobs, TheStoreUpdateAnswerReadsByNumberOrSwitch) {
+  struct Case {
+    const char* store;
+    int availability;
+    std::optional<int> staleness;
+    std::string error;
+    const char* problem;  // a fragment of the problems, when not empty
+  };
+  const Case cases[] = {
+      {R"({})", 1, std::nullopt, "", ""},
+      {R"({"update_available":true})", 2, std::nullopt, "", ""},
+      {R"({"update_available":true,"update_availability":3})", 3, std::nullopt, "", ""},
+      {R"({"update_availability":0,"client_version_staleness_days":9})", 0, 9, "", ""},
+      {R"({"client_version_staleness_days":null,"update_error":"ERROR_APP_NOT_OWNED"})", 1, std::nullopt, "ERROR_APP_NOT_OWNED", ""},
+      {R"({"client_version_staleness_days":"old"})", 1, std::nullopt, "", "store.client_version_staleness_days should be"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.store);
+    std::string problems;
+    const auto k = platform::StandInKnobs::FromJson(std::string(R"({"store":)") + c.store + "}", problems);
+    EXPECT_EQ(k.store.updateAvailability, c.availability);
+    EXPECT_EQ(k.store.clientVersionStalenessDays, c.staleness);
+    EXPECT_EQ(k.store.updateError, c.error);
+    if (*c.problem) {
+      EXPECT_NE(problems.find(c.problem), std::string::npos) << problems;
+    } else {
+      EXPECT_EQ(problems, "");
+    }
+  }
+}
+
+TEST_F(StandInTest, TheStoreAnswersTheUpdateRequestLaterAndRecordsWhatItSaid) {
+  struct Case {
+    platform::StandInKnobs::Store store;
+    bool faulted;
+    json recorded;
+  };
+  platform::StandInKnobs::Store available;
+  available.updateAvailability = 2;
+  available.availableVersionCode = 120;
+  available.clientVersionStalenessDays = 5;
+  available.delay = 0.1f;
+  platform::StandInKnobs::Store failing;
+  failing.updateError = "ERROR_API_NOT_AVAILABLE";
+  const Case cases[] = {
+      {available, false, {{"success", true}, {"update_availability", 2}, {"available_version_code", 120}, {"client_version_staleness_days", 5}}},
+      {failing, true, {{"success", false}, {"error", "ERROR_API_NOT_AVAILABLE"}}},
+  };
+  for (const Case& c : cases) {
+    engine::ProcessState::ResetAll();
+    platform::StandInKnobs k;
+    k.store = c.store;
+    Sdk::UseStandIns(k);
+    std::optional<platform::TaskResult<platform::AppUpdateInfo>> got;
+    Sdk::Update().GetAppUpdateInfo([&](const platform::TaskResult<platform::AppUpdateInfo>& r) { got = r; });
+    EXPECT_FALSE(got);
+    Frames(10);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->IsFaulted(), c.faulted);
+    if (c.faulted) {
+      EXPECT_EQ(got->exception, c.store.updateError);
+    } else {
+      EXPECT_EQ(got->result.updateAvailability, platform::UpdateAvailability::UpdateAvailable);
+      EXPECT_EQ(got->result.availableVersionCode, 120);
+      EXPECT_EQ(got->result.clientVersionStalenessDays, 5);
+    }
+    EXPECT_EQ(ServiceEvents::Count("store", "GetAppUpdateInfo"), 1u);
+    const auto answers = ServiceEvents::Calls("store", "OnAppUpdateInfo");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["args"], c.recorded);
+  }
+  EXPECT_EQ(platform::UpdateAvailabilityName(platform::UpdateAvailability::DeveloperTriggeredUpdateInProgress),
+            "DeveloperTriggeredUpdateInProgress");
+  EXPECT_EQ(platform::UpdateAvailabilityName(static_cast<platform::UpdateAvailability>(7)), "7");
+}
+
 }  // namespace
