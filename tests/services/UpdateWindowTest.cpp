@@ -180,7 +180,9 @@ TEST_F(UpdateWindow, ItDrawsAboveTheGameAndBelowTheAdverts) {
   EXPECT_LT(w->canvas()->sortingOrder, 30000);
 }
 
-TEST_F(UpdateWindow, RightToLeftTextIsBrokenIntoLinesBeforeItIsPutInDisplayOrder) {
+// The renderer breaks a right-to-left paragraph from its display order's right end, so the
+// window hands it the text in display order whole, wrapped or not.
+TEST_F(UpdateWindow, RightToLeftTextGoesToTheRendererInDisplayOrder) {
   // A stand-in shaper that only reverses the characters of each line is enough to see the order.
   engine::RightToLeft::Install([](std::string_view s) {
     std::string out;
@@ -205,13 +207,7 @@ TEST_F(UpdateWindow, RightToLeftTextIsBrokenIntoLinesBeforeItIsPutInDisplayOrder
   label->font = "noto";
   label->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
   UpdateWindowLocalizator::Fill(label, words, 20);
-  const std::vector<std::string> lines = UpdateWindowLocalizator::WrapLines(words, "noto", static_cast<float>(label->fontSize), 60);
-  ASSERT_GT(lines.size(), 1u);
-  std::string expected;
-  for (const auto& l : lines) expected += (expected.empty() ? "" : "\n") + engine::RightToLeft::Shape(l);
-  EXPECT_EQ(label->text, expected);
-  // The first line holds the first words.
-  EXPECT_EQ(lines.front().rfind("\u0623\u0628", 0), 0u);
+  EXPECT_EQ(label->text, engine::RightToLeft::Shape(words));
 
   // A one-line label (a button's) is put in display order whole.
   label->horizontalOverflow = engine::HorizontalWrapMode::Overflow;

@@ -172,12 +172,11 @@ void UpdateWindowLocalizator::Fill(engine::Text* label, const std::string& text,
   }
   label->fontSize = size;
   const bool rightToLeft = engine::RightToLeft::Contains(text);
-  if (!wrapped || (!rightToLeft && !HasThai(text))) {
+  if (!wrapped || !HasThai(text)) {
     label->text = rightToLeft ? engine::RightToLeft::Shape(text) : text;
     return;
   }
-  // Broken here: the renderer would break right-to-left text after reordering it (putting the
-  // end of the sentence on the first line) and Thai inside its words.
+  // Broken here, at its spaces: the renderer may break Thai anywhere, inside its words.
   std::string joined;
   for (const auto& l : lines) joined += (joined.empty() ? "" : "\n") + l;
   label->text = rightToLeft ? engine::RightToLeft::Shape(joined) : joined;
