@@ -130,6 +130,25 @@ void Analytics::Inspect(Fields& f) const {
   f.Add("remoteConfigJSON", remoteConfigJSON);
 }
 
+vorne::VorneSdk* BuildServiceHub() {
+  // The hub and the parts the hub finds in the scene; they live on with the hub.
+  GameObject* hubObj = GameObject::Create("VorneSdk");
+  auto* hub = hubObj->AddComponent<vorne::VorneSdk>();
+  hub->vorneSdkData = vorne::VorneSdkData::LoadAsset("config/vorne_sdk_data.json");
+  hub->vorneSdkRemoteConfigDefault = vorne::VorneSdkRemoteConfigDefault::LoadTablesAsset("config/remote_config_defaults.json");
+  GameObject::Create("VorneFirebaseRemoteConfig", hubObj)->AddComponent<vorne::VorneFirebaseRemoteConfig>();
+  GameObject::Create("VorneCrashlytics", hubObj)->AddComponent<vorne::VorneCrashlytics>();
+
+  GameObject::Create("Analytics")->AddComponent<Analytics>();
+  return hub;
+}
+
+void StartServices::Start() {
+  Application::targetFrameRate = 60;
+  vorne::VorneSdk::Initialize();
+  GameObject::Destroy(gameObject());
+}
+
 void BuildStartupScene() {
   GameObject* camObj = GameObject::Create("Main Camera");
   auto* cam = camObj->AddComponent<Camera>();
@@ -173,15 +192,7 @@ void BuildStartupScene() {
     dots.push_back(img);
   }
 
-  // The hub and the parts the hub finds in the scene; they live on with the hub.
-  GameObject* hubObj = GameObject::Create("VorneSdk");
-  auto* hub = hubObj->AddComponent<vorne::VorneSdk>();
-  hub->vorneSdkData = vorne::VorneSdkData::LoadAsset("config/vorne_sdk_data.json");
-  hub->vorneSdkRemoteConfigDefault = vorne::VorneSdkRemoteConfigDefault::LoadTablesAsset("config/remote_config_defaults.json");
-  GameObject::Create("VorneFirebaseRemoteConfig", hubObj)->AddComponent<vorne::VorneFirebaseRemoteConfig>();
-  GameObject::Create("VorneCrashlytics", hubObj)->AddComponent<vorne::VorneCrashlytics>();
-
-  GameObject::Create("Analytics")->AddComponent<Analytics>();
+  vorne::VorneSdk* hub = BuildServiceHub();
 
   auto* init = GameObject::Create("Init")->AddComponent<Init>();
   init->timeoutSeconds = hub->vorneSdkData.STARTUP_TIMEOUT_SECONDS;
