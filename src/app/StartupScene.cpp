@@ -37,6 +37,13 @@ RectTransform* Element(const std::string& name, GameObject* parent, Vector2 anch
   return rt;
 }
 
+// A full-screen advert silences the music until it closes, as a phone would.
+void MuteMusicUnderFullScreenAds() {
+  vorne::VorneSdk::OnFullScreenAd.AddListener([](bool shown) {
+    if (kavo::MusicManager::instance && kavo::MusicManager::instance->AS) kavo::MusicManager::instance->AS->SetMute(shown);
+  });
+}
+
 }  // namespace
 
 void Init::Start() {
@@ -46,10 +53,7 @@ void Init::Start() {
   vorne::VorneSdk::OnInitialized.AddListener([self] {
     if (self) self->OnInitialized();
   });
-  // A full-screen advert silences the music until it closes, as a phone would.
-  vorne::VorneSdk::OnFullScreenAd.AddListener([](bool shown) {
-    if (kavo::MusicManager::instance && kavo::MusicManager::instance->AS) kavo::MusicManager::instance->AS->SetMute(shown);
-  });
+  MuteMusicUnderFullScreenAds();
   StartCoroutine(TimeOut());
 }
 
@@ -146,6 +150,7 @@ vorne::VorneSdk* BuildServiceHub() {
 void StartServices::Start() {
   Application::targetFrameRate = 60;
   vorne::VorneSdk::Initialize();
+  MuteMusicUnderFullScreenAds();
   GameObject::Destroy(gameObject());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/StandInReviewSheet.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/Automation.h"
@@ -30,6 +31,8 @@ constexpr Color kHandle = Color::Hex(0xdadce0);
 constexpr Color kBlue = Color::Hex(0x1a73e8);
 constexpr float kContentHeight = 262;  // the card above the bottom inset, canvas units
 constexpr float kStarSize = 44, kStarPitch = 56;
+constexpr float kCardWidth = 400;         // the canvas's width
+constexpr float kPhoneShape = 16.f / 9;  // height over width of the shape the card is authored for
 
 RectTransform* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
   GameObject* g = GameObject::Create(name, parent, true);
@@ -103,15 +106,14 @@ void StandInReviewSheet::Build() {
   Clickable(sheet_, [this] { Dismiss(); })->pressedColor = Color::white();
 
   RectTransform* card = Element("Card", sheet_, {0.5f, 0}, {}, {});
-  card->anchorMin = {0, 0};
-  card->anchorMax = {1, 0};
   card->pivot = {0.5f, 0};
   card_ = card->gameObject();
   Paint(card_, Color::white(), "store/sheet", true);  // a tap on the card is no dismissal
 
   // The content hangs from the card's top edge; the card grows down over the bottom inset.
-  RectTransform* content = Element("Content", card_, {0.5f, 1}, {0, 0}, {400, kContentHeight});
+  RectTransform* content = Element("Content", card_, {0.5f, 1}, {0, 0}, {kCardWidth, kContentHeight});
   content->pivot = {0.5f, 1};
+  content_ = content;
   GameObject* c = content->gameObject();
 
   Paint(Element("Handle", c, {0.5f, 1}, {0, -12}, {36, 4})->gameObject(), kHandle);
@@ -146,10 +148,15 @@ void StandInReviewSheet::Build() {
   sheet_->SetActive(false);
 }
 
-void StandInReviewSheet::FitSafeArea() {
+void StandInReviewSheet::FitScreen() {
+  // Authored for a phone held upright; on a wider screen (a tablet) the card shrinks as the
+  // screen's height allows and stands centred, narrower than the screen, as a store's does.
+  const float tall = engine::Canvas::Height() / engine::Canvas::Width();
+  const float k = std::min(1.f, tall / kPhoneShape);
   const engine::Rect s = engine::Screen::safeArea();
   const float bottomInset = s.y / engine::Canvas::ScaleFactor();
-  card_->rectTransform()->sizeDelta = {0, kContentHeight + bottomInset};
+  card_->rectTransform()->sizeDelta = {kCardWidth * k, kContentHeight * k + bottomInset};
+  content_->localScale = {k, k, 1};
 }
 
 void StandInReviewSheet::Open(const std::string& appName) {
@@ -158,7 +165,7 @@ void StandInReviewSheet::Open(const std::string& appName) {
   rating_ = 0;
   appName_->text = appName;
   initial_->text = Initial(appName);
-  FitSafeArea();
+  FitScreen();
   sheet_->SetActive(true);
   Refresh();
 }

@@ -20,6 +20,7 @@
 
 namespace engine {
 class Image;
+class RectTransform;
 class Text;
 class Button;
 }  // namespace engine
@@ -59,7 +60,7 @@ class StandInReviewSheet : public engine::BehaviourOf<StandInReviewSheet> {
 
  private:
   void Build();
-  void FitSafeArea();
+  void FitScreen();
   void Refresh();
   void Answer(int stars);
 
@@ -69,6 +70,7 @@ class StandInReviewSheet : public engine::BehaviourOf<StandInReviewSheet> {
   int rating_ = 0;
   engine::GameObject* sheet_ = nullptr;
   engine::GameObject* card_ = nullptr;
+  engine::RectTransform* content_ = nullptr;
   engine::GameObject* notNow_ = nullptr;
   engine::GameObject* submit_ = nullptr;
   engine::Button* submitButton_ = nullptr;

@@ -229,7 +229,9 @@ TEST_F(AdTestSceneEndToEnd, AtPhoneAndTabletSizesEveryControlIsOnScreenAndApart)
     for (const json& r : controls) EXPECT_TRUE(inside(r, size.w, size.h)) << r.dump();
     EXPECT_TRUE(apart(controls));
     EXPECT_NEAR(sheet["card"][1].get<double>() + sheet["card"][3].get<double>(), size.h, 1);  // at the bottom
-    EXPECT_NEAR(sheet["card"][2].get<double>(), size.w, 1);
+    EXPECT_NEAR(sheet["card"][0].get<double>() + sheet["card"][2].get<double>() / 2, size.w / 2, 1);  // centred
+    EXPECT_TRUE(inside(sheet["card"], size.w, size.h));
+    for (const json& r : controls) EXPECT_TRUE(apart({r, sheet["card"]}) == false) << "outside the card: " << r.dump();
     Shot(*game, std::string("adtest_rating_sheet_") + size.size);
     TapRect(*game, sheet["notNow"]);
     Step(*game, 3);

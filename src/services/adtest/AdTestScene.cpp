@@ -97,15 +97,15 @@ AdTestPageAds* BuildAdsPage(GameObject* pages) {
   ads->_hideMrecButton = Pill(views, "HideMrec", "Hide MREC", kRight, 315);
 
   GameObject* full = Card(page, "FullScreen", "Full-screen adverts", 450, 460);
-  RectTransform* ring = Element("Cooldown", full, {0.5f, 1}, {-245, -280}, {260, 260});
+  RectTransform* ring = Element("Cooldown", full, {0.5f, 1}, {-245, -280}, {290, 290});
   Paint(ring->gameObject(), "kit/ring");
   Image* fill = Paint(Stretch("Fill", ring->gameObject())->gameObject(), "kit/ring_fill");
   fill->type = Image::Type::Filled;
   fill->fillMethod = Image::FillMethod::Radial360;
   fill->fillOrigin = 2;
   ads->_interCooldownImage = fill;
-  ads->_timerTxt = Label(ring->gameObject(), "Timer", {0.5f, 0.5f}, {0, 16}, {200, 70}, "--", 56, Color::white());
-  Label(ring->gameObject(), "Caption", {0.5f, 0.5f}, {0, -42}, {200, 40}, "cool-down", 28, kMuted, "noto");
+  ads->_timerTxt = Label(ring->gameObject(), "Timer", {0.5f, 0.5f}, {0, 18}, {200, 64}, "--", 46, Color::white());
+  Label(ring->gameObject(), "Caption", {0.5f, 0.5f}, {0, -40}, {200, 40}, "cool-down", 28, kMuted, "noto");
   ads->_showInterstitialButton = Pill(full, "ShowInterstitial", "Interstitial", kRight, 210);
   ads->_showRewardedButton = Pill(full, "ShowRewarded", "Rewarded", kRight, 350);
 
