@@ -6,6 +6,7 @@
 #include "engine/Automation.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/Utf8.h"
 #include "engine/ui/Button.h"
@@ -178,6 +179,11 @@ void StandInReviewSheet::Refresh() {
   submitLabel_->color = Color::white();
   static const char* const kWords[] = {"Tap a star to rate it", "Hated it", "Disliked it", "It's OK", "Liked it", "Loved it"};
   prompt_->text = kWords[rating_];
+}
+
+void StandInReviewSheet::Update() {
+  // The phone's back key closes a sheet as "Not now" does.
+  if (open_ && (engine::Input::GetKeyDown("Escape") || engine::Input::GetKeyDown("Back"))) Dismiss();
 }
 
 void StandInReviewSheet::Choose(int stars) {

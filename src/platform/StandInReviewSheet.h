@@ -4,7 +4,7 @@
 // player taps to choose a rating, "Submit" (live once a star is chosen) and "Not now". Behind
 // the card the game is dimmed, and a tap there dismisses the sheet too. It lives on a canvas of
 // its own above every other layer (the stand-in adverts included), kept across scene loads,
-// and takes every touch while it is up.
+// and takes every touch while it is up; the back key dismisses it.
 //
 // The sheet only draws and reports the answer; the stand-in store decides what it means. The
 // driver reads it with {"cmd":"state","name":"StoreReview"}: the card, the star, "Submit" and
@@ -50,6 +50,7 @@ class StandInReviewSheet : public engine::BehaviourOf<StandInReviewSheet> {
   void Submit();
   void Dismiss();
 
+  void Update() override;
   void OnDestroy() override;
   void Inspect(engine::Fields& f) const override;
   void Describe(nlohmann::json& out) const;

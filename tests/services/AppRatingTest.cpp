@@ -43,6 +43,9 @@ class AppRatingTest : public AdsTest {
       TapRect(sheet["submit"]);
     } else if (how == "not now") {
       TapRect(sheet["notNow"]);
+    } else if (how == "back key") {
+      engine::Input::QueueKey("Escape");
+      Frames(1);
     } else {
       // Above the card, on the dimmed game.
       const nlohmann::json card = sheet["card"];
@@ -81,7 +84,7 @@ TEST_F(AppRatingTest, APreparationEndingWithAnErrorCodeShowsAndWritesNothingAndI
 }
 
 TEST_F(AppRatingTest, ALaunchTheSheetEndsSpendsTheRequestAndTheNextPromptPreparesAnother) {
-  for (const std::string how : {"submit", "not now", "outside"}) {
+  for (const std::string how : {"submit", "not now", "outside", "back key"}) {
     SCOPED_TRACE(how);
     engine::ProcessState::ResetAll();
     vorne::VorneAppRating* rating = Rating();
