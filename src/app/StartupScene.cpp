@@ -38,6 +38,13 @@ RectTransform* Element(const std::string& name, GameObject* parent, Vector2 anch
   return rt;
 }
 
+// A full-screen advert silences the music until it closes, as a phone would.
+void MuteMusicUnderFullScreenAds() {
+  vorne::VorneSdk::OnFullScreenAd.AddListener([](bool shown) {
+    if (kavo::MusicManager::instance && kavo::MusicManager::instance->AS) kavo::MusicManager::instance->AS->SetMute(shown);
+  });
+}
+
 }  // namespace
 
 void Init::Start() {
@@ -47,10 +54,7 @@ void Init::Start() {
   vorne::VorneSdk::OnInitialized.AddListener([self] {
     if (self) self->OnInitialized();
   });
-  // A full-screen advert silences the music until it closes, as a phone would.
-  vorne::VorneSdk::OnFullScreenAd.AddListener([](bool shown) {
-    if (kavo::MusicManager::instance && kavo::MusicManager::instance->AS) kavo::MusicManager::instance->AS->SetMute(shown);
-  });
+  MuteMusicUnderFullScreenAds();
   StartCoroutine(TimeOut());
 }
 
@@ -131,6 +135,27 @@ void Analytics::Inspect(Fields& f) const {
   f.Add("remoteConfigJSON", remoteConfigJSON);
 }
 
+vorne::VorneSdk* BuildServiceHub() {
+  // The hub and the parts the hub finds in the scene; they live on with the hub.
+  GameObject* hubObj = GameObject::Create("VorneSdk");
+  auto* hub = hubObj->AddComponent<vorne::VorneSdk>();
+  hub->vorneSdkData = vorne::VorneSdkData::LoadAsset("config/vorne_sdk_data.json");
+  hub->vorneSdkRemoteConfigDefault = vorne::VorneSdkRemoteConfigDefault::LoadTablesAsset("config/remote_config_defaults.json");
+  GameObject::Create("VorneFirebaseRemoteConfig", hubObj)->AddComponent<vorne::VorneFirebaseRemoteConfig>();
+  GameObject::Create("VorneCrashlytics", hubObj)->AddComponent<vorne::VorneCrashlytics>();
+  hub->_vorneDebuggerManager = vorne::VorneDebuggerManager::Create();
+
+  GameObject::Create("Analytics")->AddComponent<Analytics>();
+  return hub;
+}
+
+void StartServices::Start() {
+  Application::targetFrameRate = 60;
+  vorne::VorneSdk::Initialize();
+  MuteMusicUnderFullScreenAds();
+  GameObject::Destroy(gameObject());
+}
+
 void BuildStartupScene() {
   GameObject* camObj = GameObject::Create("Main Camera");
   auto* cam = camObj->AddComponent<Camera>();
@@ -174,16 +199,7 @@ void BuildStartupScene() {
     dots.push_back(img);
   }
 
-  // The hub and the parts the hub finds in the scene; they live on with the hub.
-  GameObject* hubObj = GameObject::Create("VorneSdk");
-  auto* hub = hubObj->AddComponent<vorne::VorneSdk>();
-  hub->vorneSdkData = vorne::VorneSdkData::LoadAsset("config/vorne_sdk_data.json");
-  hub->vorneSdkRemoteConfigDefault = vorne::VorneSdkRemoteConfigDefault::LoadTablesAsset("config/remote_config_defaults.json");
-  GameObject::Create("VorneFirebaseRemoteConfig", hubObj)->AddComponent<vorne::VorneFirebaseRemoteConfig>();
-  GameObject::Create("VorneCrashlytics", hubObj)->AddComponent<vorne::VorneCrashlytics>();
-  hub->_vorneDebuggerManager = vorne::VorneDebuggerManager::Create();
-
-  GameObject::Create("Analytics")->AddComponent<Analytics>();
+  vorne::VorneSdk* hub = BuildServiceHub();
 
   auto* init = GameObject::Create("Init")->AddComponent<Init>();
   init->timeoutSeconds = hub->vorneSdkData.STARTUP_TIMEOUT_SECONDS;

@@ -19,6 +19,10 @@
 #include "engine/ui/Image.h"
 #include "platform/Messages.h"
 
+namespace vorne {
+class VorneSdk;
+}
+
 namespace app {
 
 // The scene that comes after start-up.
@@ -64,6 +68,18 @@ class Analytics : public engine::BehaviourOf<Analytics>, public platform::Messag
   static void ResetStatics() { instance = nullptr; }
   static inline const bool registered_ = engine::ProcessState::Register("Analytics", &ResetStatics);
 };
+
+// Starts the hub on its first frame, for a scene opened first that needs the services but has
+// no splash to wait on them (the ad test scene); it then removes itself.
+class StartServices : public engine::BehaviourOf<StartServices> {
+ public:
+  static constexpr const char* kTypeName = "StartServices";
+  void Start() override;
+};
+
+// The hub with its remote-configuration and crash-reporting parts, and the "CirroManager"
+// object, as the start-up scene holds them.
+vorne::VorneSdk* BuildServiceHub();
 
 void BuildStartupScene();
 

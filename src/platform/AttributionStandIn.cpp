@@ -58,27 +58,6 @@ void AttributionStandIn::TrackAdRevenue(const AttributionAdRevenue& r) {
                          {"callback_parameters", params}});
 }
 
-void StoreStandIn::RequestReviewFlow(Continuation<bool> then) {
-  ServiceEvents::Record("store", "RequestReviewFlow");
-  MainThread::Later(k_.delay, [this, then] {
-    TaskResult<bool> r;
-    if (k_.reviewFlowFails) {
-      r.status = TaskStatus::Faulted;
-      r.exception = "Review flow could not be prepared";
-    } else {
-      r.result = true;
-    }
-    if (then) then(r);
-  });
-}
-
-void StoreStandIn::LaunchReviewFlow(Continuation<Unit> then) {
-  ServiceEvents::Record("store", "LaunchReviewFlow");
-  MainThread::Later(k_.delay, [then] {
-    if (then) then(TaskResult<Unit>{});
-  });
-}
-
 void StoreStandIn::GetAppUpdateInfo(Continuation<AppUpdateInfo> then) {
   ServiceEvents::Record("store", "GetAppUpdateInfo");
   MainThread::Later(k_.delay, [this, then] {

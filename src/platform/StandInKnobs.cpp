@@ -98,6 +98,11 @@ class Reader {
     else if (s == "never") out = FetchOutcome::Never;
     else Note(name, "\"success\", \"failure\", \"pending\" or \"never\"");
   }
+  void Read(const char* name, ReviewErrorCode& out) const {
+    const json* v = Find(name);
+    if (!v) return;
+    if (!v->is_string() || !ReviewErrorCodeFromName(v->get<std::string>(), out)) Note(name, "a review error code name (\"NoError\", \"PlayStoreNotFound\", ...)");
+  }
   void Read(const char* name, std::map<std::string, std::string>& out) const {
     const json* v = Find(name);
     if (!v) return;
@@ -221,7 +226,12 @@ StandInKnobs StandInKnobs::FromJson(const std::string& text, std::string& proble
   s.Read("available_version_code", k.store.availableVersionCode);
   s.Read("client_version_staleness_days", k.store.clientVersionStalenessDays);
   s.Read("update_error", k.store.updateError);
-  s.Read("review_flow_fails", k.store.reviewFlowFails);
+  s.Read("review_delay", k.store.reviewDelay);
+  s.Read("review_request_error", k.store.reviewRequestError);
+  s.Read("review_launch_error", k.store.reviewLaunchError);
+  s.Read("review_result_raises", k.store.reviewResultRaises);
+  s.Read("review_shows_sheet", k.store.reviewShowsSheet);
+  s.Read("review_app_name", k.store.reviewAppName);
 
   const Reader l = root.Child("legacy_prefs");
   l.Read("file", k.legacyPrefs.file);

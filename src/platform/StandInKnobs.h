@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/StoreSdk.h"
+
 namespace platform {
 
 enum class Outcome { Success, Failure, Never };  // how an outside call ends
@@ -91,7 +93,16 @@ struct StandInKnobs {
     int availableVersionCode = 0;
     std::optional<int> clientVersionStalenessDays;
     std::string updateError;  // not empty: the request fails with this error name
-    bool reviewFlowFails = false;
+    // The review half: seconds until a review request answers, the error code name the
+    // request or the launch ends with ("" for none), whether taking a request's result throws,
+    // and whether a launch shows the rating sheet (false: it ends at once, as a store that
+    // has shown its sheet often enough does), under what app name.
+    float reviewDelay = 0;
+    ReviewErrorCode reviewRequestError = ReviewErrorCode::NoError;
+    ReviewErrorCode reviewLaunchError = ReviewErrorCode::NoError;
+    bool reviewResultRaises = false;
+    bool reviewShowsSheet = true;
+    std::string reviewAppName;  // "" shows the application's identifier
   } store;
 
   struct LegacyPrefs {

@@ -17,6 +17,7 @@
 #include "platform/MediationSdk.h"
 #include "platform/StandInAdLayer.h"
 #include "platform/StandInKnobs.h"
+#include "platform/StandInReviewSheet.h"
 #include "platform/StoreSdk.h"
 
 namespace platform {
@@ -160,16 +161,28 @@ class AttributionStandIn final : public IAttributionSdk {
   bool started_ = false;
 };
 
+// The store's review half hands out numbered requests, each good for one launch, and shows a
+// StandInReviewSheet for a launch; the player's answer goes to the call record only.
 class StoreStandIn final : public IStoreReview, public IStoreUpdate {
  public:
   explicit StoreStandIn(StandInKnobs::Store knobs) : k_(knobs) {}
-  void RequestReviewFlow(Continuation<bool> then) override;
-  void LaunchReviewFlow(Continuation<Unit> then) override;
+  std::shared_ptr<ReviewOperation<ReviewRequest>> RequestReviewFlow() override;
+  std::shared_ptr<ReviewOperation<Unit>> LaunchReviewFlow(const ReviewRequest& request) override;
   void GetAppUpdateInfo(Continuation<AppUpdateInfo> then) override;
   void StartUpdate(bool immediate, Continuation<Unit> then) override;
 
+  // The rating sheet is up (tests and the driver).
+  bool ReviewSheetShowing() const;
+
  private:
+  StandInReviewSheet& Sheet();
+  void EndLaunch(const std::shared_ptr<ReviewOperation<Unit>>& op, ReviewErrorCode error);
+
   StandInKnobs::Store k_;
+  int requests_ = 0;             // requests handed out so far
+  std::set<int> unlaunched_;     // handed out and not launched yet
+  std::shared_ptr<ReviewOperation<Unit>> launch_;  // the launch whose sheet is up
+  engine::Ref<StandInReviewSheet> sheet_;
 };
 
 // Reads an Android shared-preferences XML file (<map> of string, int, long, float and
