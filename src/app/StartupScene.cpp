@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/ui/Authoring.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Effects.h"
 #include "engine/ui/Image.h"
@@ -26,17 +27,10 @@ using namespace engine;
 
 namespace {
 
+using engine::ui::Element;
+
 constexpr int kDots = 8;
 constexpr float kSpinSeconds = 0.9f;  // one turn of the indicator
-
-RectTransform* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-  GameObject* g = GameObject::Create(name, parent, true);
-  auto* rt = g->rectTransform();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return rt;
-}
 
 // A full-screen advert silences the music until it closes, as a phone would.
 void MuteMusicUnderFullScreenAds() {

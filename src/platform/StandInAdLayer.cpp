@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/ui/Authoring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,6 +17,10 @@
 
 namespace platform {
 namespace {
+
+using engine::ui::Element;
+using engine::ui::Paint;
+using engine::ui::Stretch;
 
 using engine::Color;
 using engine::GameObject;
@@ -31,29 +36,6 @@ constexpr Color kBadgeText = Color::Hex(0x1a1a1a);
 constexpr Color kMuted = Color::Hex(0xb8bfd6);
 constexpr Color kAccent = Color::Hex(0xffd21f);
 constexpr float kCloseSize = 44;
-
-RectTransform* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-  GameObject* g = GameObject::Create(name, parent, true);
-  auto* rt = g->rectTransform();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return rt;
-}
-
-RectTransform* Stretch(const std::string& name, GameObject* parent) {
-  RectTransform* rt = Element(name, parent, {0, 0}, {}, {});
-  rt->anchorMax = {1, 1};
-  return rt;
-}
-
-Image* Paint(GameObject* g, Color color, const std::string& sprite = "", bool catchesTouches = false) {
-  auto* img = g->AddComponent<Image>();
-  img->color = color;
-  img->sprite = sprite;
-  img->raycastTarget = catchesTouches;
-  return img;
-}
 
 Text* Label(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size, const std::string& text,
             const char* font, int fontSize, Color color, TextAnchor alignment = TextAnchor::MiddleCenter) {

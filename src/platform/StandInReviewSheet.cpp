@@ -9,6 +9,7 @@
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/Utf8.h"
+#include "engine/ui/Authoring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,6 +17,9 @@
 
 namespace platform {
 namespace {
+
+using engine::ui::Element;
+using engine::ui::Paint;
 
 using engine::Color;
 using engine::GameObject;
@@ -34,23 +38,6 @@ constexpr float kContentHeight = 262;  // the card above the bottom inset, canva
 constexpr float kStarSize = 44, kStarPitch = 56;
 constexpr float kCardWidth = 400;         // the canvas's width
 constexpr float kPhoneShape = 16.f / 9;  // height over width of the shape the card is authored for
-
-RectTransform* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-  GameObject* g = GameObject::Create(name, parent, true);
-  auto* rt = g->rectTransform();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return rt;
-}
-
-Image* Paint(GameObject* g, Color color, const std::string& sprite = "", bool catchesTouches = false) {
-  auto* img = g->AddComponent<Image>();
-  img->color = color;
-  img->sprite = sprite;
-  img->raycastTarget = catchesTouches;
-  return img;
-}
 
 Text* Label(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size, const std::string& text,
             int fontSize, Color color, TextAnchor alignment = TextAnchor::MiddleLeft) {

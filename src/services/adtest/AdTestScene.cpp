@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/ui/Authoring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -17,6 +18,9 @@
 
 namespace vorne {
 namespace {
+
+using engine::ui::Element;
+using engine::ui::Stretch;
 
 using engine::Button;
 using engine::Color;
@@ -33,21 +37,6 @@ constexpr float kColumn = 1000;                  // the width of the cards, refe
 constexpr Vector2 kButton{450, 110};
 constexpr float kLeft = -245, kRight = 245;      // the two columns of buttons in a card
 constexpr float kPagesTop = 350;                 // below the header and the page buttons
-
-RectTransform* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-  GameObject* g = GameObject::Create(name, parent, true);
-  auto* rt = g->rectTransform();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return rt;
-}
-
-RectTransform* Stretch(const std::string& name, GameObject* parent) {
-  RectTransform* rt = Element(name, parent, {0, 0}, {}, {});
-  rt->anchorMax = {1, 1};
-  return rt;
-}
 
 Image* Paint(GameObject* g, const std::string& sprite, bool catchesTouches = false) {
   auto* img = g->AddComponent<Image>();

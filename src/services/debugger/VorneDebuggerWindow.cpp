@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Authoring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -21,6 +22,10 @@
 namespace vorne {
 namespace {
 
+using engine::ui::Element;
+using engine::ui::Paint;
+using engine::ui::Stretch;
+
 namespace st = debugger_style;
 using engine::Color;
 using engine::GameObject;
@@ -34,32 +39,6 @@ constexpr float kHeaderHeight = 180;
 constexpr float kButtonsHeight = 200;
 constexpr float kCloseSize = 128;
 constexpr Vector2 kPillSize{470, 137};  // the pill art's own shape, 240 x 70
-
-RectTransform* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-  GameObject* g = GameObject::Create(name, parent, true);
-  RectTransform* rt = g->rectTransform();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return rt;
-}
-
-// Stretched over the parent, its edges moved in by the offsets (left, bottom) and (right, top).
-RectTransform* Stretch(const std::string& name, GameObject* parent, Vector2 offsetMin = {}, Vector2 offsetMax = {}) {
-  RectTransform* rt = Element(name, parent, {0, 0}, {}, {});
-  rt->anchorMax = {1, 1};
-  rt->sizeDelta = {-offsetMin.x - offsetMax.x, -offsetMin.y - offsetMax.y};
-  rt->anchoredPosition = {(offsetMin.x - offsetMax.x) / 2, (offsetMin.y - offsetMax.y) / 2};
-  return rt;
-}
-
-Image* Paint(GameObject* g, Color color, const std::string& sprite = "", bool catchesTouches = false) {
-  auto* img = g->AddComponent<Image>();
-  img->color = color;
-  img->sprite = sprite;
-  img->raycastTarget = catchesTouches;
-  return img;
-}
 
 Text* Label(GameObject* g, const std::string& text, const char* font, int size, Color color, TextAnchor alignment) {
   auto* t = g->AddComponent<Text>();

@@ -8,6 +8,7 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ui/Authoring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,6 +20,9 @@
 
 namespace vorne {
 namespace {
+
+using engine::ui::Centred;
+using engine::ui::Stretch;
 
 using engine::Color;
 using engine::GameObject;
@@ -34,22 +38,6 @@ constexpr Color kMessage = Color::Hex(0xeeecff);
 constexpr Color kLaterText = Color::Hex(0x3b3680);
 constexpr Color kTextShadow{0.04f, 0.02f, 0.2f, 0.5f};
 constexpr Color kStoreShadow{0.05f, 0.3f, 0.1f, 0.6f};
-
-RectTransform* Centred(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
-  GameObject* g = GameObject::Create(name, parent, true);
-  RectTransform* rt = g->rectTransform();
-  rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return rt;
-}
-
-RectTransform* Stretch(const std::string& name, GameObject* parent) {
-  RectTransform* rt = Centred(name, parent, {}, {});
-  rt->anchorMin = {0, 0};
-  rt->anchorMax = {1, 1};
-  return rt;
-}
 
 Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const char* font, int fontSize,
             Color color, bool wrap, Color shadow) {
