@@ -78,6 +78,37 @@ TEST(Knobs, MissingMembersKeepDefaultsAndWrongKindsAreNamed) {
   EXPECT_EQ(problems, "not a JSON object");
 }
 
+// A number the knob cannot hold is named and the default kept, never wrapped round or made
+// infinite; a format is found by its whole name.
+TEST(Knobs, NumbersOutOfRangeAreNamedAndKeepTheirDefaults) {
+  const struct {
+    const char* json;
+    const char* problem;
+  } cases[] = {
+      {R"({"store":{"available_version_code":4294967296}})", "store.available_version_code should be a whole number"},
+      {R"({"store":{"available_version_code":-2147483649}})", "store.available_version_code should be a whole number"},
+      {R"({"mediation":{"formats":{"banner":{"load_failures":3000000000}}}})",
+       "mediation.formats.banner.load_failures should be a whole number"},
+      {R"({"clock":{"utc_start_ms":18446744073709551615}})", "clock.utc_start_ms should be a whole number or null"},
+      {R"({"store":{"delay":1e300}})", "store.delay should be a number"},
+  };
+  for (const auto& c : cases) {
+    std::string problems;
+    const auto k = platform::StandInKnobs::FromJson(c.json, problems);
+    EXPECT_EQ(problems, c.problem) << c.json;
+    EXPECT_EQ(k.store.availableVersionCode, 0) << c.json;
+    EXPECT_EQ(k.store.delay, 0.f) << c.json;
+    EXPECT_FALSE(k.clockStartUtcMs) << c.json;
+    EXPECT_EQ(k.mediation.For("banner").loadFailures, 0) << c.json;
+  }
+  std::string problems;
+  const auto k = platform::StandInKnobs::FromJson(
+      R"({"mediation":{"formats":{"banner":{"countdown":1},"banner\u0000x":{"countdown":2}}}})", problems);
+  EXPECT_EQ(problems, "");
+  EXPECT_EQ(k.mediation.For("banner").countdown, 1.f);
+  EXPECT_EQ(k.mediation.For(std::string("banner\0x", 8)).countdown, 2.f);
+}
+
 TEST(Knobs, TheShippedFileReadsCleanly) {
   engine::LogCapture log;
   const auto k = platform::StandInKnobs::Load(std::string(KAVO_ASSET_DIR) + "/config/services.json");
