@@ -256,6 +256,10 @@ INSTANTIATE_TEST_SUITE_P(
         PrefsCase{"Empty", "<map />", {"SharedPreferenceMigrationComplete()"}, false},
         PrefsCase{"EscapedText", "<map><string name=\"s\">a &amp; b</string></map>",
                   {"OnSharedPrefString(s:a & b)", "SharedPreferenceMigrationComplete()"}, false},
+        PrefsCase{"ColonsThatTheConverterWouldMisreadAreSkipped",
+                  "<map><boolean name=\"x:1\" value=\"false\"/><string name=\"first_open_day:2\">20220415</string>"
+                  "<int name=\"session\" value=\"1:2\"/><string name=\"url\">https://a.b</string></map>",
+                  {"OnSharedPrefString(url:https://a.b)", "SharedPreferenceMigrationComplete()"}, false},
         PrefsCase{"Truncated", "<map><int name=\"session\" value=\"7\"", {"SharedPreferenceMigrationComplete()"}, true},
         PrefsCase{"WrongRoot", "<prefs><int name=\"session\" value=\"7\"/></prefs>", {"SharedPreferenceMigrationComplete()"}, true},
         PrefsCase{"NotXml", "session=7", {"SharedPreferenceMigrationComplete()"}, true}),
