@@ -329,6 +329,29 @@ TEST_F(StandInTest, ACrashRecordLeftBehindIsReadOnceAndParsed) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// The last log lines are the game's own words: one that looks like a marker of the record is
+// still a log line, and the log runs to the record's last "end".
+TEST(CrashRecords, LogLinesThatLookLikeMarkersStayLogLines) {
+  const struct {
+    const char* text;
+    const char* reason;
+    std::vector<std::string> backtrace, log;
+  } cases[] = {
+      {"reason: r\nbacktrace:\n./k(+0x1) [0x1]\nlog:\nreason: shown\nbacktrace:\nlog:\nend\nlast\nend\n", "r",
+       {"./k(+0x1) [0x1]"}, {"reason: shown", "backtrace:", "log:", "end", "last"}},
+      {"reason: r\nbacktrace:\nlog:\na\nend\nleft after the record\n", "r", {}, {"a"}},
+      {"reason: cut\nbacktrace:\nlog:\nhalf a li", "cut", {}, {"half a li"}},
+      {"reason: first\nreason: second\nbacktrace:\nreason: not a frame(+0x2) [0x2]\nend\nlog:\nx\n", "second",
+       {"reason: not a frame(+0x2) [0x2]"}, {}},
+  };
+  for (const auto& c : cases) {
+    const platform::CrashRecord r = platform::CrashRecorder::Parse(c.text);
+    EXPECT_EQ(r.reason, c.reason) << c.text;
+    EXPECT_EQ(r.backtrace, c.backtrace) << c.text;
+    EXPECT_EQ(r.log, c.log) << c.text;
+  }
+}
+
 TEST_F(StandInTest, TheCrashSwitchSendsTheLeftRecord) {
   std::ofstream(dir_ + "/crash_record.txt") << "reason: uncaught exception: boom\nbacktrace:\nlog:\nend\n";
   Sdk::Analytics().SetReportUncaughtExceptionsAsFatal(true);
