@@ -139,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const StandInKnobs k = StandInKnobs::FromJson(text, problems);
   json written = Write(k);
 
-  const json file = json::parse(text, nullptr, false);
-  if (file.is_discarded() || !file.is_object()) {
+  const json file = engine::ParseJson(text).value_or(json());
+  if (!file.is_object()) {
     fuzz::Check(problems == "not a JSON object", "a file that is no object is reported as such");
     fuzz::Check(written == Write(StandInKnobs{}), "a file that is no object gives the defaults");
   } else {

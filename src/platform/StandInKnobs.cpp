@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/Log.h"
 #include "engine/JsonLimits.h"
+#include "engine/Log.h"
 
 namespace platform {
 namespace {
@@ -161,12 +161,14 @@ AdFormatKnobs StandInKnobs::Mediation::For(const std::string& format) const {
 
 StandInKnobs StandInKnobs::FromJson(const std::string& text, std::string& problems) {
   StandInKnobs k;
-  const json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  // Within the limits: a remote value is kept as its JSON text, and writing a deep one would
+  // run off the stack.
+  const std::optional<json> doc = engine::ParseJson(text);
+  if (!doc || !doc->is_object()) {
     problems = "not a JSON object";
     return k;
   }
-  const Reader root(doc, "", problems);
+  const Reader root(*doc, "", problems);
   root.Child("clock").Read("utc_start_ms", k.clockStartUtcMs);
 
   const Reader m = root.Child("mediation");

@@ -79,7 +79,7 @@ TEST(Knobs, MissingMembersKeepDefaultsAndWrongKindsAreNamed) {
 }
 
 // A number the knob cannot hold is named and the default kept, never wrapped round or made
-// infinite; a format is found by its whole name.
+// infinite; a file nested deeper than the limit is refused; a format is found by its whole name.
 TEST(Knobs, NumbersOutOfRangeAreNamedAndKeepTheirDefaults) {
   const struct {
     const char* json;
@@ -102,6 +102,10 @@ TEST(Knobs, NumbersOutOfRangeAreNamedAndKeepTheirDefaults) {
     EXPECT_EQ(k.mediation.For("banner").loadFailures, 0) << c.json;
   }
   std::string problems;
+  const std::string deep(100000, '[');
+  platform::StandInKnobs::FromJson(R"({"remote_config":{"values":{"k":)" + deep + std::string(100000, ']') + "}}}", problems);
+  EXPECT_EQ(problems, "not a JSON object");
+  problems.clear();
   const auto k = platform::StandInKnobs::FromJson(
       R"({"mediation":{"formats":{"banner":{"countdown":1},"banner\u0000x":{"countdown":2}}}})", problems);
   EXPECT_EQ(problems, "");
