@@ -251,7 +251,9 @@ T DataManagerImpl::GetDataOfType(const std::string& key) const {
     constexpr double low = static_cast<double>(std::numeric_limits<T>::min());  // a power of two, exact
     const bool fits = j.is_number_integer() ? engine::HoldsWhole<T>(j)
                       : !j.is_number() || (j.get<double>() >= low && j.get<double>() < -low);
-    if (!fits) throw DataManagerError("Value was either too large or too small for an Int32.");
+    if (!fits)
+      throw DataManagerError(sizeof(T) > 4 ? "Value was either too large or too small for an Int64."
+                                           : "Value was either too large or too small for an Int32.");
   }
   return j.get<T>();
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/Assets.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace vorne {
@@ -99,8 +100,7 @@ const std::map<std::string, Setter>& Setters() {
       {"STORE_PAGE_URL", Text(&D::STORE_PAGE_URL)},
       {"ADJUST_ENVIRONMENT",
        [](D& d, const json& v) {
-         // Compared as JSON, so that a large number cannot wrap round to 0 or 1.
-         if (!v.is_number_integer() || (v != 0 && v != 1)) return false;
+         if (!engine::HoldsWhole<int>(v) || (v.get<int>() != 0 && v.get<int>() != 1)) return false;
          d.ADJUST_ENVIRONMENT = v.get<int>();
          return true;
        }},
