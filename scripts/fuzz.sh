@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (the fuzz preset: clang, ASan and UBSan) and runs each for a
-# given time on its seed corpus in fuzz/corpus/<target>/, growing a working corpus in
+# given time on its seed corpus in fuzz/corpus/<target>/ (with fuzz/<target>.dict as its
+# dictionary when there is one, fuzz/json.dict otherwise), growing a working corpus in
 # build/fuzz/corpus/<target>/ (the seeds in the tree stay as they are). A crash or a broken
 # property stops with the failing input saved in build/fuzz/artifacts/.
 #
@@ -32,10 +33,13 @@ for t in "${targets[@]}"; do
   work=build/fuzz/corpus/$t
   mkdir -p "$work"
   log=build/fuzz/$t.log
+  # Tokens of the target's own format when it has them, else those of the JSON texts.
+  dict=fuzz/$t.dict
+  [ -f "$dict" ] || dict=fuzz/json.dict
   set +e
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$bin" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
-    -dict=fuzz/json.dict -artifact_prefix="build/fuzz/artifacts/$t-" "$work" "fuzz/corpus/$t" >"$log" 2>&1
+    -dict="$dict" -artifact_prefix="build/fuzz/artifacts/$t-" "$work" "fuzz/corpus/$t" >"$log" 2>&1
   rc=$?
   set -e
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

@@ -5,12 +5,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -97,6 +99,9 @@ void OnTerminate() {
   } else {
     what = "std::terminate without an exception";
   }
+  // The reason is one line of the record.
+  std::replace(what.begin(), what.end(), '\n', ' ');
+  std::replace(what.begin(), what.end(), '\r', ' ');
   WriteRecord("uncaught exception: ", what.c_str());
   signal(SIGABRT, SIG_DFL);
   std::abort();
@@ -145,23 +150,27 @@ CrashRecord CrashRecorder::Parse(const std::string& text) {
   CrashRecord r;
   std::istringstream in(text);
   std::string line;
-  enum { None, Trace, Log } part = None;
+  // Log lines are the game's own words and may look like any marker: once the log part has
+  // begun, every line is a log line, and the log runs up to the last "end" (the recorder's
+  // final line; a record cut short keeps all it has).
+  enum { Head, Trace, Log } part = Head;
   while (std::getline(in, line)) {
-    if (line.rfind("reason: ", 0) == 0) {
-      r.reason = line.substr(8);
-      part = None;
-    } else if (line == "backtrace:") {
-      part = Trace;
+    if (part == Log) {
+      r.log.push_back(line);
     } else if (line == "log:") {
       part = Log;
     } else if (line == "end") {
       break;
     } else if (part == Trace) {
       r.backtrace.push_back(line);
-    } else if (part == Log) {
-      r.log.push_back(line);
+    } else if (line.rfind("reason: ", 0) == 0) {
+      r.reason = line.substr(8);
+    } else if (line == "backtrace:") {
+      part = Trace;
     }
   }
+  const auto end = std::find(r.log.rbegin(), r.log.rend(), "end");
+  if (end != r.log.rend()) r.log.erase(std::prev(end.base()), r.log.end());
   return r;
 }
 

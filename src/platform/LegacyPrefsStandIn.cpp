@@ -61,6 +61,13 @@ std::vector<LegacyPrefsStandIn::Message> LegacyPrefsStandIn::MessagesFor(const s
       const std::string kind = reinterpret_cast<const char*>(n->name);
       const std::string key = Attr(n, "name");
       if (key.empty()) continue;
+      // The converter splits "key:value" at the colons: a colon in a key, or in a number,
+      // would carry the entry to a wrong key or value.
+      const bool number = kind == "int" || kind == "long" || kind == "float";
+      if (key.find(':') != std::string::npos || (number && Attr(n, "value").find(':') != std::string::npos)) {
+        engine::Debug::LogWarning("Shared preferences reader: entry \"" + key + "\" has a colon in its key or number; skipped");
+        continue;
+      }
       if (kind == "string") out.push_back({"OnSharedPrefString", key + ":" + Content(n)});
       else if (!Has(n, "value")) continue;
       else if (kind == "int") out.push_back({"OnSharedPrefInt", key + ":" + Attr(n, "value")});

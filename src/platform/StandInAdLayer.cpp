@@ -31,7 +31,6 @@ using engine::TextAnchor;
 using engine::Vector2;
 
 constexpr Color kBackdrop = Color::Hex(0x14161f);
-constexpr Color kBadge = Color::Hex(0xffd21f);
 constexpr Color kBadgeText = Color::Hex(0x1a1a1a);
 constexpr Color kMuted = Color::Hex(0xb8bfd6);
 constexpr Color kAccent = Color::Hex(0xffd21f);

@@ -1,9 +1,11 @@
 #include "platform/StandInKnobs.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace platform {
@@ -17,12 +19,13 @@ class Reader {
   Reader(const json& object, std::string path, std::string& problems)
       : o_(object), path_(std::move(path)), problems_(problems) {}
 
-  Reader Child(const char* name) const {
+  // By std::string, so that a format named with a NUL inside is looked up whole.
+  Reader Child(const std::string& name) const {
     static const json empty = json::object();
     if (!o_.contains(name)) return Reader(empty, path_ + name + ".", problems_);
     const json& v = o_.at(name);
     if (!v.is_object()) {
-      Note(name, "an object");
+      Note(name.c_str(), "an object");
       return Reader(empty, path_ + name + ".", problems_);
     }
     return Reader(v, path_ + name + ".", problems_);
@@ -43,13 +46,13 @@ class Reader {
   }
   void Read(const char* name, float& out) const {
     if (const json* v = Find(name)) {
-      if (v->is_number()) out = v->get<float>();
+      if (v->is_number() && std::isfinite(v->get<float>())) out = v->get<float>();
       else Note(name, "a number");
     }
   }
   void Read(const char* name, int& out) const {
     if (const json* v = Find(name)) {
-      if (v->is_number_integer()) out = v->get<int>();
+      if (engine::HoldsWhole<int>(*v)) out = v->get<int>();
       else Note(name, "a whole number");
     }
   }
@@ -75,7 +78,7 @@ class Reader {
   void Read(const char* name, std::optional<std::int64_t>& out) const {
     if (const json* v = Find(name)) {
       if (v->is_null()) out.reset();
-      else if (v->is_number_integer()) out = v->get<std::int64_t>();
+      else if (engine::HoldsWhole<std::int64_t>(*v)) out = v->get<std::int64_t>();
       else Note(name, "a whole number or null");
     }
   }
@@ -117,7 +120,7 @@ class Reader {
     if (!v) return;
     if (!v->is_object()) return Note(name, "an object of formats");
     for (const auto& [format, body] : v->items()) {
-      Reader r = Child(name).Child(format.c_str());
+      Reader r = Child(name).Child(format);
       AdFormatKnobs k = AdFormatKnobs::DefaultsFor(format);
       r.ReadShare("fill", k.fill);
       r.Read("load_delay", k.loadDelay);
@@ -172,12 +175,14 @@ AdFormatKnobs StandInKnobs::Mediation::For(const std::string& format) const {
 
 StandInKnobs StandInKnobs::FromJson(const std::string& text, std::string& problems) {
   StandInKnobs k;
-  const json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  // Within the limits: a remote value is kept as its JSON text, and writing a deep one would
+  // run off the stack.
+  const std::optional<json> doc = engine::ParseJson(text);
+  if (!doc || !doc->is_object()) {
     problems = "not a JSON object";
     return k;
   }
-  const Reader root(doc, "", problems);
+  const Reader root(*doc, "", problems);
   root.Child("clock").Read("utc_start_ms", k.clockStartUtcMs);
 
   const Reader m = root.Child("mediation");

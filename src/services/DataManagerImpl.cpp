@@ -7,8 +7,10 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/Application.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "services/Invariant.h"
 
@@ -39,7 +41,8 @@ ordered ToJson(const DataValue& v) {
 
 std::optional<DataValue> FromJson(const ordered& j) {
   if (j.is_boolean()) return DataValue{j.get<bool>()};
-  if (j.is_number_integer()) return DataValue{j.get<std::int64_t>()};
+  // An integer beyond 64 bits is kept as the real nearest to it, not wrapped round.
+  if (engine::HoldsWhole<std::int64_t>(j)) return DataValue{j.get<std::int64_t>()};
   if (j.is_number()) return DataValue{j.get<double>()};
   if (j.is_string()) return DataValue{j.get<std::string>()};
   return std::nullopt;
@@ -137,7 +140,9 @@ std::string DataManagerImpl::FilePath() const { return FolderPath() + "/" + _fil
 std::string DataManagerImpl::DumpJson() const {
   ordered doc = ordered::object();
   for (const std::string& key : order_) doc[key] = ToJson(_datas.at(key));
-  return doc.dump();
+  // A caller's text that is not UTF-8 is written with its bad bytes replaced, not thrown at
+  // the caller of a setter.
+  return doc.dump(-1, ' ', false, ordered::error_handler_t::replace);
 }
 
 bool DataManagerImpl::SaveData() {
@@ -241,6 +246,15 @@ void DataManagerImpl::SetString(const std::string& key, const std::string& value
 template <class T>
 T DataManagerImpl::GetDataOfType(const std::string& key) const {
   const nlohmann::json j = nlohmann::json::parse(DataToJson(GetData(key)));
+  // The JSON reader's cast would wrap a number round, or be undefined for a large real.
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    constexpr double low = static_cast<double>(std::numeric_limits<T>::min());  // a power of two, exact
+    const bool fits = j.is_number_integer() ? engine::HoldsWhole<T>(j)
+                      : !j.is_number() || (j.get<double>() >= low && j.get<double>() < -low);
+    if (!fits)
+      throw DataManagerError(sizeof(T) > 4 ? "Value was either too large or too small for an Int64."
+                                           : "Value was either too large or too small for an Int32.");
+  }
   return j.get<T>();
 }
 

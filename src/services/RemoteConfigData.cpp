@@ -1,8 +1,10 @@
 #include "services/RemoteConfigData.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/Assets.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "services/Invariant.h"
 
@@ -69,7 +71,14 @@ std::optional<std::vector<VorneSdkRemoteConfigDefault>> VorneSdkRemoteConfigDefa
       return std::nullopt;
     }
     VorneSdkRemoteConfigDefault table;
-    table.name = t.value("name", "");
+    // value() would throw on a name that is no text.
+    if (t.contains("name")) {
+      if (!t["name"].is_string()) {
+        problem = "a table's name is not a text";
+        return std::nullopt;
+      }
+      table.name = t["name"].get<std::string>();
+    }
     RemoteConfigDataList& l = table._configData;
     const bool ok =
         ReadList(t, "bool", l.BoolParameters,
@@ -80,7 +89,8 @@ std::optional<std::vector<VorneSdkRemoteConfigDefault>> VorneSdkRemoteConfigDefa
                  }, problem) &&
         ReadList(t, "float", l.FloatParameters,
                  [](const nlohmann::json& e, RemoteConfigFloatParameter& p) {
-                   if (!e["value"].is_number()) return false;
+                   if (!e["value"].is_number() || !std::isfinite(e["value"].get<float>())) return false;
+                   if (e.contains("from_remote_string") && !e["from_remote_string"].is_boolean()) return false;
                    p.Value = e["value"].get<float>();
                    p.FromRemoteStringToFloat = e.value("from_remote_string", false);
                    return true;
@@ -93,7 +103,7 @@ std::optional<std::vector<VorneSdkRemoteConfigDefault>> VorneSdkRemoteConfigDefa
                  }, problem) &&
         ReadList(t, "int", l.IntParameters,
                  [](const nlohmann::json& e, RemoteConfigIntParameter& p) {
-                   if (!e["value"].is_number_integer()) return false;
+                   if (!engine::HoldsWhole<std::int32_t>(e["value"])) return false;
                    p.Value = e["value"].get<std::int32_t>();
                    return true;
                  }, problem);

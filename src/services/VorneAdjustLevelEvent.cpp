@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/JsonLimits.h"
+
 namespace vorne {
 
 VorneAdjustLevelEventContainer VorneAdjustLevelEventContainer::FromJson(const std::string& text) {
@@ -14,7 +16,10 @@ VorneAdjustLevelEventContainer VorneAdjustLevelEventContainer::FromJson(const st
   for (const auto& e : *it) {
     if (!e.is_object()) continue;
     VorneAdjustLevelEvent ev;
-    if (const auto id = e.find("LevelID"); id != e.end() && id->is_number()) ev.LevelID = id->get<std::int32_t>();
+    // A whole number that fits; a real or a number beyond 32 bits keeps the default, as a
+    // member of the wrong kind does.
+    if (const auto id = e.find("LevelID"); id != e.end() && engine::HoldsWhole<std::int32_t>(*id))
+      ev.LevelID = id->get<std::int32_t>();
     if (const auto t = e.find("EventToken"); t != e.end() && t->is_string()) ev.EventToken = t->get<std::string>();
     c.LevelEvents.push_back(std::move(ev));
   }

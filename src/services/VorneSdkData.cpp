@@ -1,10 +1,13 @@
 #include "services/VorneSdkData.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/Assets.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace vorne {
@@ -45,6 +48,14 @@ Setter Position(AdPosition VorneSdkData::*field) {
   };
 }
 
+// A number as the float it rounds to; nothing when it is none or lies beyond a float's range.
+std::optional<float> FloatOf(const json& v) {
+  if (!v.is_number()) return std::nullopt;
+  const float f = v.get<float>();
+  if (!std::isfinite(f)) return std::nullopt;
+  return f;
+}
+
 const std::map<std::string, Setter>& Setters() {
   using D = VorneSdkData;
   static const std::map<std::string, Setter> setters = {
@@ -76,16 +87,20 @@ const std::map<std::string, Setter>& Setters() {
       {"BANNER_BACKGROUND_COLOR",
        [](D& d, const json& v) {
          if (!v.is_array() || v.size() != 4) return false;
-         for (const auto& c : v)
-           if (!c.is_number()) return false;
-         d.BANNER_BACKGROUND_COLOR = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+         float c[4];
+         for (int i = 0; i < 4; ++i) {
+           const std::optional<float> f = FloatOf(v[static_cast<std::size_t>(i)]);
+           if (!f) return false;
+           c[i] = *f;
+         }
+         d.BANNER_BACKGROUND_COLOR = {c[0], c[1], c[2], c[3]};
          return true;
        }},
       {"PRIVACY_POLICY_URL", Text(&D::PRIVACY_POLICY_URL)},
       {"STORE_PAGE_URL", Text(&D::STORE_PAGE_URL)},
       {"ADJUST_ENVIRONMENT",
        [](D& d, const json& v) {
-         if (!v.is_number_integer() || (v.get<int>() != 0 && v.get<int>() != 1)) return false;
+         if (!engine::HoldsWhole<int>(v) || (v.get<int>() != 0 && v.get<int>() != 1)) return false;
          d.ADJUST_ENVIRONMENT = v.get<int>();
          return true;
        }},
@@ -98,8 +113,9 @@ const std::map<std::string, Setter>& Setters() {
       {"AMAZON_TEST_MODE_ENABLED", Switch(&D::AMAZON_TEST_MODE_ENABLED)},
       {"STARTUP_TIMEOUT_SECONDS",
        [](D& d, const json& v) {
-         if (!v.is_number() || v.get<float>() <= 0) return false;
-         d.STARTUP_TIMEOUT_SECONDS = v.get<float>();
+         const std::optional<float> f = FloatOf(v);
+         if (!f || *f <= 0) return false;
+         d.STARTUP_TIMEOUT_SECONDS = *f;
          return true;
        }},
   };

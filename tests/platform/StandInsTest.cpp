@@ -78,6 +78,41 @@ TEST(Knobs, MissingMembersKeepDefaultsAndWrongKindsAreNamed) {
   EXPECT_EQ(problems, "not a JSON object");
 }
 
+// A number the knob cannot hold is named and the default kept, never wrapped round or made
+// infinite; a file nested deeper than the limit is refused; a format is found by its whole name.
+TEST(Knobs, NumbersOutOfRangeAreNamedAndKeepTheirDefaults) {
+  const struct {
+    const char* json;
+    const char* problem;
+  } cases[] = {
+      {R"({"store":{"available_version_code":4294967296}})", "store.available_version_code should be a whole number"},
+      {R"({"store":{"available_version_code":-2147483649}})", "store.available_version_code should be a whole number"},
+      {R"({"mediation":{"formats":{"banner":{"load_failures":3000000000}}}})",
+       "mediation.formats.banner.load_failures should be a whole number"},
+      {R"({"clock":{"utc_start_ms":18446744073709551615}})", "clock.utc_start_ms should be a whole number or null"},
+      {R"({"store":{"delay":1e300}})", "store.delay should be a number"},
+  };
+  for (const auto& c : cases) {
+    std::string problems;
+    const auto k = platform::StandInKnobs::FromJson(c.json, problems);
+    EXPECT_EQ(problems, c.problem) << c.json;
+    EXPECT_EQ(k.store.availableVersionCode, 0) << c.json;
+    EXPECT_EQ(k.store.delay, 0.f) << c.json;
+    EXPECT_FALSE(k.clockStartUtcMs) << c.json;
+    EXPECT_EQ(k.mediation.For("banner").loadFailures, 0) << c.json;
+  }
+  std::string problems;
+  const std::string deep(100000, '[');
+  platform::StandInKnobs::FromJson(R"({"remote_config":{"values":{"k":)" + deep + std::string(100000, ']') + "}}}", problems);
+  EXPECT_EQ(problems, "not a JSON object");
+  problems.clear();
+  const auto k = platform::StandInKnobs::FromJson(
+      R"({"mediation":{"formats":{"banner":{"countdown":1},"banner\u0000x":{"countdown":2}}}})", problems);
+  EXPECT_EQ(problems, "");
+  EXPECT_EQ(k.mediation.For("banner").countdown, 1.f);
+  EXPECT_EQ(k.mediation.For(std::string("banner\0x", 8)).countdown, 2.f);
+}
+
 TEST(Knobs, TheShippedFileReadsCleanly) {
   engine::LogCapture log;
   const auto k = platform::StandInKnobs::Load(std::string(KAVO_ASSET_DIR) + "/config/services.json");
@@ -225,6 +260,10 @@ INSTANTIATE_TEST_SUITE_P(
         PrefsCase{"Empty", "<map />", {"SharedPreferenceMigrationComplete()"}, false},
         PrefsCase{"EscapedText", "<map><string name=\"s\">a &amp; b</string></map>",
                   {"OnSharedPrefString(s:a & b)", "SharedPreferenceMigrationComplete()"}, false},
+        PrefsCase{"ColonsThatTheConverterWouldMisreadAreSkipped",
+                  "<map><boolean name=\"x:1\" value=\"false\"/><string name=\"first_open_day:2\">20220415</string>"
+                  "<int name=\"session\" value=\"1:2\"/><string name=\"url\">https://a.b</string></map>",
+                  {"OnSharedPrefString(url:https://a.b)", "SharedPreferenceMigrationComplete()"}, false},
         PrefsCase{"Truncated", "<map><int name=\"session\" value=\"7\"", {"SharedPreferenceMigrationComplete()"}, true},
         PrefsCase{"WrongRoot", "<prefs><int name=\"session\" value=\"7\"/></prefs>", {"SharedPreferenceMigrationComplete()"}, true},
         PrefsCase{"NotXml", "session=7", {"SharedPreferenceMigrationComplete()"}, true}),
@@ -292,6 +331,29 @@ TEST_F(StandInTest, ACrashRecordLeftBehindIsReadOnceAndParsed) {
   EXPECT_EQ(record->backtrace.size(), 2u);
   EXPECT_EQ(record->log, (std::vector<std::string>{"line one", "line two"}));
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The last log lines are the game's own words: one that looks like a marker of the record is
+// still a log line, and the log runs to the record's last "end".
+TEST(CrashRecords, LogLinesThatLookLikeMarkersStayLogLines) {
+  const struct {
+    const char* text;
+    const char* reason;
+    std::vector<std::string> backtrace, log;
+  } cases[] = {
+      {"reason: r\nbacktrace:\n./k(+0x1) [0x1]\nlog:\nreason: shown\nbacktrace:\nlog:\nend\nlast\nend\n", "r",
+       {"./k(+0x1) [0x1]"}, {"reason: shown", "backtrace:", "log:", "end", "last"}},
+      {"reason: r\nbacktrace:\nlog:\na\nend\nleft after the record\n", "r", {}, {"a"}},
+      {"reason: cut\nbacktrace:\nlog:\nhalf a li", "cut", {}, {"half a li"}},
+      {"reason: first\nreason: second\nbacktrace:\nreason: not a frame(+0x2) [0x2]\nend\nlog:\nx\n", "second",
+       {"reason: not a frame(+0x2) [0x2]"}, {}},
+  };
+  for (const auto& c : cases) {
+    const platform::CrashRecord r = platform::CrashRecorder::Parse(c.text);
+    EXPECT_EQ(r.reason, c.reason) << c.text;
+    EXPECT_EQ(r.backtrace, c.backtrace) << c.text;
+    EXPECT_EQ(r.log, c.log) << c.text;
+  }
 }
 
 TEST_F(StandInTest, TheCrashSwitchSendsTheLeftRecord) {

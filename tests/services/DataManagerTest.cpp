@@ -82,6 +82,25 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_FALSE(s.GetBool("k"));
                     EXPECT_EQ(s.GetString("k"), "0");
                   }},
+        RoundTrip{"TextThatIsNotUtf8IsWrittenWithItsBadBytesReplaced", [](DataManagerImpl& s) { s.SetString("k", "a\xff"); },
+                  [](const DataManagerImpl& s) { EXPECT_EQ(s.GetString("k"), "a\xef\xbf\xbd"); }},
+        RoundTrip{"LongReadAsIntIsRefused", [](DataManagerImpl& s) {
+                    s.SetData("k", std::int64_t{1} << 40);
+                    s.SaveData();
+                  },
+                  [](const DataManagerImpl& s) {
+                    EXPECT_THROW(s.GetDataOfType<int>("k"), DataManagerError);
+                    EXPECT_EQ(s.GetDataOfType<std::int64_t>("k"), std::int64_t{1} << 40);
+                  }},
+        RoundTrip{"LargeRealReadAsIntIsRefused", [](DataManagerImpl& s) {
+                    s.SetData("k", 1e300);
+                    s.SaveData();
+                  },
+                  [](const DataManagerImpl& s) {
+                    EXPECT_THROW(s.GetDataOfType<int>("k"), DataManagerError);
+                    EXPECT_THROW(s.GetDataOfType<std::int64_t>("k"), DataManagerError);
+                    EXPECT_EQ(s.GetDataOfType<double>("k"), 1e300);
+                  }},
         RoundTrip{"Text", [](DataManagerImpl& s) { s.SetString("k", "2024-05-01"); },
                   [](const DataManagerImpl& s) {
                     EXPECT_EQ(s.GetString("k"), "2024-05-01");
@@ -135,6 +154,14 @@ TEST_F(KitTest, DeleteSaveKeepsTheMapInMemory) {
   store.DeleteSave();
   EXPECT_TRUE(log.Contains("No save file to delete"));
   EXPECT_FALSE(DataManagerImpl("data").HasData("k"));
+}
+
+// An integer beyond 64 bits in the file is read as the real nearest to it, not wrapped round.
+TEST_F(KitTest, AnIntegerBeyond64BitsIsReadAsAReal) {
+  WriteFile("data.data", R"({"big":18446744073709551615,"top":9223372036854775807})");
+  const DataManagerImpl store("data");
+  EXPECT_EQ(std::get<double>(store.GetData("big")), 18446744073709551615.0);
+  EXPECT_EQ(std::get<std::int64_t>(store.GetData("top")), INT64_MAX);
 }
 
 TEST_F(KitTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {

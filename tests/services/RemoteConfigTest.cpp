@@ -141,7 +141,14 @@ TEST(RemoteConfigTables, ReadFromJsonOrRefused) {
   EXPECT_TRUE((*tables)[0]._configData.FloatParameters[0].FromRemoteStringToFloat);
   // The live copy carries key and value only.
   EXPECT_FALSE((*tables)[0].FethAllParameters().FloatParameters[0].FromRemoteStringToFloat);
-  for (const char* bad : {"[]", R"({"tables":[{"bool":[{"key":"x","value":"yes"}]}]})", R"({"tables":[{"int":[{"value":1}]}]})"}) {
+  // Among them values a 32-bit parameter cannot hold and members of the wrong kind, which
+  // must be refused rather than wrapped round, made infinite or thrown at the caller.
+  for (const char* bad : {"[]", R"({"tables":[{"bool":[{"key":"x","value":"yes"}]}]})", R"({"tables":[{"int":[{"value":1}]}]})",
+                          R"({"tables":[{"int":[{"key":"n","value":4294967297}]}]})",
+                          R"({"tables":[{"int":[{"key":"n","value":-2147483649}]}]})",
+                          R"({"tables":[{"float":[{"key":"capping","value":1e300}]}]})",
+                          R"({"tables":[{"name":7}]})",
+                          R"({"tables":[{"float":[{"key":"capping","value":1,"from_remote_string":"yes"}]}]})"}) {
     problem.clear();
     EXPECT_FALSE(vorne::VorneSdkRemoteConfigDefault::TablesFromJson(bad, problem)) << bad;
     EXPECT_FALSE(problem.empty());

@@ -202,6 +202,18 @@ TEST_F(AdsTest, TheGeneratorWritesTheListTheRemoteKeyTakes) {
   EXPECT_EQ(vorne::VorneAdjustLevelEventContainer::FromJson(text).LevelEvents.size(), 2u);
 }
 
+// A level id is a 32-bit whole number; a real or a number beyond 32 bits keeps the default 0
+// instead of being cut or wrapped round.
+TEST(LevelEventList, IdsThatAreNoWhole32BitNumberKeepZero) {
+  const auto c = vorne::VorneAdjustLevelEventContainer::FromJson(
+      R"({"LevelEvents":[{"LevelID":2147483647,"EventToken":"a"},{"LevelID":2.5,"EventToken":"b"},{"LevelID":1e300},)"
+      R"({"LevelID":4294967301},{"LevelID":-2147483649},{"LevelID":-2147483648}]})");
+  std::vector<std::int32_t> ids;
+  for (const auto& e : c.LevelEvents) ids.push_back(e.LevelID);
+  EXPECT_EQ(ids, (std::vector<std::int32_t>{2147483647, 0, 0, 0, 0, -2147483647 - 1}));
+  EXPECT_EQ(c.LevelEvents[1].EventToken, "b");
+}
+
 TEST_F(AdsTest, NoLevelEventsBeforeAFetchThatCarriesThem) {
   platform::StandInKnobs k = Knobs();
   k.remoteConfig.fetch = platform::FetchOutcome::Failure;

@@ -101,6 +101,27 @@ TEST(SdkSettings, ReadFromJsonWithProblemsNamed) {
   EXPECT_TRUE(none.ANDROID_BANNER_AD_UNIT_ID.empty());
 }
 
+// Numbers a float or the environment cannot hold are refused, not wrapped or made infinite.
+TEST(SdkSettings, NumbersOutOfRangeKeepTheirDefaults) {
+  const struct {
+    const char* json;
+    const char* name;
+  } cases[] = {
+      {R"({"ADJUST_ENVIRONMENT":4294967296})", "ADJUST_ENVIRONMENT"},
+      {R"({"ADJUST_ENVIRONMENT":4294967297})", "ADJUST_ENVIRONMENT"},
+      {R"({"STARTUP_TIMEOUT_SECONDS":1e300})", "STARTUP_TIMEOUT_SECONDS"},
+      {R"({"BANNER_BACKGROUND_COLOR":[1,0,1e39,1]})", "BANNER_BACKGROUND_COLOR"},
+  };
+  for (const auto& c : cases) {
+    std::string problems;
+    const vorne::VorneSdkData d = vorne::VorneSdkData::FromJson(c.json, problems);
+    EXPECT_EQ(problems, std::string(c.name) + " has the wrong kind or value") << c.json;
+    EXPECT_EQ(d.ADJUST_ENVIRONMENT, 0) << c.json;
+    EXPECT_EQ(d.STARTUP_TIMEOUT_SECONDS, 6.f) << c.json;
+    EXPECT_EQ(d.BANNER_BACKGROUND_COLOR.b, 0.f) << c.json;
+  }
+}
+
 TEST(SdkSettings, TheShippedSettingsGiveEveryFormatAnIdAndStartManually) {
   engine::Assets::SetRoot(KAVO_ASSET_DIR);
   engine::LogCapture log;
