@@ -81,9 +81,17 @@ json Write(const StandInKnobs& k) {
                       {"network", k.attribution.network},
                       {"campaign", k.attribution.campaign}};
   j["store"] = {{"delay", k.store.delay},
-                {"update_available", k.store.updateAvailable},
+                {"update_availability", k.store.updateAvailability},
                 {"available_version_code", k.store.availableVersionCode},
-                {"review_flow_fails", k.store.reviewFlowFails}};
+                {"client_version_staleness_days",
+                 k.store.clientVersionStalenessDays ? json(*k.store.clientVersionStalenessDays) : json(nullptr)},
+                {"update_error", k.store.updateError},
+                {"review_delay", k.store.reviewDelay},
+                {"review_request_error", platform::ReviewErrorCodeName(k.store.reviewRequestError)},
+                {"review_launch_error", platform::ReviewErrorCodeName(k.store.reviewLaunchError)},
+                {"review_result_raises", k.store.reviewResultRaises},
+                {"review_shows_sheet", k.store.reviewShowsSheet},
+                {"review_app_name", k.store.reviewAppName}};
   j["legacy_prefs"] = {{"file", k.legacyPrefs.file},
                        {"reader_available", k.legacyPrefs.readerAvailable},
                        {"message_delay", k.legacyPrefs.messageDelay}};
