@@ -31,8 +31,9 @@ class VorneDebuggerManager : public engine::ComponentOf<VorneDebuggerManager, Wi
   static constexpr const char* kTypeName = "VorneDebuggerManager";
   static constexpr const char* kObjectName = "VorneDebugger";
   static constexpr const char* kAdTestScene = "AdTestScene";
-  // Above the game's screens, under the stand-in's full-screen adverts.
-  static constexpr int kSortingOrder = 20000;
+  // Above the game's screens and the update prompt (the publisher may need it while a
+  // compulsory update blocks the game), under the stand-in's full-screen adverts.
+  static constexpr int kSortingOrder = 25000;
 
   // The window as the hub's scene authors it: a root canvas, drawn and touched only once opened.
   static VorneDebuggerManager* Create();
