@@ -143,7 +143,8 @@ void CheckReadings(const std::string& text) {
 }
 
 void CheckLevelEvents(const std::string& text) {
-  const json file = json::parse(text, nullptr, false);
+  // The list is a remote value, read within the outside-JSON limits.
+  const json file = engine::ParseJson(text).value_or(json(json::value_t::discarded));
   vorne::VorneAdjustLevelEventContainer c;
   try {
     c = vorne::VorneAdjustLevelEventContainer::FromJson(text);

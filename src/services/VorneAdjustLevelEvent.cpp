@@ -1,6 +1,7 @@
 #include "services/VorneAdjustLevelEvent.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/JsonLimits.h"
@@ -8,8 +9,10 @@
 namespace vorne {
 
 VorneAdjustLevelEventContainer VorneAdjustLevelEventContainer::FromJson(const std::string& text) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) throw std::invalid_argument("JSON parse error: adjust_level_event is not a JSON object");
+  // A remote value: read within the limits any outside JSON is read within.
+  const std::optional<nlohmann::json> parsed = engine::ParseJson(text);
+  if (!parsed || !parsed->is_object()) throw std::invalid_argument("JSON parse error: adjust_level_event is not a JSON object");
+  const nlohmann::json& doc = *parsed;
   VorneAdjustLevelEventContainer c;
   const auto it = doc.find("LevelEvents");
   if (it == doc.end() || !it->is_array()) return c;
