@@ -21,7 +21,6 @@ namespace {
 using engine::ui::Element;
 using engine::ui::Paint;
 using engine::ui::Stretch;
-
 using engine::Color;
 using engine::GameObject;
 using engine::Image;

@@ -20,7 +20,6 @@ namespace {
 
 using engine::ui::Element;
 using engine::ui::Paint;
-
 using engine::Color;
 using engine::GameObject;
 using engine::Image;

@@ -21,7 +21,6 @@ namespace {
 
 using engine::ui::Element;
 using engine::ui::Stretch;
-
 using engine::Button;
 using engine::Color;
 using engine::GameObject;

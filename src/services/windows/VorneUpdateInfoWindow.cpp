@@ -23,7 +23,6 @@ namespace {
 
 using engine::ui::Centred;
 using engine::ui::Stretch;
-
 using engine::Color;
 using engine::GameObject;
 using engine::Image;
