@@ -124,7 +124,9 @@ void LevelManager::LevelMenuSet() {
       if (background) background->sprite = progress == 0 ? panelClassic : panelLight;
     };
 
-    switch (LookOf(i, progress, StaticData::_stars_total)) {
+    const PanelLook look =
+        StaticData::PackPlayable({i}) ? LookOf(i, progress, StaticData::_stars_total) : PanelLook::Unavailable;
+    switch (look) {
       case PanelLook::Complete:
         addOverlay(true);
         if (Progress[k]) Progress[k]->SetActive(false);
@@ -143,16 +145,22 @@ void LevelManager::LevelMenuSet() {
           SetOutline(difficulty, true, Rgba(0x5A3A1066));
         }
         break;
-      case PanelLook::Locked: {
+      case PanelLook::Locked:
+      case PanelLook::Unavailable: {
         GameObject* overlay = addOverlay(false);
         GameObject* badge = overlay ? overlay->GetChild(1) : nullptr;
         GameObject* badgeImage = badge ? badge->GetChild(0) : nullptr;
         GameObject* badgeNumber = badge ? badge->GetChild(2) : nullptr;
-        if (Text* number = badgeNumber ? badgeNumber->GetComponent<Text>() : nullptr) {
-          number->text = std::to_string(threshold);
-          lockNumber.push_back(number);
+        if (look == PanelLook::Unavailable) {
+          // No number of stars opens a pack whose levels could not be read.
+          if (badgeNumber) badgeNumber->SetActive(false);
+        } else {
+          if (Text* number = badgeNumber ? badgeNumber->GetComponent<Text>() : nullptr) {
+            number->text = std::to_string(threshold);
+            lockNumber.push_back(number);
+          }
+          StaticData::stageUnlock.emplace(threshold, StaticLanguage::stageName[k]);
         }
-        StaticData::stageUnlock.emplace(threshold, StaticLanguage::stageName[k]);
         if (Progress[k]) Progress[k]->SetActive(false);
         if (background) {
           background->sprite = panelClassic;
@@ -475,7 +483,7 @@ void LevelManager::GoToLeft() {
 }
 
 void LevelManager::GoToChartMenu(int pack) {
-  if (gamePaused || actionDone || pack < 0 || pack >= level::kPackCount) return;
+  if (gamePaused || actionDone || pack < 0 || pack >= level::kPackCount || !StaticData::PackPlayable({pack})) return;
   actionDone = true;
   StaticData::chartNumber = pack;
   StaticData::panelName = StaticLanguage::stageName[static_cast<std::size_t>(pack)];

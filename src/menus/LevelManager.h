@@ -128,7 +128,8 @@ class LevelManager : public engine::BehaviourOf<LevelManager> {
   // The star threshold that opens pack position i of page 1: 1,200 for 14 up to 2,760 for 27.
   static int StarThreshold(int packPosition) { return 120 * packPosition - 480; }
   // How a pack's panel looks for the progress and the total of stars.
-  enum class PanelLook { Open, InProgress, Complete, Locked };
+  // Unavailable: the pack's level set could not be read; it opens at no star total.
+  enum class PanelLook { Open, InProgress, Complete, Locked, Unavailable };
   static PanelLook LookOf(int packPosition, int progress, int stars);
 
   void Inspect(engine::Fields& f) const override;
