@@ -24,11 +24,13 @@ SaveNotice* SaveNotice::Create() {
   // Kept off the top edge, so a rounded corner does not clip it.
   RectTransform* rt = ui::Element("Strip", safe, {0.5f, 1}, {0, -3 - kHeight / 2}, {kWidth, kHeight});
   GameObject* strip = rt->gameObject();
-  ui::Paint(strip, Color{0.55f, 0.08f, 0.12f, 0.92f});
-  GameObject* labelObj = ui::Stretch("Label", strip, {6, 0}, {6, 0})->gameObject();
+  ui::Paint(strip, Color{1, 0.86f, 0.86f, 0.95f});  // the rim
+  GameObject* card = ui::Stretch("Card", strip, {1.5f, 1.5f}, {1.5f, 1.5f})->gameObject();
+  ui::Paint(card, Color{0.62f, 0.1f, 0.16f, 1});
+  GameObject* labelObj = ui::Stretch("Label", card, {6, 2}, {6, 2})->gameObject();
   auto* label = labelObj->AddComponent<Text>();
   label->alignment = TextAnchor::MiddleCenter;
-  label->horizontalOverflow = HorizontalWrapMode::Overflow;
+  label->horizontalOverflow = HorizontalWrapMode::Wrap;
   label->color = Color::white();
   label->raycastTarget = false;
   strip->SetActive(false);
@@ -66,7 +68,7 @@ void SaveNotice::LateUpdate() {
     label->text = text;
     label->font = font;
     label->fontSize = kFontSize;
-    label->fontSize = StaticLanguage::SetFontSize(label->text, label, 1);
+    label->fontSize = StaticLanguage::SetFontSize(label->text, label, 2);
   }
 }
 

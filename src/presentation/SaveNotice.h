@@ -18,9 +18,10 @@ class SaveNotice : public engine::BehaviourOf<SaveNotice> {
   static constexpr const char* kObjectName = "SaveNotice";
   // Above the screens and their pop-ups, below the kit's windows and the adverts.
   static constexpr int kSortingOrder = 15000;
-  // The strip in canvas units: narrow enough to stay clear of the back and corner buttons.
-  static constexpr float kWidth = 190;
-  static constexpr float kHeight = 22;
+  // The card in canvas units: narrow enough to stay clear of the corner buttons of every
+  // screen's top bar, so it stands over the title for as long as it holds; two lines of text.
+  static constexpr float kWidth = 170;
+  static constexpr float kHeight = 44;
   static constexpr int kFontSize = 14;
 
   static inline SaveNotice* instance = nullptr;
