@@ -208,6 +208,28 @@ TEST_F(RasterCacheTest, OverBudgetTheLeastRecentlyUsedGo) {
   EXPECT_EQ(cache.Load(svg_, 300, 260), nullptr);
 }
 
+// An entry last used by a run with the clock in 2099 is stamped now at the next sweep, so it
+// ages from then on instead of looking newest until 2099.
+TEST_F(RasterCacheTest, AUseStampedInTheFutureAgesFromNow) {
+  const std::size_t entryBytes = 300 * 260 * 4 + 64;
+  RasterCache cache(Folder(), 2 * entryBytes);
+  auto store = [&](const char* colour) {
+    WriteSvg(colour);
+    cache.Keep(svg_, Raster(300, 260, 9));
+    cache.Flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+  store("#000001");
+  const fs::path ahead = fs::directory_iterator(Folder())->path();
+  fs::last_write_time(ahead, fs::file_time_type::clock::now() + std::chrono::hours(24 * 365 * 70));
+  store("#000002");  // the sweep under budget stamps the entry of 2099 now
+  EXPECT_LE(fs::last_write_time(ahead), fs::file_time_type::clock::now());
+  store("#000003");
+  store("#000004");  // over budget twice: the two oldest uses go, the one of 2099 with them
+  EXPECT_FALSE(fs::exists(ahead));
+  EXPECT_EQ(Entries(), 2u);
+}
+
 TEST_F(RasterCacheTest, ATextureIsMadeFromAStoredRaster) {
   kavo_test::SoftwareCanvas canvas(300, 260);
   RasterCache cache(Folder());

@@ -295,11 +295,19 @@ void RasterCache::Write(const std::string& svgPath, const SDL_Surface* raster) {
   };
   std::vector<Kept> kept;
   std::uintmax_t total = 0;
+  const fs::file_time_type now = fs::file_time_type::clock::now();
   for (const auto& entry : fs::directory_iterator(folder_, ec)) {
     if (entry.path().extension() != ".raster") continue;
     const std::uintmax_t bytes = entry.file_size(ec);
     if (ec) continue;
-    kept.push_back({entry.last_write_time(ec), bytes, entry.path()});
+    fs::file_time_type used = entry.last_write_time(ec);
+    if (used > now) {
+      // A use stamped by a run with the clock ahead counts as a use now, and ages from here;
+      // left as it was, it would look newest until that date.
+      used = now;
+      fs::last_write_time(entry.path(), now, ec);
+    }
+    kept.push_back({used, bytes, entry.path()});
     total += bytes;
   }
   std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
