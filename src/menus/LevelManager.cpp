@@ -152,8 +152,14 @@ void LevelManager::LevelMenuSet() {
         GameObject* badgeImage = badge ? badge->GetChild(0) : nullptr;
         GameObject* badgeNumber = badge ? badge->GetChild(2) : nullptr;
         if (look == PanelLook::Unavailable) {
-          // No number of stars opens a pack whose levels could not be read.
+          // No number of stars opens a pack whose levels could not be read: a padlock alone.
           if (badgeNumber) badgeNumber->SetActive(false);
+          GameObject* star = badge ? badge->GetChild(1) : nullptr;
+          if (Image* padlock = ImageOf(star)) {
+            padlock->sprite = "menus/padlock";
+            padlock->preserveAspect = true;
+            star->rectTransform()->anchoredPosition = {0, 1};
+          }
         } else {
           if (Text* number = badgeNumber ? badgeNumber->GetComponent<Text>() : nullptr) {
             number->text = std::to_string(threshold);

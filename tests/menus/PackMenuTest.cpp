@@ -92,6 +92,8 @@ TEST_F(PackMenu, APackWhoseLevelSetIsDamagedIsUnavailable) {
   ASSERT_NE(AddOn(2), nullptr);
   EXPECT_TRUE(AddOn(2)->GetChild(1)->activeSelf());
   EXPECT_FALSE(AddOn(2)->Find("LockBadge/Need")->activeSelf());
+  EXPECT_EQ(AddOn(2)->Find("LockBadge/Star")->GetComponent<Image>()->sprite, "menus/padlock");
+  EXPECT_EQ(StaticData::stageUnlock.size(), 14u) << "no star total opens it";
   EXPECT_FALSE(Panel(2)->GetComponent<Button>()->interactable);
   EXPECT_FALSE(Panel(2)->Find("Progress")->activeSelf());
   EXPECT_EQ(AddOn(3), nullptr);
