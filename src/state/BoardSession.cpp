@@ -8,7 +8,7 @@
 namespace kavo {
 
 std::string PauseReasons::Names() const {
-  static constexpr const char* kNames[] = {"opening", "popup", "animation", "advert", "video", "won"};
+  static constexpr const char* kNames[] = {"opening", "popup", "animation", "video", "won"};
   std::string out;
   for (unsigned r = 0; r < std::size(kNames); ++r) {
     if (!Has(static_cast<PauseReason>(r))) continue;
@@ -19,26 +19,25 @@ std::string PauseReasons::Names() const {
 }
 
 void HintStock::Unlock(float limit) {
-  unlocked = true;
   hintLeft = kHintsPerVideo;
   timeRemaining = limit;
+  running = true;
 }
 
 bool HintStock::Take() {
-  if (hintLeft <= 0) return false;
   hintLeft -= 1;
-  if (hintLeft > 0) return false;
+  if (hintLeft != 0) return false;
   timeRemaining = 0;
   return true;
 }
 
 bool HintStock::Tick(float dt) {
-  if (!unlocked) return false;
+  if (!running) return false;
   if (timeRemaining > 0) {
     timeRemaining -= dt;
     return false;
   }
-  unlocked = false;
+  running = false;
   return true;
 }
 

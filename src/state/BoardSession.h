@@ -21,9 +21,8 @@ namespace kavo {
 enum class PauseReason : std::uint8_t {
   Opening,    // the entry animation, until it ends
   PopUp,      // settings, the tutorial offer, the rating, the thanks, the reward offer
-  Animation,  // the screen is being left
-  Advert,     // a full-screen advert covers the game
-  Video,      // a rewarded video's answer is awaited
+  Animation,  // the win's celebration runs, or the screen is being left
+  Video,      // a rewarded video (a full-screen advert) covers the game until it answers
   Won,        // the level is complete; lasts until the screen is left
 };
 
@@ -44,20 +43,22 @@ class PauseReasons {
 // ---- The hints a rewarded video unlocked ----
 
 // A period of three hints for a limited time. It outlives a board (the player may go to the
-// menus and back while it runs), so the lasting hint manager holds it and boards read it.
+// menus and back while it runs), so the lasting hint manager holds it and boards read it; the
+// lock itself is the game's `hintUnlocked`, which the holder clears when Tick says so.
 struct HintStock {
   static constexpr int kHintsPerVideo = 3;
 
-  bool unlocked = false;
   int hintLeft = 0;
   float timeRemaining = 0;
+  bool running = false;
 
   // A completed video: three hints for `limit` seconds.
   void Unlock(float limit);
-  // One hint used; true when it was the last one, which ends the period at once.
+  // One hint given. True when that brings the stock to exactly none, which ends the period at
+  // once. A hint given without a video (none could be offered) counts off too, below zero.
   bool Take();
-  // The period's clock, run every frame wherever the player is; true on the frame its time runs
-  // out (the hints left go with the lock).
+  // The period's clock, run every frame wherever the player is; true on the frame its time has
+  // run out (the hints left go with the lock).
   bool Tick(float dt);
 };
 
@@ -83,6 +84,8 @@ class GlowSchedule {
   float opacity() const { return glowing_ ? opacity_ : 0; }
   // Seconds of unpaused, locked play counted towards the next glow.
   float sinceLast() const { return sinceLast_; }
+  // Counting starts again, as after a completed video.
+  void Restart() { sinceLast_ = 0; }
 
  private:
   void Advance(float dt);
@@ -118,6 +121,7 @@ class BoardSession {
   // One frame of the screen: the level time and the glow timer run while play does.
   GlowSchedule::Step Tick(float dt, bool hintsLocked);
   float levelTime() const { return levelTime_; }
+  GlowSchedule& glow() { return glow_; }
   const GlowSchedule& glow() const { return glow_; }
 
   // Hints revealed in this level, read by the rating.

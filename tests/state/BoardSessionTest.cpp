@@ -17,14 +17,14 @@ TEST(BoardSession, PauseReasonsHoldTogetherAndPlayRunsWhenNoneDoes) {
   PauseReasons p;
   EXPECT_FALSE(p.Any());
   p.Set(PauseReason::PopUp);
-  p.Set(PauseReason::Advert);
+  p.Set(PauseReason::Video);
   p.Set(PauseReason::PopUp);  // setting twice is one reason
-  EXPECT_EQ(p.Names(), "popup,advert");
+  EXPECT_EQ(p.Names(), "popup,video");
   p.Clear(PauseReason::PopUp);
-  EXPECT_TRUE(p.Any()) << "the advert still covers the game";
-  p.Clear(PauseReason::Video);  // clearing one that does not hold changes nothing
-  EXPECT_EQ(p.Names(), "advert");
-  p.Clear(PauseReason::Advert);
+  EXPECT_TRUE(p.Any()) << "the video still covers the game";
+  p.Clear(PauseReason::Won);  // clearing one that does not hold changes nothing
+  EXPECT_EQ(p.Names(), "video");
+  p.Clear(PauseReason::Video);
   EXPECT_FALSE(p.Any());
   EXPECT_EQ(p.Names(), "");
 }
@@ -98,18 +98,18 @@ TEST(BoardSession, AGlowPulsesUnderAPopUpAndStopsAtTheWin) {
 
 TEST(BoardSession, HintStockOverTime) {
   HintStock stock;
-  EXPECT_FALSE(stock.Take()) << "no period, no hint";
-  EXPECT_FALSE(stock.Tick(kFrame));
+  EXPECT_FALSE(stock.Tick(kFrame)) << "no period runs";
 
   stock.Unlock(180);
   EXPECT_EQ(stock.hintLeft, 3);
   EXPECT_FALSE(stock.Take());
   EXPECT_FALSE(stock.Take());
   EXPECT_TRUE(stock.Take()) << "the third hint ends the period";
-  EXPECT_EQ(stock.hintLeft, 0);
-  EXPECT_TRUE(stock.unlocked) << "the lock follows on the next frame of the clock";
-  EXPECT_TRUE(stock.Tick(kFrame));
-  EXPECT_FALSE(stock.unlocked);
+  EXPECT_EQ(stock.timeRemaining, 0);
+  EXPECT_TRUE(stock.Tick(kFrame)) << "and the lock follows on the clock's next frame";
+  EXPECT_FALSE(stock.running);
+  EXPECT_FALSE(stock.Take()) << "a hint given without a video counts off below zero, and ends nothing";
+  EXPECT_EQ(stock.hintLeft, -1);
 
   // Time running out takes the hints left with the lock; the next video gives three again.
   stock.Unlock(180);
@@ -117,7 +117,7 @@ TEST(BoardSession, HintStockOverTime) {
   int frames = 0;
   while (!stock.Tick(kFrame)) ++frames;
   EXPECT_NEAR(static_cast<float>(frames) * kFrame, 180.0f, 2 * kFrame);
-  EXPECT_FALSE(stock.unlocked);
+  EXPECT_EQ(stock.hintLeft, 2);
   stock.Unlock(180);
   EXPECT_EQ(stock.hintLeft, 3);
 }
