@@ -108,11 +108,12 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   bool hintAnim = false;           // revealed cells are still flying in
   bool firstBlockShining = false;  // some revealed block blinks already
   float timeShining = 0;           // the shared blink clock; its magnitude is the overlays' opacity
-  bool playerWon = false;
   bool levelBuilt = false;
   // The chosen level's record is missing or refused (a damaged level set): nothing is built,
   // the screen shows its coming-soon card and nothing can be won.
   bool levelUnavailable = false;
+  // The level is complete (from the rules; a board with no level built is never won).
+  bool playerWon() const { return levelBuilt && play.IsWon(); }
 
   int moves() const { return play.moves(); }
   int alvUsed() const { return play.coveredCount(); }
