@@ -65,6 +65,7 @@ void VorneSdk::Awake() {
   // Step 2: the whole log on standard error, and the platform's debug options package.
   if (vorneSdkData.ENABLE_SR_DEBUGGER) {
     engine::LogSink::SetEchoToStderr(true);
+    engine::LogSink::SetEchoLevel(engine::LogLevel::Log);
     platform::Sdk::DebugOptions().Start();
   }
   _dataManager = std::make_unique<DataManagerImpl>(kDataFile);

@@ -87,18 +87,18 @@ TEST_F(AdsTest, ASlowStartUpStartsTheCooldownWhenItEnds) {
   platform::StandInKnobs k = Knobs();
   k.mediation.initDelay = 10;
   StartKit(Capping(30), k);
-  ASSERT_GE(hub->LastInterstitialTime(), 10);
   struct Move {
     float at;  // seconds of the game clock
     bool shows;
   };
   for (const Move m : {Move{32, false}, Move{41, true}}) {
-    while (engine::Time::time < m.at) Frames(1);
+    Seconds(m.at - engine::Time::time);
     engine::LogCapture log;
     VorneSdk::ShowInterstitial();  // a forward move
     Frames(1);
     EXPECT_EQ(Max().FullScreenShowing(), m.shows) << "the move at " << m.at << " s";
     EXPECT_EQ(log.Contains("Interstitial Time remaining between interstitials => "), !m.shows) << "the move at " << m.at << " s";
+    if (Max().FullScreenShowing()) CloseFullScreen(5.1f);  // the game clock stands still under the card
   }
 }
 

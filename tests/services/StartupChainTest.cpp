@@ -344,7 +344,6 @@ TEST_P(DebugOptionsTest, StartsThePackageOnlyWhenAsked) {
   if (GetParam()) {
     EXPECT_EQ(start, calls.begin()) << "before the first call of the chain";
   }
-  engine::LogSink::SetEchoToStderr(false);  // the switch is process-wide; the next cases run quiet
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DebugOptionsTest, ::testing::Bool(),
