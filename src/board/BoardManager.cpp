@@ -30,6 +30,7 @@ void BoardManager::Awake() {
   chart = StaticData::chartNumber;
   level = StaticData::ChosenLevelIndex();
   gaLevel = LevelLabels::LevelNumberText(level);
+  session_ = BoardSession(chart, level);
   if (BlackBG) blackBGMask_ = BlackBG->GetChild(0);
   if (ButtonHint && !hintImage) hintImage = ButtonHint->GetChild(0);
   live_ = this;
@@ -160,7 +161,7 @@ void BoardManager::SetArabicText() {
 }
 
 void BoardManager::Start() {
-  gamePaused = true;
+  session_.pause().Set(PauseReason::Opening);
   if (StaticData::isMenuScene) {
     StaticData::isMenuScene = false;
     StaticData::onTheRoadAgain = false;
@@ -180,7 +181,7 @@ void BoardManager::Start() {
       hintCounter->transform()->localScale = {1, 1, 1};
       hintCounter->SetActive(true);
     }
-    if (hintCounterText) hintCounterText->text = std::to_string(HintManager::Get()->hintLeft);
+    if (hintCounterText) hintCounterText->text = std::to_string(HintManager::Get()->stock.hintLeft);
     StartCoroutine(HintTimerRunning());
   }
   if (tm) tm->settingsBackdrop = settingsBG;
@@ -229,12 +230,11 @@ Routine BoardManager::AnimationStart() {
   }
   co_await Seconds(0.4f);
   if (blackBGMask_) blackBGMask_->rectTransform()->sizeDelta = {400, StaticData::_height_mask};
+  session_.pause().Clear(PauseReason::Opening);
   if (StaticData::showFirstTuto && !StaticData::comingSoon) {
     ShowFirstTuto();
   } else if (StaticData::showRateUs && !StaticData::comingSoon) {
     OpenRateUsPopUp();
-  } else {
-    gamePaused = false;
   }
 }
 
@@ -270,7 +270,7 @@ void BoardManager::SizePositionSet(float bottom, float top, float topInset, floa
 }
 
 void BoardManager::Reset() {
-  if (gamePaused || !gm) return;
+  if (session_.paused() || !gm) return;
   gm->Reset();
 }
 
@@ -280,16 +280,17 @@ void BoardManager::Inspect(Fields& f) const {
   f.Add("chart", chart);
   f.Add("level", level);
   f.Add("gaLevel", gaLevel);
-  f.Add("gamePaused", gamePaused);
+  f.Add("gamePaused", session_.paused());
+  f.Add("pauseReasons", session_.pause().Names());
   f.Add("start", start);
   f.Add("buttonScale", buttonScale);
-  f.Add("timer", timer);
-  f.Add("won", won);
+  f.Add("timer", session_.levelTime());
+  f.Add("won", session_.won());
   f.Add("showUnlockPopUp", showUnlockPopUp);
   f.Add("continued", continued);
   f.Add("winStarsShown", winStarsShown);
-  f.Add("hintTimer", hintTimer);
-  f.Add("glowing", glowing);
+  f.Add("hintTimer", session_.glow().sinceLast());
+  f.Add("glowing", session_.glow().glowing());
   f.Add("popUpAnim", popUpAnim);
   f.Add("sendToOurPage", sendToOurPage);
   f.Add("rewardOpen", rewardOpen);

@@ -20,9 +20,9 @@ bool BoardManager::CheckIfRateUs() {
 }
 
 void BoardManager::QuitBoard() {
-  if (gamePaused) return;
+  if (session_.paused()) return;
   if (auto* button = ButtonMenu ? ButtonMenu->GetComponent<Button>() : nullptr) button->interactable = false;
-  gamePaused = true;  // nothing else starts while the screen leaves
+  session_.pause().Set(PauseReason::Animation);  // nothing else starts while the screen leaves
   PlayInterfaceSound("back", 1);
   StaticData::onTheRoadAgain = false;
   StaticData::previousScene = "Board";

@@ -30,7 +30,7 @@ class BoardWinTest : public BoardTest {
   // Every main block onto its place, in the level's hint order.
   void SolveSampleLevel() {
     for (char letter : std::string(GameManager::kSampleHintOrder)) DragBlockTo(letter - 'A', SolutionAnchor(letter - 'A'));
-    ASSERT_TRUE(gm->playerWon);
+    ASSERT_TRUE(gm->playerWon());
   }
   // Frames until `done` holds, at most `seconds` of game time; false when it never did.
   template <class F>
@@ -53,7 +53,7 @@ class BoardWinTest : public BoardTest {
 
 TEST_F(BoardWinTest, WinScreenTextsFromTheTimerAndTheClampedPercentage) {
   OpenBoard();
-  board->timer = 75.9f;
+  board->session().Tick(75.9f - board->session().levelTime(), false);
   board->PrepareWinScreen(12, 2);
   EXPECT_EQ(Text(board->minutesText), "01");
   EXPECT_EQ(Text(board->secondsText), "15");
@@ -67,12 +67,12 @@ TEST_F(BoardWinTest, WinScreenTextsFromTheTimerAndTheClampedPercentage) {
 
 TEST_F(BoardWinTest, TimerRunsOnlyWhilePlayIsOpen) {
   OpenBoard();
-  const float before = board->timer;
+  const float before = board->session().levelTime();
   Frames(60);
-  EXPECT_NEAR(board->timer - before, 1.0f, 0.02f);
-  board->gamePaused = true;
+  EXPECT_NEAR(board->session().levelTime() - before, 1.0f, 0.02f);
+  board->session().pause().Set(PauseReason::PopUp);
   Frames(60);
-  EXPECT_NEAR(board->timer - before, 1.0f, 0.02f);
+  EXPECT_NEAR(board->session().levelTime() - before, 1.0f, 0.02f);
 }
 
 TEST_F(BoardWinTest, FirstWinCelebratesSavesAndShowsThreeStars) {
@@ -85,14 +85,14 @@ TEST_F(BoardWinTest, FirstWinCelebratesSavesAndShowsThreeStars) {
                                ->GetComponent<SpriteRenderer>()
                                ->sprite;
   EXPECT_EQ(sound->lastSound(), "win");
-  EXPECT_FALSE(board->won);
-  ASSERT_TRUE(FramesUntil([&] { return board->won; }, 2));
+  EXPECT_FALSE(board->won());
+  ASSERT_TRUE(FramesUntil([&] { return board->won(); }, 2));
   for (int b = 0; b < 8; ++b) {
     for (GameObject* cell : gm->AlvBlockPanel[static_cast<std::size_t>(b)]) {
       EXPECT_EQ(cell->GetComponent<SpriteRenderer>()->sprite, last) << "block " << b;
     }
   }
-  EXPECT_TRUE(board->gamePaused);
+  EXPECT_TRUE(board->gamePaused());
   EXPECT_TRUE(StaticData::onTheRoadAgain);
   EXPECT_FALSE(StaticData::showCrownReward);
 
@@ -175,7 +175,7 @@ TEST_F(BoardWinTest, LastLevelOfAPackEndsWithTheCrown) {
   ChooseLevel(79);
   OpenBoard();
   SolveSampleLevel();
-  ASSERT_TRUE(FramesUntil([&] { return board->won; }, 2));
+  ASSERT_TRUE(FramesUntil([&] { return board->won(); }, 2));
   EXPECT_TRUE(StaticData::showCrownReward);
   EXPECT_FALSE(StaticData::onTheRoadAgain);
   EXPECT_EQ(StaticData::chartProgress[0], 80);
@@ -210,9 +210,9 @@ TEST_F(BoardWinTest, AllOneColourAlreadyGoesStraightToTheWinScreen) {
     }
   }
   DragBlockTo(last, SolutionAnchor(last));
-  ASSERT_TRUE(gm->playerWon);
+  ASSERT_TRUE(gm->playerWon());
   // The drag helper waits 20 frames after the drop; 0.1 s of them is the celebration's pause.
-  EXPECT_TRUE(board->won);
+  EXPECT_TRUE(board->won());
 }
 
 TEST_F(BoardWinTest, ShineWaitsItsDelayThenSweepsDownAndRepeats) {
