@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "board/BoardServices.h"
 #include "board/GameManager.h"
 #include "board/HintManager.h"
 #include "engine/Log.h"
@@ -18,8 +19,6 @@
 #include "presentation/StaticLanguage.h"
 #include "presentation/StaticMove.h"
 #include "presentation/TutorialManager.h"
-#include "services/VorneSdk.h"
-#include "services/VorneSdkData.h"
 
 namespace kavo {
 using namespace engine;
@@ -34,11 +33,7 @@ void BoardManager::Awake() {
   if (BlackBG) blackBGMask_ = BlackBG->GetChild(0);
   if (ButtonHint && !hintImage) hintImage = ButtonHint->GetChild(0);
   live_ = this;
-  if (storePageUrl.empty()) {
-    const vorne::VorneSdk* sdk = vorne::VorneSdk::Instance();
-    storePageUrl = sdk ? sdk->vorneSdkData.STORE_PAGE_URL
-                       : vorne::VorneSdkData::LoadAsset("config/vorne_sdk_data.json").STORE_PAGE_URL;
-  }
+  if (storePageUrl.empty()) storePageUrl = BoardServices::StorePageUrl();
   // Opened straight into the board (no main menu before): the progress was never loaded and
   // the texts never chosen. Saving a win on top of unloaded totals would overwrite them.
   if (!SaveManager::progress_loaded) SaveManager::Load();

@@ -6,7 +6,6 @@
 // shows live in its BoardSession: why play is paused, the level time, the glow schedule and
 // what a win decides.
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,11 +116,6 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   engine::GameObject* DebugContainer = nullptr;
   // The app's store page, opened by a high rating; from the kit's settings record.
   std::string storePageUrl;
-
-  // The rewarded videos as the hint offer sees them; empty: the service hub's (its
-  // IsInitialized and the rewarded component's readiness, ShowRewarded). Tests put a stand-in.
-  static inline std::function<bool()> rewardedReady;
-  static inline std::function<void(const std::string&, std::function<void(bool)>)> rewardedShow;
 
   // How long the screen waits for a rewarded video's answer before it plays on without it.
   static constexpr float kRewardedTimeout = 20;
@@ -251,8 +245,6 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   static void ResetStatics() {
     live_ = nullptr;
     videoRequest_ = 0;
-    rewardedReady = nullptr;
-    rewardedShow = nullptr;
   }
   static inline const bool registered_ = engine::ProcessState::Register("BoardManager", &ResetStatics);
 };

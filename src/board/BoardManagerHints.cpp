@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/BoardManager.h"
+#include "board/BoardServices.h"
 #include "board/GameManager.h"
 #include "board/HintManager.h"
 #include "engine/Log.h"
@@ -14,19 +15,12 @@
 #include "engine/ui/Slider.h"
 #include "presentation/Curves.h"
 #include "presentation/StaticMove.h"
-#include "services/VorneSdk.h"
 #include "state/StaticData.h"
 
 namespace kavo {
 using namespace engine;
 
 namespace {
-
-bool VideoReady() {
-  if (BoardManager::rewardedReady) return BoardManager::rewardedReady();
-  const vorne::VorneRewardedAd* rewarded = vorne::VorneSdk::VorneRewarded();
-  return vorne::VorneSdk::IsInitialized() && rewarded && rewarded->IsRewardedAdReady();
-}
 
 void SetAlpha(GameObject* g, float a) {
   if (auto* img = g ? g->GetComponent<engine::Image>() : nullptr) img->color.a = a;
@@ -40,7 +34,7 @@ void BoardManager::SetInteractable(GameObject* g, bool on) {
 
 void BoardManager::UseHint() {
   if (session_.paused()) return;
-  if (!StaticData::hintUnlocked && VideoReady()) {
+  if (!StaticData::hintUnlocked && BoardServices::RewardedReady()) {
     OpenRewardScreen();
     return;
   }
@@ -175,7 +169,7 @@ void BoardManager::LaunchVideoReward() {
 void BoardManager::ShowVideo() {
   StaticData::watchingVideo = true;
   const int request = ++videoRequest_;
-  if (!VideoReady()) {
+  if (!BoardServices::RewardedReady()) {
     // The video went between the offer and the press: play on without it.
     Debug::Log("Board: the rewarded video is no longer ready; play goes on without it");
     RewardedAnswer(request, false);
@@ -183,11 +177,7 @@ void BoardManager::ShowVideo() {
   }
   awaitingVideo_ = true;
   auto answer = [request](bool complete) { RewardedAnswer(request, complete); };
-  if (rewardedShow) {
-    rewardedShow("default_rewarded", answer);
-  } else {
-    vorne::VorneSdk::ShowRewarded("default_rewarded", answer);
-  }
+  BoardServices::ShowRewarded("default_rewarded", answer);
   StartCoroutine(RewardTimeout(request));
 }
 

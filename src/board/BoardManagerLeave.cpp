@@ -8,7 +8,7 @@
 #include "presentation/Curves.h"
 #include "presentation/SoundManager.h"
 #include "presentation/StaticMove.h"
-#include "services/VorneSdk.h"
+#include "board/BoardServices.h"
 #include "state/StaticData.h"
 
 namespace kavo {
@@ -70,7 +70,7 @@ Routine BoardManager::ContinueSequence() {
   co_await Seconds(0.2f);
   if (winContainer) winContainer->SetActive(false);
   if (UnlockContainer) UnlockContainer->SetActive(false);
-  vorne::VorneSdk::ShowInterstitial();
+  BoardServices::ShowInterstitial();
   if (CheckIfRateUs()) StaticData::showRateUs = true;
   SceneManager::LoadScene("Board");
 }

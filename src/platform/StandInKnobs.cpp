@@ -98,8 +98,9 @@ class Reader {
     if (s == "success") out = FetchOutcome::Success;
     else if (s == "failure") out = FetchOutcome::Failure;
     else if (s == "pending") out = FetchOutcome::Pending;
+    else if (s == "unfinished") out = FetchOutcome::Unfinished;
     else if (s == "never") out = FetchOutcome::Never;
-    else Note(name, "\"success\", \"failure\", \"pending\" or \"never\"");
+    else Note(name, "\"success\", \"failure\", \"pending\", \"unfinished\" or \"never\"");
   }
   void Read(const char* name, ReviewErrorCode& out) const {
     const json* v = Find(name);
@@ -132,6 +133,8 @@ class Reader {
       r.Read("network", k.network);
       r.Read("countdown", k.countdown);
       r.Read("refresh", k.refresh);
+      r.Read("reward_after_close", k.rewardAfterClose);
+      r.Read("expand_seconds", k.expandSeconds);
       out[format] = k;
     }
   }
@@ -219,6 +222,7 @@ StandInKnobs StandInKnobs::FromJson(const std::string& text, std::string& proble
   t.Read("attribution_delay", k.attribution.attributionDelay);
   t.Read("network", k.attribution.network);
   t.Read("campaign", k.attribution.campaign);
+  t.Read("event_failure", k.attribution.eventFailure);
 
   const Reader s = root.Child("store");
   s.Read("delay", k.store.delay);

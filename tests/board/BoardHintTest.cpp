@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BoardFixture.h"
+#include "board/BoardServices.h"
 #include "board/HintManager.h"
 #include "engine/ProcessState.h"
 #include "engine/SpriteRenderer.h"
@@ -19,22 +20,24 @@ namespace {
 
 // A rewarded component standing in for the hub's: ready or not, and the answers held back
 // until the test gives them.
-struct FakeRewarded {
+// The kit as the hint offer sees it: a video ready or not, and its answer given by the test.
+struct FakeRewarded final : BoardServices::Kit {
   bool ready = true;
   std::vector<std::string> placements;
   std::function<void(bool)> pending;
-  void Install() {
-    BoardManager::rewardedReady = [this] { return ready; };
-    BoardManager::rewardedShow = [this](const std::string& placement, std::function<void(bool)> cb) {
-      placements.push_back(placement);
-      pending = std::move(cb);
-    };
-  }
+  void Install() { BoardServices::Use(this); }
   void Answer(bool complete) {
     auto cb = std::move(pending);
     pending = nullptr;
     if (cb) cb(complete);
   }
+  bool RewardedReady() override { return ready; }
+  void ShowRewarded(const std::string& placement, std::function<void(bool)> answer) override {
+    placements.push_back(placement);
+    pending = std::move(answer);
+  }
+  void ShowInterstitial() override {}
+  std::string StorePageUrl() override { return "https://example.org/store"; }
 };
 
 class BoardHintTest : public BoardTest {

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "BoardFixture.h"
+#include "board/BoardScene.h"
+#include "board/BoardServices.h"
 #include "board/ShinyStar.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Runtime.h"
 #include "engine/ProcessState.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -42,6 +45,7 @@ class BoardWinTest : public BoardTest {
     return done();
   }
   static std::string Text(const engine::Text* t) { return t ? t->text : "<none>"; }
+  std::pair<std::vector<std::string>, std::string> ContinueFrom(int levelIndex);
   // Makes the board open level index `levelIndex` of pack 0 (the sample level is played).
   static void ChooseLevel(int levelIndex) {
     StaticData::chartNumber = 0;
@@ -195,6 +199,35 @@ TEST_F(BoardWinTest, LastLevelOfAPackEndsWithTheCrown) {
   EXPECT_FLOAT_EQ(board->continueButton->transform()->localScale.x, 1);
   EXPECT_FLOAT_EQ(board->winTextContainer->GetChild(0)->transform()->localScale.x, 1);
   EXPECT_EQ(board->winTitle->color.a, 1.f);
+}
+
+// Continue after a win of level index `levelIndex`, then a second and a half: the board's
+// requests to the kit and the scene it went to.
+std::pair<std::vector<std::string>, std::string> BoardWinTest::ContinueFrom(int levelIndex) {
+  ChooseLevel(levelIndex);
+  OpenBoard();
+  Runtime::Get().RegisterScene("LevelMenu", [] {});
+  SolveSampleLevel();
+  // The continue button shows once the win screen is in (and the crown, after a pack's last).
+  if (!FramesUntil([&] { return board->won(); }, 2)) return {};
+  Frames(30);
+  if (!FramesUntil([&] { return board->continueButton->transform()->localScale.x == 1; }, 8)) return {};
+  board->ContinueBtn();
+  board = nullptr;  // the scene goes
+  Frames(90);
+  return {BoardServices::requests, Runtime::Get().activeScene()};
+}
+
+TEST_F(BoardWinTest, ContinueAsksForTheAdvertOnTheWayToTheNextLevel) {
+  const auto [asked, scene] = ContinueFrom(0);
+  EXPECT_EQ(asked, std::vector<std::string>{"ShowInterstitial"});
+  EXPECT_EQ(scene, kBoardScene);
+}
+
+TEST_F(BoardWinTest, ContinueAfterThePacksLastLevelAsksForNoAdvert) {
+  const auto [asked, scene] = ContinueFrom(79);
+  EXPECT_EQ(asked, std::vector<std::string>{});
+  EXPECT_EQ(scene, "LevelMenu");
 }
 
 TEST_F(BoardWinTest, AllOneColourAlreadyGoesStraightToTheWinScreen) {
