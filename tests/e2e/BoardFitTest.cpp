@@ -23,44 +23,53 @@ const Shape kShapes[] = {{"NineBySixteen", 540, 960}, {"ThreeByFour", 768, 1024}
 
 struct Box {
   double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
-  bool empty() const { return right < left; }
+  bool empty() const { return right < left || bottom < top; }
   std::string Text() const {
     return "[" + std::to_string(left) + ", " + std::to_string(top) + " to " + std::to_string(right) + ", " +
            std::to_string(bottom) + "]";
   }
 };
 
-bool Drawn(const json& node) {
-  bool drawn = false;
-  for (const auto& c : node["components"]) {
-    if (c == "ParticleUI") return false;  // sparks fly where they like
-    if (c == "Image" || c == "Text") drawn = true;
-  }
-  return drawn;
+bool Has(const json& node, const char* component) {
+  for (const auto& c : node["components"])
+    if (c == component) return true;
+  return false;
 }
 
-// The bounds of every drawn, active part under `path`, in screen pixels.
-void Gather(MenuPlayer& p, const std::string& path, const json& node, Box& box) {
-  if (!node.value("active", false)) return;
-  if (Drawn(node)) {
+// The bounds of every drawn, active part under `path`, in screen pixels, as far as the masks
+// above it let it show. Sparks (an emitter's, or the "Spark" copies it lets fly from its
+// parent) go where they like and are not counted.
+void Gather(MenuPlayer& p, const std::string& path, const json& node, const Box& clip, Box& box) {
+  if (!node.value("active", false) || Has(node, "ParticleUI") || node.value("name", "") == "Spark") return;
+  Box here = clip;
+  const bool mask = Has(node, "RectMask");
+  if (mask || Has(node, "Image") || Has(node, "Text")) {
     const json r = p.Send({{"cmd", "find"}, {"path", path}});
     if (r.contains("rect")) {
       const json& rect = r["rect"];
-      box.left = std::min(box.left, rect[0].get<double>());
-      box.top = std::min(box.top, rect[1].get<double>());
-      box.right = std::max(box.right, rect[0].get<double>() + rect[2].get<double>());
-      box.bottom = std::max(box.bottom, rect[1].get<double>() + rect[3].get<double>());
+      const Box own{rect[0].get<double>(), rect[1].get<double>(), rect[0].get<double>() + rect[2].get<double>(),
+                    rect[1].get<double>() + rect[3].get<double>()};
+      const Box shown{std::max(own.left, clip.left), std::max(own.top, clip.top), std::min(own.right, clip.right),
+                      std::min(own.bottom, clip.bottom)};
+      if (mask) here = shown;
+      if (!mask && !shown.empty()) {
+        box.left = std::min(box.left, shown.left);
+        box.top = std::min(box.top, shown.top);
+        box.right = std::max(box.right, shown.right);
+        box.bottom = std::max(box.bottom, shown.bottom);
+      }
     }
   }
   if (!node.contains("children")) return;
   int k = 0;
-  for (const auto& child : node["children"]) Gather(p, path + "/#" + std::to_string(k++), child, box);
+  for (const auto& child : node["children"]) Gather(p, path + "/#" + std::to_string(k++), child, here, box);
 }
 
 Box Bounds(MenuPlayer& p, const std::string& path) {
   const json tree = p.Send({{"cmd", "tree"}, {"path", path}, {"depth", 8}});
   Box box;
-  if (tree.contains("tree") && !tree["tree"].empty()) Gather(p, path, tree["tree"][0], box);
+  const Box everywhere{-1e9, -1e9, 1e9, 1e9};
+  if (tree.contains("tree") && !tree["tree"].empty()) Gather(p, path, tree["tree"][0], everywhere, box);
   return box;
 }
 
@@ -115,6 +124,8 @@ TEST_P(BoardFit, TheSettingsTheTutorialAndTheWinCardLieInsideTheScreen) {
   p.SolveBoard();
   ASSERT_TRUE(p.WaitForContinue());
   ExpectInside(p, "win card", "Canvas/WinContainer/WinBody");
+  p.Step(90);  // every star has landed
+  ExpectInside(p, "win card with its stars", "Canvas/WinContainer/WinBody");
   Shot(p, "board-win");
   p.Quit();
 }
