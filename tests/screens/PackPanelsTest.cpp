@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -94,7 +95,9 @@ class PackPanels : public ::testing::TestWithParam<Shape> {
     kavo::StaticData::gameHasStared = true;
     Runtime::Get().RegisterScene(kavo::kLevelMenuScene, kavo::BuildLevelMenuScene);
     if (!Runtime::Get().LoadNow(kavo::kLevelMenuScene)) return nullptr;
-    for (int i = 0; i < 90; ++i) Runtime::Get().Frame(1.f / 60.f);  // its entry is over
+    // Its first frame lays the panels out and fits their texts; the entry only drops the page
+    // in from above and grows it, which leaves every width as it is.
+    for (int i = 0; i < 2; ++i) Runtime::Get().Frame(1.f / 60.f);
     GameObject* g = Runtime::Get().FindByPath("LevelManager");
     return g ? g->GetComponent<kavo::LevelManager>() : nullptr;
   }
@@ -123,32 +126,40 @@ class PackPanels : public ::testing::TestWithParam<Shape> {
     return {left - outline, left + width + outline};
   }
 
-  // Every pack's two texts against what stands beside them on its panel.
+  // Every pack's two texts against what any panel shows beside them: the panels share one
+  // layout, so a text must clear the lock badge, the progress and the crown wherever one of
+  // them appears, whichever its own panel shows now.
   static void ExpectClear(kavo::LevelManager* lm) {
-    for (int pack = 0; pack < kavo::level::kPackCount; ++pack) {
-      GameObject* panel = lm->Panel[static_cast<std::size_t>(pack)];
-      const Span emblem = SpanOf(panel->Find("Background/Emblem"));
-      // The right side: the add-on's shown parts, else the progress.
-      float right = 1e9f;
-      std::string beside = "nothing";
-      auto take = [&](GameObject* g, const char* what) {
-        if (!g || !g->activeInHierarchy()) return;
-        const float left = SpanOf(g).left;
-        if (left < right) {
-          right = left;
-          beside = what;
-        }
-      };
+    float emblemRight = -1e9f, right = 1e9f;
+    std::string beside = "nothing";
+    auto take = [&](GameObject* g, const char* what) {
+      if (!g || !g->activeInHierarchy()) return;
+      const float left = SpanOf(g).left - SpanOf(g->transform()->parent()->gameObject()).left;
+      if (left < right) {
+        right = left;
+        beside = what;
+      }
+    };
+    std::set<std::string> seen;
+    for (GameObject* panel : lm->Panel) {
+      emblemRight = std::max(emblemRight, SpanOf(panel->Find("Background/Emblem")).right - SpanOf(panel).left);
       take(panel->GetChild(3), "the progress");
       if (GameObject* addOn = panel->GetChild(4)) {
         take(addOn->GetChild(0), "the crown");
         take(addOn->GetChild(1), "the lock badge");
       }
+      for (int i : {3, 4}) {
+        if (GameObject* g = panel->GetChild(i); g && g->activeInHierarchy()) seen.insert(g->name);
+      }
+    }
+    EXPECT_EQ(seen.size(), 2u) << "the progress and an add-on each appear somewhere";
+    for (int pack = 0; pack < kavo::level::kPackCount; ++pack) {
+      const float origin = SpanOf(lm->Panel[static_cast<std::size_t>(pack)]).left;
       for (const Text* t : {lm->panelTitle[static_cast<std::size_t>(pack)], lm->panelDifficulty[static_cast<std::size_t>(pack)]}) {
         const Span drawn = Drawn(t);
-        EXPECT_GE(drawn.left, emblem.right) << "pack " << pack + 1 << " \"" << t->text << "\" runs over its emblem";
-        EXPECT_LE(drawn.right, right) << "pack " << pack + 1 << " \"" << t->text << "\" (size " << t->fontSize
-                                      << ") runs under " << beside << " by " << drawn.right - right;
+        EXPECT_GE(drawn.left - origin, emblemRight) << "pack " << pack + 1 << " \"" << t->text << "\" runs over its emblem";
+        EXPECT_LE(drawn.right - origin, right) << "pack " << pack + 1 << " \"" << t->text << "\" (size " << t->fontSize
+                                               << ") runs under " << beside << " by " << drawn.right - origin - right;
       }
     }
   }
@@ -158,23 +169,17 @@ class PackPanels : public ::testing::TestWithParam<Shape> {
   std::string prefs_;
 };
 
-// The first page complete (crowns) and the second locked (badges); then every pack begun
-// (progress) with the stars of the last threshold.
-const char* const kProgress[] = {
-    R"({"c":0,"l":{"b0":80,"b1":80,"b2":80,"b3":80,"b4":80,"b5":80,"b6":80,"b7":80,"b8":80,"b9":80,"b10":80,"b11":80,"b12":80,"b13":80},"s":0,"se":1,"dse":0})",
-    R"({"c":0,"l":{"b0":5,"b1":5,"b2":5,"b3":5,"b4":5,"b5":5,"b6":5,"b7":5,"b8":5,"b9":5,"b10":5,"b11":5,"b12":5,"b13":5,"b14":5,"b15":5,"b16":5,"b17":5,"b18":5,"b19":5,"b20":5,"b21":5,"b22":5,"b23":5,"b24":5,"b25":5,"b26":5,"b27":5},"s":2760,"se":1,"dse":0})",
-};
+// The first page shows crowns and progress, the second lock badges and progress.
+const char* const kProgress =
+    R"({"c":0,"l":{"b0":80,"b1":5,"b2":80,"b3":5,"b4":80,"b5":5,"b6":80,"b7":5,"b8":80,"b9":5,"b10":80,"b11":5,"b12":80,"b13":5,"b15":5,"b17":5,"b19":5,"b21":5,"b23":5,"b25":5,"b27":5},"s":0,"se":1,"dse":0})";
 
 TEST_P(PackPanels, NoNameOrDifficultyRunsUnderWhatStandsBesideIt) {
   for (const bool newer : {false, true}) {
     for (const auto& language : kavo::StaticLanguage::languageList) {
-      for (const char* progress : kProgress) {
-        SCOPED_TRACE(language + (newer ? ", newer order" : ", older order") +
-                     (progress == kProgress[0] ? ", crowns and locks" : ", every pack begun"));
-        kavo::LevelManager* lm = Open(language, progress, newer);
-        ASSERT_NE(lm, nullptr);
-        ExpectClear(lm);
-      }
+      SCOPED_TRACE(language + (newer ? ", newer order" : ", older order"));
+      kavo::LevelManager* lm = Open(language, kProgress, newer);
+      ASSERT_NE(lm, nullptr);
+      ExpectClear(lm);
     }
   }
 }
