@@ -130,10 +130,7 @@ TEST_F(BoardScreen, MusicSwitchedOffInTheSettingsIsStored) {
 TEST_F(BoardScreen, ASwitchTurnedOffShowsOffAfterARestartAndAPressTurnsItOn) {
   const std::string body = "Canvas/SettingsContainer/SettingsBody/";
   const struct {
-    const char* button;
-    const char* key;
-    const char* off;
-    const char* on;
+    std::string button, key, off, on;
   } switches[] = {{"ButtonSound", "nosound", "settings/sound_off", "settings/sound_on"},
                   {"ButtonMusic", "nomusic", "settings/music_off", "settings/music_on"}};
   for (const auto& s : switches) {
