@@ -177,7 +177,7 @@ Routine BoardManager::AfterRateOut() {
 void BoardManager::LevelLabelPressed() {
   // Its pop-ups pause play and let it go again: opened over another one, they would let go of
   // that one's pause.
-  if (gamePaused) return;
+  if (gamePaused()) return;
   if (++debugNumb >= kDebugPresses) OpenDebugContainer();
 }
 
