@@ -2,7 +2,7 @@
 // is one raw memcpy of the screen's pixels, timed in the same run, and every figure is printed
 // as a multiple of it at its screen size, beside the ratio it must stay under.
 //
-//   frame_floor_bench [--quick] [--size WxH]...
+//   frame_floor_bench [--quick] [--only NAME] [--size WxH]...
 //
 // Run it pinned to one core (taskset -c N). Each figure follows the player's path:
 //   - the idle board over a whole glow cycle (the hint button's 8 s glow and the 10 s after);
@@ -47,6 +47,7 @@ namespace {
 
 constexpr float kDt = 1.f / 60;
 int gRuns = 3;
+std::string gOnly;  // measures only the frames whose name holds this
 
 struct ScreenSize {
   int width;
@@ -149,10 +150,13 @@ class Session {
     for (int i = 0; i < n; ++i) app_.StepFrame(kDt);
   }
   double TimedStep() {
+    static bool on = false;
+    if (!on && getenv("PERFCTL")) { on = true; FILE* c = fopen(getenv("PERFCTL"), "w"); fputs("enable\n", c); fclose(c); }
     const auto t0 = Clock::now();
     app_.StepFrame(kDt);
     return std::chrono::duration<double>(Clock::now() - t0).count();
   }
+  int Calls() const { return app_.lastDrawCalls(); }
   bool Painted() const { return app_.lastDrawCalls() > 0; }
 
   // The board open for play, its entry animation over.
@@ -232,6 +236,7 @@ Frames Win(ScreenSize size) {
   int after = -1;
   for (int i = 0; i < 1200 && after < 90; ++i) {
     f.seconds.push_back(s.TimedStep());
+    if (getenv("TRACE")) fprintf(stderr, "TRACE %d %.0f %d\n", i, f.seconds.back()*1e6, s.Calls());
     if (after >= 0 || board->winStarsShown >= 3) ++after;
   }
   if (after < 90) std::fprintf(stderr, "the win card never came to rest at %s\n", size.Name().c_str());
@@ -340,6 +345,7 @@ struct Row {
 
 void Measure(std::vector<Row>& rows, ScreenSize size, const std::string& name, const std::function<Frames()>& run,
              double goalMean, double goalWorst = 0) {
+  if (!gOnly.empty() && name.find(gOnly) == std::string::npos) return;
   std::vector<double> means, worsts;
   std::vector<double> floors;
   for (int r = 0; r < gRuns; ++r) {
@@ -367,12 +373,14 @@ int main(int argc, char** argv) {
     int w = 0, h = 0;
     if (std::strcmp(argv[i], "--quick") == 0) {
       gRuns = 1;
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      gOnly = argv[++i];
     } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 &&
                w > 0 && h > 0) {
       sizes.push_back({w, h});
       ++i;
     } else {
-      std::fprintf(stderr, "usage: frame_floor_bench [--quick] [--size WxH]...\n");
+      std::fprintf(stderr, "usage: frame_floor_bench [--quick] [--only NAME] [--size WxH]...\n");
       return 2;
     }
   }

@@ -64,7 +64,7 @@ class SdlRendererTest : public ::testing::Test {
                                        R"(<rect x="2" y="2" width="156" height="56" rx="14" fill="#f0e8d0"/></svg>)";
     fonts = std::make_unique<sdl::FontLibrary>(canvas->renderer());
     svgs = std::make_unique<sdl::SvgCache>(canvas->renderer(), art.string());
-    drawer = std::make_unique<sdl::SdlRenderer>(canvas->renderer(), *fonts, *svgs);
+    drawer = std::make_unique<sdl::SdlRenderer>(canvas->renderer(), *fonts, *svgs, true, canvas->surface());
     GameObject* cam = GameObject::Create("Main Camera");
     auto* c = cam->AddComponent<Camera>();
     c->orthographicSize = 4;

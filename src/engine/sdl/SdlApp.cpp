@@ -145,7 +145,7 @@ bool SdlApp::Init(const AppOptions& options) {
                          {"streamedSeconds", s.streamedSeconds}};
   });
   // The off-screen surface keeps its pixels between frames; a window's back buffer may not.
-  d.drawer = std::make_unique<SdlRenderer>(d.renderer, *d.fonts, *d.svgs, options.headless);
+  d.drawer = std::make_unique<SdlRenderer>(d.renderer, *d.fonts, *d.svgs, options.headless, d.surface);
   Time::fixedDeltaTime = options.fixedDt;
   Application::SetClipboardBackend(
       [] {

@@ -13,6 +13,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/PixelLoops.h"
 #include "engine/sdl/SvgCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -205,10 +206,15 @@ void OverTinted(SDL_Surface* dst, const SDL_Surface* src, int dx, int dy, SDL_Co
 }  // namespace
 
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SvgCache& svgs, bool keepsPixels)
-    : renderer_(renderer), fonts_(fonts), svgs_(svgs), keepsPixels_(keepsPixels) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SvgCache& svgs, bool keepsPixels,
+                         SDL_Surface* pixels)
+    : renderer_(renderer), fonts_(fonts), svgs_(svgs), keepsPixels_(keepsPixels), pixels_(pixels) {
+  if (pixels_ && pixels_->format->format != SDL_PIXELFORMAT_ARGB8888) pixels_ = nullptr;
+}
 
 SdlRenderer::~SdlRenderer() {
+  for (auto& [key, s] : straight_)
+    if (s.surface) SDL_FreeSurface(s.surface);
   for (auto& [key, art] : composed_)
     if (art.raster.texture) SDL_DestroyTexture(art.raster.texture);
   if (layer_) SDL_DestroyTexture(layer_);
@@ -1108,11 +1114,29 @@ void SdlRenderer::Issue(const Item& item, const SDL_Rect& clip) {
   SetClip(clip);
   switch (item.kind) {
     case Item::Kind::Fill:
+      if (item.blend && onSurface_ && mode_ == Mode::Quick && Whole(item.dst.x) && Whole(item.dst.y) &&
+          Whole(item.dst.w) && Whole(item.dst.h)) {
+        // What SDL has queued lands first.
+        SDL_RenderFlush(renderer_);
+        const SDL_Rect r{static_cast<int>(item.dst.x), static_cast<int>(item.dst.y), static_cast<int>(item.dst.w),
+                         static_cast<int>(item.dst.h)};
+        BlendFill(pixels_, Intersection(r, clip), item.color);
+        break;
+      }
       SDL_SetRenderDrawBlendMode(renderer_, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, item.color.r, item.color.g, item.color.b, item.color.a);
       SDL_RenderFillRectF(renderer_, &item.dst);
       break;
     case Item::Kind::Copy:
+      if (onSurface_ && mode_ == Mode::Quick && Pack(item.color) != 0xffffffffu && item.cuttable) {
+        if (const SDL_Surface* pixels = StraightPixels(item)) {
+          SDL_RenderFlush(renderer_);
+          CopyModulated(pixels_, static_cast<int>(item.dst.x), static_cast<int>(item.dst.y), clip, pixels, item.src,
+                        item.color, item.blend);
+          break;
+        }
+        SetClip(clip);  // reading the pixels switched targets
+      }
       SDL_SetTextureBlendMode(item.texture, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
       SDL_SetTextureAlphaMod(item.texture, item.color.a);
@@ -1130,6 +1154,33 @@ void SdlRenderer::Issue(const Item& item, const SDL_Rect& clip) {
       break;
   }
   ++stats_.draws;
+}
+
+const SDL_Surface* SdlRenderer::StraightPixels(const Item& item) {
+  Straight& straight = straight_[item.texKey];
+  straight.seen = frame_;
+  if (straight.surface) return straight.surface;
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(item.texture, nullptr, nullptr, &w, &h) != 0) return nullptr;
+  // Read back through a target of its own, after what is queued for the screen has landed.
+  SDL_RenderFlush(renderer_);
+  SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+  straight.surface = ReadTexture(renderer_, item.texture, w, h);
+  SDL_SetRenderTarget(renderer_, was);
+  clipSet_ = false;
+  return straight.surface;
+}
+
+void SdlRenderer::TrimStraight() {
+  if (straight_.empty()) return;
+  for (const Item& it : items_)
+    if (it.kind == Item::Kind::Copy && Pack(it.color) != 0xffffffffu)
+      if (auto found = straight_.find(it.texKey); found != straight_.end()) found->second.seen = frame_;
+  std::erase_if(straight_, [this](auto& e) {
+    if (e.second.seen == frame_) return false;
+    if (e.second.surface) SDL_FreeSurface(e.second.surface);
+    return true;
+  });
 }
 
 void SdlRenderer::Paint(const SDL_Rect& area, std::size_t below) {
@@ -1257,8 +1308,11 @@ bool SdlRenderer::Draw(bool whole) {
   }
   const std::size_t below = areas.empty() || unchanged_ == 0 || !keeps || mode_ != Mode::Quick ? 0 : Backdrop(target);
   stats_.backdrop = static_cast<int>(below);
+  onSurface_ = pixels_ && keepsPixels_ && !target;
   for (const SDL_Rect& area : areas) Paint(area, below);
+  onSurface_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  TrimStraight();
   if (unchanged_ > 0) lastUnder_ = stats_.under;  // a frame painted where it changed
   // A backdrop not needed for a while gives its memory back.
   if (backdrop_ && frame_ - backdropUsed_ > 120) {
