@@ -1,8 +1,8 @@
 #pragma once
 // Loops over ARGB8888 pixels for what SDL's software renderer does slowly: a plain colour
 // blended over a rectangle, and art copied tinted or faded (both take SDL's generic C blitter,
-// with divisions per channel and pixel). Written so that the compiler works on many pixels at
-// once, and giving exactly the pixels SDL's own blitters give.
+// with divisions per channel and pixel). They work on four pixels at once (SSE2 where there is
+// one) and give exactly the pixels SDL's own blitters give.
 #include <SDL.h>
 
 namespace engine::sdl {
