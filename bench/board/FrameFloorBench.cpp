@@ -150,8 +150,10 @@ class Session {
     for (int i = 0; i < n; ++i) app_.StepFrame(kDt);
   }
   double TimedStep() {
-    static bool on = false;
-    if (!on && getenv("PERFCTL")) { on = true; FILE* c = fopen(getenv("PERFCTL"), "w"); fputs("enable\n", c); fclose(c); }
+    static int n = 0;
+    if (getenv("PERFCTL") && n == atoi(getenv("FROM"))) { FILE* c = fopen(getenv("PERFCTL"), "w"); fputs("enable\n", c); fclose(c); }
+    if (getenv("PERFCTL") && n == atoi(getenv("TO"))) { FILE* c = fopen(getenv("PERFCTL"), "w"); fputs("disable\n", c); fclose(c); }
+    ++n;
     const auto t0 = Clock::now();
     app_.StepFrame(kDt);
     return std::chrono::duration<double>(Clock::now() - t0).count();

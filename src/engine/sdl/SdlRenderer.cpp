@@ -1310,6 +1310,7 @@ bool SdlRenderer::Draw(bool whole) {
   stats_.backdrop = static_cast<int>(below);
   onSurface_ = pixels_ && keepsPixels_ && !target;
   for (const SDL_Rect& area : areas) Paint(area, below);
+  painted_ = areas;
   onSurface_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   TrimStraight();

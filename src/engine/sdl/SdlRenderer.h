@@ -79,6 +79,8 @@ class SdlRenderer {
   Mode mode() const { return mode_; }
   int drawCalls() const { return stats_.draws; }
   const Stats& stats() const { return stats_; }
+  // The rectangles the last Draw painted, in screen pixels (empty when it painted none).
+  const std::vector<SDL_Rect>& painted() const { return painted_; }
 
  private:
   // One draw of the frame: a plain rectangle, a texture copied to a rectangle, or textured
@@ -225,6 +227,7 @@ class SdlRenderer {
   int width_ = 0, height_ = 0;
   float scale_ = 1;  // pixels per canvas unit
   Stats stats_;
+  std::vector<SDL_Rect> painted_;
   // Painting state, so that unchanged settings are not sent again.
   SDL_Rect lastClip_{};
   bool clipSet_ = false;
