@@ -7,10 +7,11 @@ itself, and the CPU time the game used is read from /proc over each stretch:
 
   glow   the board while the hint button glows (play run quickly up to the glow first)
   drag   a block carried across the whole board, row by row
+  hint   a revealed hint blinking on the board
   win    the first 3 s after the last block lands
 
 Usage: window_cpu.py [--binary build/release/kavo-puzzle] [--size 450x975] [--seconds 5]
-                     [--only glow,drag,win]
+                     [--only glow,drag,hint,win]
 Prints one line per stretch: the share of a core, and the frames stepped.
 """
 import argparse
@@ -163,6 +164,14 @@ def drag(game, seconds):
     return share
 
 
+def hint(game, seconds):
+    game.send({"cmd": "tap", "path": "Canvas/BottomMenu/ButtonHint"})
+    game.step(120)  # the revealed cells fly in
+    if game.get("GameManager", "GameManager.hintCount") != 1:
+        raise RuntimeError("no hint was revealed")
+    return game.paced(int(seconds * 60))
+
+
 def win(game, seconds):
     hints = game.get("GameManager", "GameManager.hintOrder")
     blocks = hints[:game.get("GameManager", "GameManager.blocksNumber")]
@@ -183,7 +192,7 @@ def main():
     ap.add_argument("--binary", default=os.path.join(ROOT, "build", "release", "kavo-puzzle"))
     ap.add_argument("--size", default="450x975")
     ap.add_argument("--seconds", type=float, default=5)
-    ap.add_argument("--only", default="glow,drag,win")
+    ap.add_argument("--only", default="glow,drag,hint,win")
     args = ap.parse_args()
     if not shutil.which("Xvfb"):
         print("Xvfb is needed (Debian package xvfb)", file=sys.stderr)
@@ -195,7 +204,7 @@ def main():
             try:
                 game.open_for_play()
                 seconds = 3 if name == "win" else args.seconds
-                share = {"glow": glow, "drag": drag, "win": win}[name](game, seconds)
+                share = {"glow": glow, "drag": drag, "hint": hint, "win": win}[name](game, seconds)
                 print("%-5s %s  %5.1f %% of a core over %.0f s" % (name, args.size, share * 100, seconds), flush=True)
             finally:
                 game.close()
