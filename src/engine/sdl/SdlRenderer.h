@@ -118,6 +118,14 @@ class SdlRenderer {
     std::uint64_t alphas = 0;  // the opacities a text's layers were last drawn with
     std::int64_t alphasChangedAt = 0;
     bool alphasSeen = false;
+    // A label's draws once at rest, and what they were made from.
+    struct Label {
+      bool valid = false;
+      std::uint64_t inputs = 0;  // everything but its strings, hashed
+      std::string text, font;
+      std::vector<Item> draws;
+      void Keep(std::uint64_t in, const Text& label, std::vector<Item> made);
+    } label;
   };
 
   void Build();
