@@ -150,15 +150,10 @@ class Session {
     for (int i = 0; i < n; ++i) app_.StepFrame(kDt);
   }
   double TimedStep() {
-    static int n = 0;
-    if (getenv("PERFCTL") && n == atoi(getenv("FROM"))) { FILE* c = fopen(getenv("PERFCTL"), "w"); fputs("enable\n", c); fclose(c); }
-    if (getenv("PERFCTL") && n == atoi(getenv("TO"))) { FILE* c = fopen(getenv("PERFCTL"), "w"); fputs("disable\n", c); fclose(c); }
-    ++n;
     const auto t0 = Clock::now();
     app_.StepFrame(kDt);
     return std::chrono::duration<double>(Clock::now() - t0).count();
   }
-  int Calls() const { return app_.lastDrawCalls(); }
   bool Painted() const { return app_.lastDrawCalls() > 0; }
 
   // The board open for play, its entry animation over.
@@ -166,8 +161,8 @@ class Session {
     if (!Open(kavo::kBoardScene, false)) return nullptr;
     board_ = Runtime::Get().FindByPath("BoardManager")->GetComponent<kavo::BoardManager>();
     gm_ = Runtime::Get().FindByPath("GameManager")->GetComponent<kavo::GameManager>();
-    for (int i = 0; i < 300 && (i < 90 || board_->gamePaused); ++i) Step();
-    if (board_->gamePaused) return nullptr;
+    for (int i = 0; i < 300 && (i < 90 || board_->gamePaused()); ++i) Step();
+    if (board_->gamePaused()) return nullptr;
     Step(30);
     return board_;
   }
@@ -215,9 +210,9 @@ Frames IdleBoard(ScreenSize size) {
   Frames f;
   kavo::BoardManager* board = s.OpenBoard();
   if (!board) return f;
-  while (!board->glowing) s.Step();
-  while (board->glowing) f.seconds.push_back(s.TimedStep());
-  while (!board->glowing) f.seconds.push_back(s.TimedStep());
+  while (!board->session().glow().glowing()) s.Step();
+  while (board->session().glow().glowing()) f.seconds.push_back(s.TimedStep());
+  while (!board->session().glow().glowing()) f.seconds.push_back(s.TimedStep());
   return f;
 }
 
@@ -238,7 +233,6 @@ Frames Win(ScreenSize size) {
   int after = -1;
   for (int i = 0; i < 1200 && after < 90; ++i) {
     f.seconds.push_back(s.TimedStep());
-    if (getenv("TRACE")) fprintf(stderr, "TRACE %d %.0f %d\n", i, f.seconds.back()*1e6, s.Calls());
     if (after >= 0 || board->winStarsShown >= 3) ++after;
   }
   if (after < 90) std::fprintf(stderr, "the win card never came to rest at %s\n", size.Name().c_str());
@@ -281,10 +275,8 @@ Frames Drag(ScreenSize size, bool glow) {
   kavo::BoardManager* board = s.OpenBoard();
   if (!board) return f;
   kavo::GameManager* gm = s.gm();
-  if (glow) {
-    board->hintTimer = 24.9f;
-    while (!board->glowing) s.Step();
-  }
+  if (glow)
+    while (!board->session().glow().glowing()) s.Step();
   GameObject* cell0 = gm->AlvBlockPanel[0].front();
   const Vector2 from = s.ScreenOf(cell0->transform()->position());
   Input::QueuePointer(PointerAction::Down, from.x, from.y);
@@ -298,7 +290,7 @@ Frames Drag(ScreenSize size, bool glow) {
       const float k = static_cast<float>(i) / 59;
       const float x = row % 2 == 0 ? a.x + (b.x - a.x) * k : b.x + (a.x - b.x) * k;
       Input::QueuePointer(PointerAction::Move, x, y);
-      if (!glow) board->hintTimer = 0;
+      if (!glow) board->session().glow().Restart();
       f.seconds.push_back(s.TimedStep());
     }
   }
@@ -317,11 +309,11 @@ Frames BlinkingHint(ScreenSize size) {
   kavo::GameManager* gm = s.gm();
   if (!gm->ShowBlock()) return f;
   for (int i = 0; i < 90; ++i) {
-    board->hintTimer = 0;
+    board->session().glow().Restart();
     s.Step();
   }
   for (int i = 0; i < 132; ++i) {
-    board->hintTimer = 0;
+    board->session().glow().Restart();
     f.seconds.push_back(s.TimedStep());
   }
   return f;
