@@ -177,6 +177,14 @@ bool SdlApp::Init(const AppOptions& options) {
     out = nlohmann::json{{"onDevice", s.onDevice}, {"voices", s.voices}, {"mixedSeconds", s.mixedSeconds},
                          {"streamedSeconds", s.streamedSeconds}};
   });
+  ProcessState::Register("renderer", {}, [this](nlohmann::json& out) {
+    const auto& d = *impl_;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(d.renderer, &info);
+    out = nlohmann::json{{"window", d.window != nullptr},
+                         {"renderer", info.name ? info.name : ""},
+                         {"presentsChangedRectangles", d.onSurface}};
+  });
   // The off-screen surface keeps its pixels between frames; a window's back buffer may not.
   d.drawer = std::make_unique<SdlRenderer>(d.renderer, *d.fonts, *d.svgs, options.headless || d.onSurface, d.surface);
   Time::fixedDeltaTime = options.fixedDt;
@@ -490,6 +498,7 @@ void SdlApp::Shutdown() {
   SaveWindowPlace();
   Runtime::Get().Shutdown();
   ProcessState::Unregister("audio");
+  ProcessState::Unregister("renderer");
   SetAudioDevice(nullptr);
   SetFontMetrics(nullptr);
   d.drawer.reset();
