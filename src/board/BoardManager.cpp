@@ -18,6 +18,7 @@
 #include "presentation/CorePauseMenu.h"
 #include "presentation/Curves.h"
 #include "presentation/SaveNotice.h"
+#include "presentation/SoundBank.h"
 #include "presentation/StaticLanguage.h"
 #include "presentation/StaticMove.h"
 #include "presentation/TutorialManager.h"
@@ -159,6 +160,9 @@ void BoardManager::SetArabicText() {
 
 void BoardManager::Start() {
   session_.pause().Set(PauseReason::Opening);
+  // Made while the board opens, so that no frame of play or of the win stalls to synthesise one.
+  if (StaticData::hasSound)
+    SoundBank::PrepareEffects({"sized", "placed", "displaced", "hint", "reset", "win", "star0", "star1", "star2", "crown"});
   if (StaticData::isMenuScene) {
     StaticData::isMenuScene = false;
     StaticData::onTheRoadAgain = false;

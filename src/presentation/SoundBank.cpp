@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace kavo {
 namespace {
@@ -873,20 +874,62 @@ std::mutex& BankMutex() {
   return m;
 }
 
+std::map<std::string, engine::AudioClipPtr, std::less<>>& Made() {
+  static std::map<std::string, engine::AudioClipPtr, std::less<>> made;
+  return made;
+}
+
+const Entry* EntryOf(std::string_view name) {
+  for (const Entry& e : Entries())
+    if (name == e.sound || name == e.clip) return &e;
+  return nullptr;
+}
+
+// Kept under the lock: a clip made twice (played while its worker was still at it) is kept once.
+engine::AudioClipPtr Keep(const Entry& e, engine::AudioClipPtr clip) {
+  auto& made = Made();
+  auto placed = made.emplace(e.sound, clip).first->second;
+  made.emplace(e.clip, placed);
+  return placed;
+}
+
+// The workers of PrepareEffects, made after the clips' map so that they end before it goes.
+std::vector<std::future<void>>& EffectWorkers() {
+  static std::vector<std::future<void>> workers;
+  return workers;
+}
+
 }  // namespace
 
 engine::AudioClipPtr SoundBank::Get(std::string_view name) {
-  static std::map<std::string, engine::AudioClipPtr, std::less<>> made;
   std::lock_guard lock(BankMutex());
-  if (auto it = made.find(name); it != made.end()) return it->second;
-  for (const Entry& e : Entries()) {
-    if (name != e.sound && name != e.clip) continue;
-    auto clip = e.make();
-    made[e.sound] = clip;
-    made[e.clip] = clip;
-    return clip;
+  if (auto it = Made().find(name); it != Made().end()) return it->second;
+  const Entry* e = EntryOf(name);
+  return e ? Keep(*e, e->make()) : nullptr;
+}
+
+void SoundBank::PrepareEffects(std::vector<std::string> names) {
+  {
+    std::lock_guard lock(BankMutex());
+    Made();
+    Entries();
+    std::erase_if(names, [](const std::string& n) { return Made().contains(n) || !EntryOf(n); });
   }
-  return nullptr;
+  if (names.empty()) return;
+  auto& workers = EffectWorkers();
+  std::erase_if(workers, [](std::future<void>& w) { return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  workers.push_back(std::async(std::launch::async, [names = std::move(names)] {
+    for (const std::string& n : names) {
+      {
+        std::lock_guard lock(BankMutex());
+        if (Made().contains(n)) continue;
+      }
+      const Entry& e = *EntryOf(n);
+      engine::AudioClipPtr clip = e.make();
+      std::lock_guard lock(BankMutex());
+      Keep(e, std::move(clip));
+    }
+  }));
 }
 
 namespace {
