@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawAhead.h"
 #include "level/BoardLayout.h"
 #include "state/LevelLabels.h"
 #include "state/SaveManager.h"
@@ -163,6 +164,10 @@ void BoardManager::Start() {
   // Made while the board opens, so that no frame of play or of the win stalls to synthesise one.
   if (StaticData::hasSound)
     SoundBank::PrepareEffects({"sized", "placed", "displaced", "hint", "reset", "win", "star0", "star1", "star2", "crown"});
+  // The win screen's art and labels, drawn ahead during the entry animation: the first frame
+  // of the win would otherwise rasterise and lay out all of them at once.
+  DrawAhead::Request(winContainer);
+  DrawAhead::Request(UnlockContainer);
   if (StaticData::isMenuScene) {
     StaticData::isMenuScene = false;
     StaticData::onTheRoadAgain = false;

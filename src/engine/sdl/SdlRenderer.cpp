@@ -17,6 +17,7 @@
 #include "engine/sdl/SvgCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DrawAhead.h"
 #include "engine/ui/Effects.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -279,6 +280,7 @@ SvgRaster SdlRenderer::Raster(Memo& m, const std::string& sprite, int width, int
       m.turn == turn && m.rastered == sprite && svgs_.Keep(m.raster))
     return m.raster;
   m.raster = svgs_.GetTurned(sprite, width, height, turn, stepped);
+  if (drawingAhead_ && m.raster.texture) drawingAhead_->rasters.push_back(m.raster);
   m.turn = turn;
   m.rastered = sprite;
   m.askedWidth = width;
@@ -611,6 +613,77 @@ void SdlRenderer::BuildCanvasNode(GameObject* g, float groupAlpha, const Affine2
   }
   for (int i = 0; i < g->childCount(); ++i) BuildCanvasNode(g->GetChild(i), groupAlpha, &world, rt ? &rect : nullptr);
   if (clipped) clips_.pop_back();
+}
+
+void SdlRenderer::TakeAhead() {
+  for (const Ref<GameObject>& asked : engine::DrawAhead::Take()) {
+    GameObject* root = asked.get();
+    if (!root || root->destroyed() || !root->rectTransform()) continue;
+    // The root's placement from its canvas down, found as BuildCanvasNode finds it.
+    std::vector<GameObject*> chain;
+    for (GameObject* p = root->parent(); p; p = p->parent()) chain.push_back(p);
+    Affine2D world;
+    Rect rect;
+    const Affine2D* parentWorld = nullptr;
+    const Rect* parentRect = nullptr;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      const RectTransform* rt = (*it)->rectTransform();
+      const Affine2D local = (*it)->transform()->LocalMatrixWithin(rt ? parentRect : nullptr);
+      world = parentWorld ? *parentWorld * local : local;
+      rect = rt ? rt->RectWithin(parentRect) : Rect{};
+      parentWorld = &world;
+      parentRect = rt ? &rect : nullptr;
+    }
+    Ahead& ahead = ahead_.emplace_back();
+    ahead.root = root;
+    CollectAhead(ahead, root, true, parentWorld, parentRect);
+  }
+}
+
+void SdlRenderer::CollectAhead(Ahead& ahead, GameObject* g, bool root, const Affine2D* parentWorld,
+                               const Rect* parentRect) {
+  if ((!root && !g->activeSelf()) || g->destroyed()) return;
+  const RectTransform* rt = g->rectTransform();
+  const Affine2D local = g->transform()->LocalMatrixWithin(rt ? parentRect : nullptr);
+  const Affine2D world = parentWorld ? *parentWorld * local : local;
+  const Rect rect = rt ? rt->RectWithin(parentRect) : Rect{};
+  if (rt && (FirstOf<Image>(g) || FirstOf<Text>(g))) ahead.todo.push_back({g, world, rect});
+  for (int i = 0; i < g->childCount(); ++i) CollectAhead(ahead, g->GetChild(i), false, &world, rt ? &rect : nullptr);
+}
+
+void SdlRenderer::DrawAheadStep() {
+  TakeAhead();
+  std::erase_if(ahead_, [](const Ahead& a) { return !a.root; });
+  if (mode_ != Mode::Quick) return;
+  // One element a frame: a card's art and labels come ready over half a second of play with
+  // no frame much longer than usual.
+  for (Ahead& a : ahead_) {
+    if (a.next >= a.todo.size()) continue;
+    const AheadElement e = a.todo[a.next++];
+    GameObject* g = e.g.get();
+    if (!g) break;
+    // Drawn as a first sight would draw it, into nothing: the frame's draws and what is
+    // remembered of drawn components stay as they were.
+    const std::size_t items = items_.size(), vertices = vertices_.size();
+    std::unordered_map<std::uint64_t, Memo> memos;
+    std::swap(memos, memos_);
+    drawingAhead_ = &a;
+    if (auto* img = FirstOf<Image>(g); img && img->enabled) BuildImage(*img, 1, e.world, e.rect);
+    if (auto* txt = FirstOf<Text>(g); txt && txt->enabled) BuildText(*txt, 1, e.world, e.rect);
+    drawingAhead_ = nullptr;
+    std::swap(memos, memos_);
+    items_.resize(items);
+    vertices_.resize(vertices);
+    break;
+  }
+  for (Ahead& a : ahead_) {
+    for (const SvgRaster& r : a.rasters) svgs_.Keep(r);
+    for (SDL_Texture* t : a.texts) fonts_.Keep(t);
+  }
+}
+
+void SdlRenderer::HoldText(SDL_Texture* texture) {
+  if (drawingAhead_ && texture) drawingAhead_->texts.push_back(texture);
 }
 
 void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, Rect r) {
@@ -946,6 +1019,7 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
   if (!exact) {
     for (const Layer& l : layers) {
       RenderedText out = fonts_.Render(l.rq);
+      HoldText(out.texture);
       if (!out.texture) continue;
       float w, hh;
       const Vector2 p = corner(out, w, hh) + l.offset;
@@ -970,6 +1044,7 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
   std::uint64_t alphas = layers.size();
   for (const Layer& l : layers) {
     RenderedText out = fonts_.Render(l.rq);
+    HoldText(out.texture);
     float w, hh;
     const Vector2 p = corner(out, w, hh);
     const Vector2 topLeft = CanvasToPixel(m.Apply({p.x, p.y + hh}));
@@ -1002,6 +1077,7 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
                        static_cast<std::uint32_t>(ry) << 8 | pl.alpha);
     }
     const ComposedText out = fonts_.RenderComposite(composite);
+    HoldText(out.texture);
     if (!out.texture) return;
     Item it;
     it.kind = Item::Kind::Copy;
@@ -1325,6 +1401,7 @@ bool SdlRenderer::Draw(bool whole) {
   items_.clear();
   vertices_.clear();
   Build();
+  DrawAheadStep();
   if (frame_ % 64 == 0) std::erase_if(memos_, [this](const auto& e) { return e.second.seen + 64 < frame_; });
   std::erase_if(composed_, [this](auto& e) {
     if (e.second.seen + 1 >= frame_) return false;

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/sdl/SvgCache.h"
 
@@ -207,6 +208,28 @@ class SdlRenderer {
     std::uint32_t seen = 0;
   };
   std::unordered_map<std::uint64_t, Straight> straight_;
+  // Subtrees drawn ahead (engine/ui/DrawAhead.h): their elements still to draw, with the
+  // placement each had when asked for, and the rasters and texts made for them, kept from the
+  // caches' trims while the root lives.
+  struct AheadElement {
+    Ref<GameObject> g;
+    Affine2D world;
+    Rect rect;
+  };
+  struct Ahead {
+    Ref<GameObject> root;
+    std::vector<AheadElement> todo;
+    std::size_t next = 0;
+    std::vector<SvgRaster> rasters;
+    std::vector<SDL_Texture*> texts;
+  };
+  void TakeAhead();
+  void CollectAhead(Ahead& ahead, GameObject* g, bool root, const Affine2D* parentWorld, const Rect* parentRect);
+  // Draws the next element ahead into nothing (a few a frame) and keeps what was made so far.
+  void DrawAheadStep();
+  void HoldText(SDL_Texture* texture);
+  std::vector<Ahead> ahead_;
+  Ahead* drawingAhead_ = nullptr;  // the subtree whose element is being drawn ahead now
   // Scratch of the walk through the world, kept to spare allocations.
   struct WorldSprite {
     const SpriteRenderer* sr;
