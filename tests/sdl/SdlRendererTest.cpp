@@ -29,6 +29,7 @@
 #include "engine/sdl/SvgCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DrawAhead.h"
 #include "engine/ui/Effects.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -604,6 +605,61 @@ TEST_F(SdlRendererTest, AWindowIsShownAgainFromItsLayerWhenUncovered) {
   SDL_RenderFlush(canvas->renderer());
   EXPECT_TRUE(Near(canvas->At(110, 480), 0, 255, 0));
   EXPECT_TRUE(Near(canvas->At(5, 5), 0, 0, 0));
+}
+
+// A hidden card drawn ahead: nothing of it shows while it waits, its art and labels are made
+// an element a frame and outlive the caches' trims, and shown (slid in from off screen) it is
+// drawn without rasterising or laying out anything, exactly as a renderer that never saw it
+// draws it. Once the card is gone, what was kept for it goes too.
+TEST_F(SdlRendererTest, ACardDrawnAheadShowsWithoutMakingAnythingAndLooksTheSame) {
+  GameObject* c = Canvas::Create("Canvas");
+  Panel(c, {0, 0}, {400, 800}, Color{0.3f, 0.6f, 0.8f, 1});
+  GameObject* card = Element(c, {0, 0}, {400, 800});
+  GameObject* body = Element(card, {600, 300}, {160, 60});  // off screen until it slides in
+  body->AddComponent<Image>()->sprite = "card";
+  GameObject* turned = Element(body, {10, 70}, {59, 51});
+  turned->AddComponent<Image>()->sprite = "halves";
+  turned->rectTransform()->localRotation = 12;
+  auto* label = Element(body, {0, -60}, {160, 50})->AddComponent<Text>();
+  label->text = "Well done";
+  label->font = "noto";
+  label->fontSize = 28;
+  label->gameObject()->AddComponent<Outline>()->effectDistance = {2, -2};
+  card->SetActive(false);
+  DrawAhead::Request(card);
+
+  Frame();
+  const std::vector<std::uint32_t> waiting = Pixels();
+  // Long enough for every element and for many trims after.
+  for (int i = 0; i < 80; ++i) {
+    Frame();
+    EXPECT_EQ(drawer->stats().areas, 0) << "frame " << i;
+  }
+  EXPECT_EQ(Pixels(), waiting);
+  const std::uint64_t rasterised = svgs->Rasterisations();
+  const std::size_t texts = fonts->CacheSize();
+  EXPECT_EQ(svgs->CacheSize(), 2u);  // the card and its turned piece
+
+  body->rectTransform()->anchoredPosition = {100, 300};
+  card->SetActive(true);
+  Frame();
+  EXPECT_EQ(svgs->Rasterisations(), rasterised);
+  EXPECT_EQ(fonts->CacheSize(), texts);
+  drawer->Draw(true);
+  const std::vector<std::uint32_t> shown = Pixels();
+  EXPECT_NE(shown, waiting);
+  {
+    sdl::FontLibrary freshFonts(canvas->renderer());
+    sdl::SvgCache freshSvgs(canvas->renderer(), art.string());
+    sdl::SdlRenderer fresh(canvas->renderer(), freshFonts, freshSvgs, true, canvas->surface());
+    fresh.Draw(true);
+    EXPECT_EQ(Pixels(), shown);
+  }
+
+  GameObject::DestroyImmediate(card);
+  Frame();
+  Frame();
+  EXPECT_EQ(svgs->CacheSize(), 0u);
 }
 
 }  // namespace
