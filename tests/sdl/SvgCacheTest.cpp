@@ -160,6 +160,25 @@ TEST_F(SvgCacheTest, TrimDropsWhatWasNotUsedSinceTheLastTrim) {
   EXPECT_EQ(svg.CacheSize(), 0u);
 }
 
+// Cells bouncing out of step take turns at a few stepped sizes: a step left for a while is
+// still there when the next one comes back to it, and goes once nothing has for half a second.
+TEST_F(SvgCacheTest, AStepStaysAWhileUnusedAndAnExactSizeDoesNot) {
+  SvgCache svg(canvas_.renderer(), dir_.string());
+  const SvgRaster step = svg.Get("badge", 61, 45, true);
+  svg.Get("badge", 61, 45);
+  const std::uint64_t made = svg.Rasterisations();
+  for (int i = 0; i < 29; ++i) svg.Trim();
+  EXPECT_EQ(svg.CacheSize(), 1u);
+  EXPECT_EQ(svg.Get("badge", 61, 45, true).id, step.id);
+  EXPECT_EQ(svg.Rasterisations(), made);
+  for (int i = 0; i < 30; ++i) svg.Trim();
+  EXPECT_EQ(svg.CacheSize(), 1u);
+  EXPECT_TRUE(svg.Keep(step)) << "kept while unused";
+  for (int i = 0; i < 31; ++i) svg.Trim();
+  EXPECT_EQ(svg.CacheSize(), 0u);
+  EXPECT_FALSE(svg.Keep(step));
+}
+
 TEST_F(SvgCacheTest, MissingOrBrokenFilesGiveNothingAndLogOnce) {
   SvgCache svg(canvas_.renderer(), dir_.string());
   for (const char* name : {"nosuchsprite", "broken"}) {

@@ -72,7 +72,13 @@ std::string ReadArt(const std::string& path, std::string& out) {
 struct Entry {
   SvgRaster raster;
   bool used = true;
+  bool stepped = false;
+  int idle = 0;  // trims since it was last used
 };
+
+// A stepped raster stays this many frames unused: cells bouncing out of step share a few
+// steps between them, and each would otherwise be rasterised again every frame.
+constexpr int kSteppedGrace = 30;
 
 // The document drawn by cairo: premultiplied, native-endian ARGB words.
 struct Picture {
@@ -392,7 +398,7 @@ SvgRaster SvgCache::GetTurned(const std::string& name, int width, int height, fl
   if (!raster.texture) return {};
   raster.spriteWidth = width;
   raster.spriteHeight = height;
-  auto placed = impl_->textures.emplace(std::move(key), Entry{raster, true}).first;
+  auto placed = impl_->textures.emplace(std::move(key), Entry{raster, true, stepped}).first;
   impl_->byId.emplace(raster.id, &placed->second);
   return raster;
 }
@@ -405,10 +411,12 @@ bool SvgCache::Keep(const SvgRaster& raster) {
 }
 
 void SvgCache::Trim() {
-  std::erase_if(impl_->textures, [this](auto& entry) {
-    if (entry.second.used) return false;
-    impl_->byId.erase(entry.second.raster.id);
-    SDL_DestroyTexture(entry.second.raster.texture);
+  for (auto& [key, entry] : impl_->textures) entry.idle = entry.used ? 0 : entry.idle + 1;
+  std::erase_if(impl_->textures, [this](const auto& entry) {
+    const Entry& e = entry.second;
+    if (e.used || (e.stepped && e.idle < kSteppedGrace)) return false;
+    impl_->byId.erase(e.raster.id);
+    SDL_DestroyTexture(e.raster.texture);
     return true;
   });
   for (auto& [key, entry] : impl_->textures) entry.used = false;

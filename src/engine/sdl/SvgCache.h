@@ -44,7 +44,8 @@ class SvgCache {
   // Marks a raster got earlier as used, as Get would; false when it has been dropped since.
   bool Keep(const SvgRaster& raster);
 
-  // Drops textures not used since the previous call (call once per frame).
+  // Drops textures not used since the previous call (call once per frame); a stepped one is
+  // kept for 30 calls unused, as tweens out of step come back to the same few steps.
   void Trim();
   // Number of cached rasterisations, and of rasterisations made so far, for tests and the
   // debug overlay.
