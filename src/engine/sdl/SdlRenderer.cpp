@@ -619,36 +619,34 @@ void SdlRenderer::TakeAhead() {
   for (const Ref<GameObject>& asked : engine::DrawAhead::Take()) {
     GameObject* root = asked.get();
     if (!root || root->destroyed() || !root->rectTransform()) continue;
-    // The root's placement from its canvas down, found as BuildCanvasNode finds it.
-    std::vector<GameObject*> chain;
-    for (GameObject* p = root->parent(); p; p = p->parent()) chain.push_back(p);
-    Affine2D world;
-    Rect rect;
-    const Affine2D* parentWorld = nullptr;
-    const Rect* parentRect = nullptr;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      const RectTransform* rt = (*it)->rectTransform();
-      const Affine2D local = (*it)->transform()->LocalMatrixWithin(rt ? parentRect : nullptr);
-      world = parentWorld ? *parentWorld * local : local;
-      rect = rt ? rt->RectWithin(parentRect) : Rect{};
-      parentWorld = &world;
-      parentRect = rt ? &rect : nullptr;
-    }
     Ahead& ahead = ahead_.emplace_back();
     ahead.root = root;
-    CollectAhead(ahead, root, true, parentWorld, parentRect);
+    CollectAhead(ahead, root, true);
   }
 }
 
-void SdlRenderer::CollectAhead(Ahead& ahead, GameObject* g, bool root, const Affine2D* parentWorld,
-                               const Rect* parentRect) {
+void SdlRenderer::CollectAhead(Ahead& ahead, GameObject* g, bool root) {
   if ((!root && !g->activeSelf()) || g->destroyed()) return;
-  const RectTransform* rt = g->rectTransform();
-  const Affine2D local = g->transform()->LocalMatrixWithin(rt ? parentRect : nullptr);
-  const Affine2D world = parentWorld ? *parentWorld * local : local;
-  const Rect rect = rt ? rt->RectWithin(parentRect) : Rect{};
-  if (rt && (FirstOf<Image>(g) || FirstOf<Text>(g))) ahead.todo.push_back({g, world, rect});
-  for (int i = 0; i < g->childCount(); ++i) CollectAhead(ahead, g->GetChild(i), false, &world, rt ? &rect : nullptr);
+  if (g->rectTransform() && (FirstOf<Image>(g) || FirstOf<Text>(g))) ahead.todo.emplace_back(g);
+  for (int i = 0; i < g->childCount(); ++i) CollectAhead(ahead, g->GetChild(i), false);
+}
+
+bool SdlRenderer::PlacementOf(GameObject* g, Affine2D& world, Rect& rect) {
+  // From the canvas down, as BuildCanvasNode finds it, with the placement of the moment: the
+  // layout may have moved since the subtree was asked for.
+  std::vector<GameObject*> chain;
+  for (GameObject* p = g; p; p = p->parent()) chain.push_back(p);
+  const Affine2D* parentWorld = nullptr;
+  const Rect* parentRect = nullptr;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const RectTransform* rt = (*it)->rectTransform();
+    const Affine2D local = (*it)->transform()->LocalMatrixWithin(rt ? parentRect : nullptr);
+    world = parentWorld ? *parentWorld * local : local;
+    rect = rt ? rt->RectWithin(parentRect) : Rect{};
+    parentWorld = &world;
+    parentRect = rt ? &rect : nullptr;
+  }
+  return parentRect != nullptr;
 }
 
 void SdlRenderer::DrawAheadStep() {
@@ -659,17 +657,18 @@ void SdlRenderer::DrawAheadStep() {
   // no frame much longer than usual.
   for (Ahead& a : ahead_) {
     if (a.next >= a.todo.size()) continue;
-    const AheadElement e = a.todo[a.next++];
-    GameObject* g = e.g.get();
-    if (!g) break;
+    GameObject* g = a.todo[a.next++].get();
+    Affine2D world;
+    Rect rect;
+    if (!g || !PlacementOf(g, world, rect)) break;
     // Drawn as a first sight would draw it, into nothing: the frame's draws and what is
     // remembered of drawn components stay as they were.
     const std::size_t items = items_.size(), vertices = vertices_.size();
     std::unordered_map<std::uint64_t, Memo> memos;
     std::swap(memos, memos_);
     drawingAhead_ = &a;
-    if (auto* img = FirstOf<Image>(g); img && img->enabled) BuildImage(*img, 1, e.world, e.rect);
-    if (auto* txt = FirstOf<Text>(g); txt && txt->enabled) BuildText(*txt, 1, e.world, e.rect);
+    if (auto* img = FirstOf<Image>(g); img && img->enabled) BuildImage(*img, 1, world, rect);
+    if (auto* txt = FirstOf<Text>(g); txt && txt->enabled) BuildText(*txt, 1, world, rect);
     drawingAhead_ = nullptr;
     std::swap(memos, memos_);
     items_.resize(items);

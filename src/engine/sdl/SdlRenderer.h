@@ -208,23 +208,19 @@ class SdlRenderer {
     std::uint32_t seen = 0;
   };
   std::unordered_map<std::uint64_t, Straight> straight_;
-  // Subtrees drawn ahead (engine/ui/DrawAhead.h): their elements still to draw, with the
-  // placement each had when asked for, and the rasters and texts made for them, kept from the
-  // caches' trims while the root lives.
-  struct AheadElement {
-    Ref<GameObject> g;
-    Affine2D world;
-    Rect rect;
-  };
+  // Subtrees drawn ahead (engine/ui/DrawAhead.h): their elements still to draw, and the rasters
+  // and texts made for them, kept from the caches' trims while the root lives.
   struct Ahead {
     Ref<GameObject> root;
-    std::vector<AheadElement> todo;
+    std::vector<Ref<GameObject>> todo;
     std::size_t next = 0;
     std::vector<SvgRaster> rasters;
     std::vector<SDL_Texture*> texts;
   };
   void TakeAhead();
-  void CollectAhead(Ahead& ahead, GameObject* g, bool root, const Affine2D* parentWorld, const Rect* parentRect);
+  void CollectAhead(Ahead& ahead, GameObject* g, bool root);
+  // An element's placement as the canvas walk would find it; false when it is no canvas element.
+  static bool PlacementOf(GameObject* g, Affine2D& world, Rect& rect);
   // Draws the next element ahead into nothing (a few a frame) and keeps what was made so far.
   void DrawAheadStep();
   void HoldText(SDL_Texture* texture);
