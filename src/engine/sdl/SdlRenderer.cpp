@@ -681,6 +681,21 @@ void SdlRenderer::DrawAheadStep() {
   }
 }
 
+void SdlRenderer::AheadBothWays(const std::string& sprite, float fw, float fh, int rw, int rh, float turn) {
+  auto ways = [](float v) {
+    return std::array<int, 2>{std::max(1, static_cast<int>(std::lround(v - 0.01f))),
+                              std::max(1, static_cast<int>(std::lround(v + 0.01f)))};
+  };
+  for (int w : ways(fw))
+    for (int h : ways(fh)) {
+      if (w == rw && h == rh) continue;
+      const SvgRaster r = svgs_.GetTurned(sprite, w, h, turn, false);
+      auto& held = drawingAhead_->rasters;
+      if (r.texture && std::none_of(held.begin(), held.end(), [&](const SvgRaster& k) { return k.id == r.id; }))
+        held.push_back(r);
+    }
+}
+
 void SdlRenderer::HoldText(SDL_Texture* texture) {
   if (drawingAhead_ && texture) drawingAhead_->texts.push_back(texture);
 }
@@ -722,6 +737,7 @@ void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, R
     const int rw = PixelLength(full[0], full[3]), rh = PixelLength(full[0], full[1]);
     exact = quick && Settled(memo, fw, fh);
     raster = Raster(memo, img.sprite, rw, rh, !exact, turned ? degrees : 0);
+    if (drawingAhead_) AheadBothWays(img.sprite, fw, fh, rw, rh, turned ? degrees : 0);
     if (!raster.texture) return;
     exact = exact || (quick && raster.spriteWidth == rw && raster.spriteHeight == rh);
     texKey = SpriteKey(raster);

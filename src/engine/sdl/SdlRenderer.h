@@ -224,6 +224,10 @@ class SdlRenderer {
   // Draws the next element ahead into nothing (a few a frame) and keeps what was made so far.
   void DrawAheadStep();
   void HoldText(SDL_Texture* texture);
+  // A length on the edge between two whole pixels rounds either way as its element moves (the
+  // corners' sums differ in their last bits): both ways are made ahead, so a slide rasterises
+  // nothing.
+  void AheadBothWays(const std::string& sprite, float fw, float fh, int rw, int rh, float turn);
   std::vector<Ahead> ahead_;
   Ahead* drawingAhead_ = nullptr;  // the subtree whose element is being drawn ahead now
   // Scratch of the walk through the world, kept to spare allocations.
