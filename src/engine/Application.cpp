@@ -281,10 +281,15 @@ const std::string& Application::PersistentDataPath() {
   if (!s.dataPathReady) {
     std::error_code ec;
     std::filesystem::create_directories(s.dataPath, ec);
-    if (ec)
-      Debug::LogError("Application: cannot create the data folder " + s.dataPath + " (" + ec.message() + ")");
-    else
+    if (!ec) {
       s.dataPathReady = true;
+    } else if (std::error_code ignored; std::filesystem::exists(s.dataPath, ignored) &&
+                                         !std::filesystem::is_directory(s.dataPath, ignored)) {
+      // The program refuses such a folder in its own words (FolderLock); this is the log's note.
+      Debug::Log("Application: the data folder " + s.dataPath + " is a file, not a folder");
+    } else {
+      Debug::LogError("Application: cannot create the data folder " + s.dataPath + " (" + ec.message() + ")");
+    }
   }
   return s.dataPath;
 }

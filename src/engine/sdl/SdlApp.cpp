@@ -80,6 +80,7 @@ struct SdlApp::Impl {
   bool ttfUp = false;
   bool rememberPlace = false;  // a player's window, not a test's
   Box windowBox;               // the last place and size out of full screen
+  Size output;                 // the renderer's pixels the picture was last fitted to
 };
 
 SdlApp::SdlApp() : impl_(std::make_unique<Impl>()) {}
@@ -168,6 +169,8 @@ bool SdlApp::OpenWindow() {
   // Back where it was when that is still on a display; else fitted and centred on the first.
   std::optional<Box> box;
   for (int i = 0; saved && !box && i < SDL_GetNumVideoDisplays(); ++i) box = RestoredBox(*saved, logical, UsableBounds(i));
+  // The remembered size, brought onto the first display when it is no longer wholly on one.
+  if (!box && saved && saved->logical == logical) box = FittedBox(saved->window, UsableBounds(0));
   if (!box) {
     const Box usable = UsableBounds(0);
     const Size fit = FitWindow(logical, {usable.width, usable.height});
@@ -202,6 +205,7 @@ bool SdlApp::OpenWindow() {
   }
   // The renderer keeps the screen's shape in whatever the window's size, with bars.
   SDL_RenderSetLogicalSize(d.renderer, drawn.width, drawn.height);
+  SDL_GetRendererOutputSize(d.renderer, &d.output.width, &d.output.height);
   Debug::Log("Window " + std::to_string(window.width) + "x" + std::to_string(window.height) + " (" +
              std::to_string(drawable.width) + "x" + std::to_string(drawable.height) + " pixels) for a screen of " +
              std::to_string(logical.width) + "x" + std::to_string(logical.height) + ", drawn at " +
@@ -293,8 +297,21 @@ void SdlApp::PumpEvents() {
 }
 
 void SdlApp::RenderAndPresent() {
+  RefitPicture();
   // A frame where nothing changed is neither drawn nor presented.
   if (impl_->drawer->Draw()) SDL_RenderPresent(impl_->renderer);
+}
+
+void SdlApp::RefitPicture() {
+  auto& d = *impl_;
+  if (!d.window || !d.renderer) return;
+  // Without a window manager a switch to full screen may change the pixels under the picture
+  // without a size event SDL acts on; the fit is made again whenever they change.
+  Size now;
+  if (SDL_GetRendererOutputSize(d.renderer, &now.width, &now.height) != 0 || now == d.output) return;
+  d.output = now;
+  SDL_RenderSetLogicalSize(d.renderer, Screen::width, Screen::height);
+  d.drawer->Expose();
 }
 
 void SdlApp::StepFrame(float dt) {

@@ -49,6 +49,8 @@ class SdlApp {
   void SaveWindowPlace();
   void PumpEvents();
   void RenderAndPresent();
+  // Fits the picture to the renderer's pixels again when they changed.
+  void RefitPicture();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
