@@ -40,7 +40,7 @@ struct Store {
 };
 
 // The whole store of the player: far larger than the game ever writes, still bounded.
-const JsonLimits kStoreLimits{JsonLimits::kDefaultDepth, std::size_t{16} << 20};
+const JsonLimits kStoreLimits{JsonLimits::kDefaultDepth, PlayerPrefs::kMaxFileBytes};
 
 Store& S() {
   static Store store;
@@ -288,18 +288,11 @@ std::string Serialise(const std::map<std::string, PrefValue>& values, std::vecto
   return out;
 }
 
-// The store never holds what its readers would refuse on the next start: a value too large
-// for the progress reader, or a file too large for the store's own.
+// The store never holds what its own reader would refuse on the next start.
 void Put(const std::string& key, PrefValue value) {
   auto& s = S();
   auto it = s.values.find(key);
   if (it != s.values.end() && SameValue(it->second, value)) return;
-  if (const auto* text = std::get_if<std::string>(&value); text && text->size() > PlayerPrefs::kMaxValueBytes) {
-    Debug::LogError("PlayerPrefs: the value for key " + Quoted(key.substr(0, 200)) + " is " +
-                    std::to_string(text->size()) + " bytes, more than the " +
-                    std::to_string(PlayerPrefs::kMaxValueBytes) + " a value may hold; not stored");
-    return;
-  }
   const std::size_t before = it != s.values.end() ? EntryBytes(key, it->second) : 0;
   const std::size_t after = EntryBytes(key, value);
   if (s.bytes - before + after > kStoreLimits.maxBytes) {

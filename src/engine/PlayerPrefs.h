@@ -19,10 +19,10 @@ class PlayerPrefs {
   static void Open(const std::string& filePath);
   static const std::string& FilePath();
 
-  // A string longer than this is refused at SetString (logged; the key keeps what it held), as
-  // is any value that would make the file larger than the store reads back: the store never
-  // writes what the next start would set aside.
-  static constexpr std::size_t kMaxValueBytes = std::size_t{1} << 20;
+  // The largest file the store reads back. A Set that would make the file larger is refused
+  // (logged; the key keeps what it held, every other entry stays): the store never writes
+  // what the next start would set aside.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
   static void SetInt(const std::string& key, int value);
   static void SetFloat(const std::string& key, float value);
   static void SetString(const std::string& key, const std::string& value);

@@ -69,7 +69,7 @@ Box FittedBox(const Box& box, Box usable) {
     out.height = std::clamp(static_cast<int>(std::floor(box.height * k + 1e-9)), 1, room.height);
   }
   const long long right = static_cast<long long>(usable.x) + usable.width - out.width;
-  const long long bottom = static_cast<long long>(usable.y) + usable.height - out.height - kFrameAllowance;
+  const long long bottom = static_cast<long long>(usable.y) + usable.height - out.height;
   out.x = static_cast<int>(std::clamp<long long>(box.x, usable.x, std::max<long long>(usable.x, right)));
   out.y = static_cast<int>(std::clamp<long long>(box.y, usable.y, std::max<long long>(usable.y, bottom)));
   return out;
