@@ -283,11 +283,8 @@ const std::string& Application::PersistentDataPath() {
     std::filesystem::create_directories(s.dataPath, ec);
     if (!ec) {
       s.dataPathReady = true;
-    } else if (std::error_code ignored; std::filesystem::exists(s.dataPath, ignored) &&
-                                         !std::filesystem::is_directory(s.dataPath, ignored)) {
-      // The program refuses such a folder in its own words (FolderLock); this is the log's note.
-      Debug::Log("Application: the data folder " + s.dataPath + " is a file, not a folder");
-    } else {
+    } else if (std::error_code ignored; !std::filesystem::is_regular_file(s.dataPath, ignored)) {
+      // A file in the folder's place goes unlogged: the program refuses it in its own words.
       Debug::LogError("Application: cannot create the data folder " + s.dataPath + " (" + ec.message() + ")");
     }
   }
