@@ -26,6 +26,7 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SvgCache.h"
 #include "engine/sdl/WindowGeometry.h"
+#include "engine/sdl/WindowManager.h"
 
 namespace engine::sdl {
 namespace {
@@ -80,6 +81,7 @@ struct SdlApp::Impl {
   bool ttfUp = false;
   bool rememberPlace = false;  // a player's window, not a test's
   Box windowBox;               // the last place and size out of full screen
+  bool coveringDisplay = false;  // full screen made by hand, without a window manager
   Size output;                 // the renderer's pixels the picture was last fitted to
 };
 
@@ -211,23 +213,45 @@ bool SdlApp::OpenWindow() {
              std::to_string(logical.width) + "x" + std::to_string(logical.height) + ", drawn at " +
              std::to_string(drawn.width) + "x" + std::to_string(drawn.height));
   RememberWindowBox();
-  if (d.options.fullscreen || (saved && saved->fullscreen)) SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (d.options.fullscreen || (saved && saved->fullscreen)) SetFullscreen(true);
   SDL_ShowWindow(d.window);
   return true;
 }
 
-void SdlApp::ToggleFullscreen() {
-  auto& d = *impl_;
-  if (!d.window) return;
-  const bool full = (SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (SDL_SetWindowFullscreen(d.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-    Debug::LogWarning(std::string("Full screen could not be switched: ") + SDL_GetError());
-  d.drawer->Expose();
+bool SdlApp::Fullscreen() const {
+  const auto& d = *impl_;
+  return d.window && (d.coveringDisplay || (SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN) != 0);
 }
+
+void SdlApp::SetFullscreen(bool on) {
+  auto& d = *impl_;
+  if (!d.window || on == Fullscreen()) return;
+  if (WithoutWindowManager(d.window)) {
+    // The window is made the display's size, and back, by hand: the X server does that itself.
+    if (on) {
+      RememberWindowBox();
+      SDL_Rect r{};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(d.window)), &r) != 0) return;
+      d.coveringDisplay = true;
+      SDL_SetWindowPosition(d.window, r.x, r.y);
+      SDL_SetWindowSize(d.window, r.w, r.h);
+    } else {
+      d.coveringDisplay = false;
+      SDL_SetWindowSize(d.window, d.windowBox.width, d.windowBox.height);
+      SDL_SetWindowPosition(d.window, d.windowBox.x, d.windowBox.y);
+    }
+  } else if (SDL_SetWindowFullscreen(d.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Debug::LogWarning(std::string("Full screen could not be switched: ") + SDL_GetError());
+  }
+  if (d.drawer) d.drawer->Expose();  // none yet while the window opens
+}
+
+void SdlApp::ToggleFullscreen() { SetFullscreen(!Fullscreen()); }
 
 void SdlApp::RememberWindowBox() {
   auto& d = *impl_;
-  if (!d.window || (SDL_GetWindowFlags(d.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) return;
+  if (!d.window || d.coveringDisplay || (SDL_GetWindowFlags(d.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0)
+    return;
   Box b;
   SDL_GetWindowPosition(d.window, &b.x, &b.y);
   SDL_GetWindowSize(d.window, &b.width, &b.height);
@@ -250,7 +274,7 @@ void SdlApp::SaveWindowPlace() {
   SavedWindow saved;
   saved.logical = {d.options.width, d.options.height};
   saved.window = d.windowBox;
-  saved.fullscreen = (SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  saved.fullscreen = Fullscreen();
   StoreSavedWindow(file, saved);
 }
 

@@ -45,6 +45,8 @@ class SdlApp {
  private:
   bool OpenWindow();
   void ToggleFullscreen();
+  bool Fullscreen() const;
+  void SetFullscreen(bool on);
   void RememberWindowBox();
   void SaveWindowPlace();
   void PumpEvents();
