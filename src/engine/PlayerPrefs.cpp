@@ -62,8 +62,6 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
   return a == b;
 }
 
-std::size_t EntryBytes(const std::string& key, const PrefValue& value);
-
 // Shortest text that reads back as the same float. Always written with a fraction or exponent
 // so the reader sees a floating-point number ("-0" would read back as the integer 0).
 // Non-finite values are not JSON numbers; they are written as strings, NaN with its bits.

@@ -82,7 +82,7 @@ struct SdlApp::Impl {
   bool rememberPlace = false;  // a player's window, not a test's
   Box windowBox;               // the last place and size out of full screen
   bool coveringDisplay = false;  // full screen made by hand, without a window manager
-  Size output;                 // the renderer's pixels the picture was last fitted to
+  Size output;                   // the renderer's pixels the picture was last fitted to
 };
 
 SdlApp::SdlApp() : impl_(std::make_unique<Impl>()) {}
@@ -227,7 +227,8 @@ void SdlApp::SetFullscreen(bool on) {
   auto& d = *impl_;
   if (!d.window || on == Fullscreen()) return;
   if (WithoutWindowManager(d.window)) {
-    // The window is made the display's size, and back, by hand: the X server does that itself.
+    // Nobody acts on a request for full screen, but the X server itself gives a window the place
+    // and size it asks for: the window is made the display's size, and back, by hand.
     if (on) {
       RememberWindowBox();
       SDL_Rect r{};
