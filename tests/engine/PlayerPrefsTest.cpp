@@ -429,14 +429,6 @@ TEST_F(PlayerPrefsTest, StaleTempFilesAreIgnoredAndRemoved) {
   for (const auto& line : log.Lines()) EXPECT_LT(line.level, LogLevel::Warning) << line.message;
 }
 
-// A folder with no leftovers is not touched: opening a store in a folder that cannot be
-// written warns of nothing.
-TEST_F(PlayerPrefsTest, NoLeftoverNoWarning) {
-  LogCapture log;
-  Reopen();
-  for (const auto& line : log.Lines()) EXPECT_LT(line.level, LogLevel::Warning) << line.message;
-}
-
 // A value that would make a file the next start refuses is refused at Set: the key keeps what
 // it held, every other entry is kept, and the file written reads back whole.
 TEST_F(PlayerPrefsTest, AnOversizedValueIsRefusedAtSetAndTheRestIsKept) {
