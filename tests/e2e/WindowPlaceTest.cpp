@@ -34,11 +34,15 @@ std::string ReadText(const fs::path& p) {
 }
 
 pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv) {
+  // The display is the test's own; the variables given replace the inherited ones.
+  std::vector<std::string> replaced{"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+  for (const auto& v : extraEnv) replaced.push_back(v.substr(0, v.find('=') + 1));
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::string_view(*e).rfind("DISPLAY=", 0) != 0 && std::string_view(*e).rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-        std::string_view(*e).rfind("SDL_VIDEODRIVER=", 0) != 0)
-      env.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    bool kept = true;
+    for (const auto& name : replaced) kept = kept && std::string_view(*e).rfind(name, 0) != 0;
+    if (kept) env.emplace_back(*e);
+  }
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
@@ -90,7 +94,11 @@ class WindowPlace : public ::testing::Test {
   }
   // Runs the game in a window until it has drawn, then ends it as a desktop does (SIGTERM).
   int RunOnce(const std::string& dataDir) {
-    const pid_t game = Spawn({KAVO_BINARY, "--data-dir", dataDir, "--assets", KAVO_ASSET_DIR}, {"DISPLAY=" + display_});
+    // A real window brings in the desktop's libraries (D-Bus, the X and GL drivers), which keep
+    // allocations to the end that a sanitizer build counts as leaks; the headless runs check
+    // the game's own.
+    const pid_t game = Spawn({KAVO_BINARY, "--data-dir", dataDir, "--assets", KAVO_ASSET_DIR},
+                             {"DISPLAY=" + display_, "ASAN_OPTIONS=detect_leaks=0"});
     const fs::path log = fs::path(dataDir) / "kavo-puzzle.log";
     EXPECT_TRUE(Eventually([&] { return ReadText(log).find("Starting VorneSdk initialization") != std::string::npos; }, 30));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
