@@ -94,13 +94,15 @@ class WindowPlace : public ::testing::Test {
   }
   // Runs the game in a window until it has drawn, then ends it as a desktop does (SIGTERM).
   int RunOnce(const std::string& dataDir) {
+    const fs::path log = fs::path(dataDir) / "kavo-puzzle.log";
+    const std::size_t before = ReadText(log).size();  // the log goes on across runs
     // A real window brings in the desktop's libraries (D-Bus, the X and GL drivers), which keep
     // allocations to the end that a sanitizer build counts as leaks; the headless runs check
     // the game's own.
     const pid_t game = Spawn({KAVO_BINARY, "--data-dir", dataDir, "--assets", KAVO_ASSET_DIR},
                              {"DISPLAY=" + display_, "ASAN_OPTIONS=detect_leaks=0"});
-    const fs::path log = fs::path(dataDir) / "kavo-puzzle.log";
-    EXPECT_TRUE(Eventually([&] { return ReadText(log).find("Starting VorneSdk initialization") != std::string::npos; }, 30));
+    EXPECT_TRUE(Eventually(
+        [&] { return ReadText(log).find("Starting VorneSdk initialization", before) != std::string::npos; }, 30));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ::kill(game, SIGTERM);
     return WaitFor(game);
