@@ -223,7 +223,7 @@ void MenuSwipe(benchmark::State& state, ScreenSize size, const char* scene) {
   rt.RegisterScene(kavo::kLevelMenuScene, kavo::BuildLevelMenuScene);
   rt.RegisterScene(kavo::kChartMenuScene, kavo::BuildChartMenuScene);
   kavo::LevelCatalogue::LoadProgressAndBuild();
-  kavo::StaticData::gameHasStared = true;
+  kavo::StaticData::gameHasStarted = true;
   kavo::StaticData::chartNumber = 2;
   kavo::StaticData::hasMusic = false;
   rt.LoadNow(scene);
