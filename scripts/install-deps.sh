@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev librsvg2-dev libfontconfig-dev libfribidi-dev
-  nlohmann-json3-dev libxml2-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libxml2-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb
   clang-14 libclang-rt-14-dev
   fonts-comfortaa fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   xvfb  # the window bench (bench/window) runs the game on a display of its own

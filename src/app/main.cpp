@@ -9,6 +9,7 @@
 #include "app/Scenes.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
+#include "engine/FolderLock.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -27,6 +28,8 @@ namespace {
 
 // The exit code of a run that ended with progress it could not write.
 constexpr int kExitUnsaved = 3;
+// The exit code of a start refused because the data folder is in use or is no folder.
+constexpr int kExitFolderTaken = 4;
 
 }  // namespace
 
@@ -53,6 +56,18 @@ int main(int argc, char** argv) {
   if (!cl.assets.empty()) Assets::SetRoot(cl.assets);
   if (!cl.dataDir.empty()) Application::SetPersistentDataPath(cl.dataDir);
   const std::string data = Application::PersistentDataPath();
+  // Two copies on one folder would each write their whole store over the other's wins.
+  std::string why;
+  switch (FolderLock::Take(data, why)) {
+    case FolderLock::Result::Taken: break;
+    case FolderLock::Result::HeldByAnother:
+      std::fprintf(stderr, "kavo-puzzle: %s; a second copy needs a folder of its own (--data-dir DIR)\n", why.c_str());
+      return kExitFolderTaken;
+    case FolderLock::Result::NotAFolder:
+      std::fprintf(stderr, "kavo-puzzle: %s; move it away or name another folder with --data-dir DIR\n", why.c_str());
+      return kExitFolderTaken;
+    case FolderLock::Result::Failed: Debug::LogWarning(why + "; running without the lock"); break;
+  }
   LogSink::SetFile(data + "/kavo-puzzle.log");
   PlayerPrefs::Open(data + "/prefs.json");
   platform::ServiceEvents::Open(data + "/services.jsonl");

@@ -281,10 +281,12 @@ const std::string& Application::PersistentDataPath() {
   if (!s.dataPathReady) {
     std::error_code ec;
     std::filesystem::create_directories(s.dataPath, ec);
-    if (ec)
-      Debug::LogError("Application: cannot create the data folder " + s.dataPath + " (" + ec.message() + ")");
-    else
+    if (!ec) {
       s.dataPathReady = true;
+    } else if (std::error_code ignored; !std::filesystem::is_regular_file(s.dataPath, ignored)) {
+      // A file in the folder's place goes unlogged: the program refuses it in its own words.
+      Debug::LogError("Application: cannot create the data folder " + s.dataPath + " (" + ec.message() + ")");
+    }
   }
   return s.dataPath;
 }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 
 #include "engine/Log.h"
 #include "platform/MainThread.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int kLines = 16;
 constexpr int kLineLength = 240;
 constexpr std::size_t kPathLength = 4096;
+constexpr std::size_t kReasonLength = 1000;
 
 // Everything the handler reads is here, in fixed storage.
 char recordPath[kPathLength];
@@ -99,7 +101,9 @@ void OnTerminate() {
   } else {
     what = "std::terminate without an exception";
   }
-  // The reason is one line of the record.
+  // The reason is one line of the record, and a short one: the whole record stays far under
+  // what the next start reads of it.
+  if (what.size() > kReasonLength) what.resize(kReasonLength);
   std::replace(what.begin(), what.end(), '\n', ' ');
   std::replace(what.begin(), what.end(), '\r', ' ');
   WriteRecord("uncaught exception: ", what.c_str());
@@ -177,13 +181,21 @@ CrashRecord CrashRecorder::Parse(const std::string& text) {
 std::optional<CrashRecord> CrashRecorder::TakeLeftRecord(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Only the head of a record larger than any the recorder writes is read: a cut record keeps
+  // what it has.
+  std::string text(kMaxRecordBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
   in.close();
+  if (text.size() > kMaxRecordBytes) {
+    text.resize(kMaxRecordBytes);
+    engine::Debug::LogWarning("Crash record at " + path + " is larger than " + std::to_string(kMaxRecordBytes) +
+                              " bytes; only its first " + std::to_string(kMaxRecordBytes) + " are read");
+  }
   std::error_code ec;
   std::filesystem::remove(path, ec);
   if (ec) engine::Debug::LogWarning("Crash record could not be removed: " + path);
-  return Parse(text.str());
+  return Parse(text);
 }
 
 void CrashRecorder::ForceCrashIfAsked() {

@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
+#include "engine/SafeFile.h"
 #include "services/Invariant.h"
 
 namespace vorne {
@@ -147,23 +148,11 @@ std::string DataManagerImpl::DumpJson() const {
 
 bool DataManagerImpl::SaveData() {
   const std::string path = FilePath();
-  const std::string temp = path + ".tmp";
   std::error_code ec;
   fs::create_directories(FolderPath(), ec);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << DumpJson();
-    out.flush();
-    if (!out) {
-      engine::Debug::LogError("File could not be saved at " + path);
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    engine::Debug::LogError("File could not be saved at " + path + ": " + ec.message());
-    fs::remove(temp, ec);
+  std::string error;
+  if (!engine::WriteFileAtomically(path, DumpJson(), error)) {
+    engine::Debug::LogError("File could not be saved at " + path + ": " + error);
     return false;
   }
   engine::Debug::Log("File saved at " + path);
@@ -185,6 +174,7 @@ void DataManagerImpl::DeleteSave() {
 void DataManagerImpl::LoadData() {
   const std::string path = FilePath();
   std::error_code ec;
+  engine::RemoveLeftoverTemporaries(path, "DataManager");
   if (fs::exists(path, ec)) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
