@@ -68,7 +68,7 @@ void MenuManager::Awake() {
 }
 
 void MenuManager::SetLanguage() {
-  StaticLanguage::ChooseLanguage(start, titanFont, notoFont, moltoFont);
+  StaticLanguage::ChooseLanguage(titanFont, notoFont, moltoFont);
   TextSet();
 }
 
