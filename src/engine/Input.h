@@ -32,7 +32,8 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
-  // Keys by name ("Escape", "Back", "Space", "Return", letters): pressed this frame.
+  // Keys by name ("Escape", "Back", "Space", "Return", letters as "R", with Ctrl held as
+  // "Ctrl+Z"): pressed this frame.
   static bool GetKeyDown(const std::string& key);
 
   // Feeding, from the front end or the driver (window pixels, origin top-left).
