@@ -15,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
 #include "level/LevelNumbering.h"
 #include "level/LevelRecord.h"
 #include "state/StaticData.h"
@@ -332,6 +333,7 @@ void GameManager::BlockSet() {
 // ---------------------------------------------------------------- play
 
 void GameManager::Update() {
+  ReadKeys();
   if (!levelBuilt) return;
   if (Input::touchCount() > 0) {
     const Touch t = Input::GetTouch(0);
@@ -342,6 +344,17 @@ void GameManager::Update() {
     touchPos = Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition();
     // A touch that began on something drawn above the board (a button, an advert) is not the board's.
     if (!blockIsTouched && !(boardManager && boardManager->gamePaused) && !EventSystem::IsPointerOverCanvas()) BlockTouch();
+  }
+}
+
+void GameManager::ReadKeys() {
+  if (!boardManager) return;
+  if (Input::GetBackKeyDown()) boardManager->BackKey();
+  if (Input::GetKeyDown("R")) PressAsTap(boardManager->ButtonReset);
+  if (Input::GetKeyDown("H")) PressAsTap(boardManager->ButtonHint);
+  if (Input::GetKeyDown("Ctrl+Z") && !boardManager->gamePaused && boardManager->ButtonReset) {
+    Button* reset = boardManager->ButtonReset->GetComponent<Button>();
+    if (reset && reset->IsInteractable() && TapReaches(boardManager->ButtonReset)) TakeBackLanding();
   }
 }
 
@@ -526,10 +539,28 @@ void GameManager::PlaceTheBlock(int a) {
   }
   bm->BlockIsPlaced(covered);
   blockStoredPosition.clear();
+  std::erase(landings, a);
+  landings.push_back(a);
   if (play.IsWon()) {
     playerWon = true;
     Win(a);
   }
+}
+
+bool GameManager::TakeBackLanding() {
+  if (!levelBuilt || blockIsTouched || playerWon) return false;
+  // Blocks lifted or sent home since they landed are no landing to take back.
+  while (!landings.empty() && !play.IsPlaced(landings.back())) landings.pop_back();
+  if (landings.empty()) return false;
+  const int a = landings.back();
+  landings.pop_back();
+  BlockManager* bm = BlockScript[static_cast<std::size_t>(a)];
+  const bool wasPlaced = play.Lift(a);
+  bm->placed = false;
+  PlaySound("displaced");
+  bm->BlockGoBackToPanel(Curves::GoUpper());
+  play.Drop(wasPlaced);
+  return true;
 }
 
 void GameManager::Reset() {

@@ -35,6 +35,8 @@ class Input {
   // Keys by name ("Escape", "Back", "Space", "Return", letters as "R", with Ctrl held as
   // "Ctrl+Z"): pressed this frame.
   static bool GetKeyDown(const std::string& key);
+  // The back key: Escape on the desktop, the phone's back key.
+  static bool GetBackKeyDown() { return GetKeyDown("Escape") || GetKeyDown("Back"); }
 
   // Feeding, from the front end or the driver (window pixels, origin top-left).
   static void QueuePointer(PointerAction action, float x, float y, int finger = 0);
