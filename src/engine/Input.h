@@ -35,6 +35,9 @@ class Input {
   // Keys by name ("Escape", "Back", "Space", "Return", letters as "R", with Ctrl held as
   // "Ctrl+Z"): pressed this frame.
   static bool GetKeyDown(const std::string& key);
+  // Like GetKeyDown, and the press is used up: whoever asks later in the frame sees none. For
+  // what lies over the screens and answers a key itself, so the screen below does not too.
+  static bool TakeKeyDown(const std::string& key);
   // The back key: Escape on the desktop, the phone's back key.
   static bool GetBackKeyDown() { return GetKeyDown("Escape") || GetKeyDown("Back"); }
 
