@@ -348,7 +348,8 @@ void GameManager::Update() {
 }
 
 void GameManager::ReadKeys() {
-  if (!boardManager) return;
+  // While a block is held the mouse could press no button either.
+  if (!boardManager || blockIsTouched) return;
   if (Input::GetBackKeyDown()) boardManager->BackKey();
   if (Input::GetKeyDown("R")) PressAsTap(boardManager->ButtonReset);
   if (Input::GetKeyDown("H")) PressAsTap(boardManager->ButtonHint);

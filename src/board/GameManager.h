@@ -155,7 +155,7 @@ class GameManager : public engine::BehaviourOf<GameManager> {
  private:
   // The board's keys, each through the guards of the button it stands for: R the reset
   // button, H the hint button, Escape the back key, Ctrl+Z the last landing taken back while the
-  // reset button could be pressed.
+  // reset button could be pressed. None while a block is held.
   void ReadKeys();
   engine::Routine BlockTouched(int a);
   engine::Routine WinAnimation(int lastblock);

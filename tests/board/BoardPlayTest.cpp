@@ -314,6 +314,13 @@ TEST_F(BoardTest, CtrlZTakesBackTheLatestLandingsOneByOne) {
   ASSERT_TRUE(gm->blockIsTouched);
   ctrlZ();
   EXPECT_TRUE(gm->BlockScript[0]->placed);
+  // Nor does any other key of the board act on it while the block is held.
+  for (const char* key : {"R", "Escape"}) {
+    Input::QueueKey(key);
+    Frames(25);
+    EXPECT_TRUE(gm->BlockScript[0]->placed) << key;
+    EXPECT_FALSE(board->gamePaused) << key;
+  }
   Up();
   Frames(25);
   board->gamePaused = true;
