@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "board/BoardServices.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
@@ -11,7 +12,6 @@
 #include "presentation/SoundManager.h"
 #include "presentation/StaticMove.h"
 #include "presentation/TutorialManager.h"
-#include "services/VorneSdk.h"
 #include "state/StaticData.h"
 
 namespace kavo {
@@ -23,9 +23,9 @@ bool BoardManager::CheckIfRateUs() {
 }
 
 void BoardManager::QuitBoard() {
-  if (gamePaused) return;
+  if (session_.paused()) return;
   if (auto* button = ButtonMenu ? ButtonMenu->GetComponent<Button>() : nullptr) button->interactable = false;
-  gamePaused = true;  // nothing else starts while the screen leaves
+  session_.pause().Set(PauseReason::Animation);  // nothing else starts while the screen leaves
   PlayInterfaceSound("back", 1);
   StaticData::onTheRoadAgain = false;
   StaticData::previousScene = "Board";
@@ -92,7 +92,7 @@ Routine BoardManager::ContinueSequence() {
   co_await Seconds(0.2f);
   if (winContainer) winContainer->SetActive(false);
   if (UnlockContainer) UnlockContainer->SetActive(false);
-  vorne::VorneSdk::ShowInterstitial();
+  BoardServices::ShowInterstitial();
   if (CheckIfRateUs()) StaticData::showRateUs = true;
   SceneManager::LoadScene("Board");
 }

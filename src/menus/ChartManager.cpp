@@ -122,14 +122,9 @@ void ChartManager::SizePositionSet() {
   ScaleTo(rightArrowImage, 0);
   const float c = b * (StaticData::bannerloaded ? 0.625f : 0.56f);
   for (GameObject* g : {GoBack, LeftArrow, RightArrow}) ScaleTo(g, c);
-  topBarHeight = h / 9;
-  bottomBarHeight = h / 7 + (StaticData::bannerloaded ? menus::kBannerHeight : 0);
-  if (TopMenu) {
-    TopMenu->rectTransform()->sizeDelta = {400, topBarHeight};
-    if (GameObject* bg = TopMenu->GetChild(0)) bg->rectTransform()->sizeDelta = {410, topBarHeight + 20};
-  }
-  if (BottomMenu) BottomMenu->rectTransform()->sizeDelta = {400, bottomBarHeight};
-  if (BottomMenuBG) BottomMenuBG->rectTransform()->sizeDelta = {410, bottomBarHeight + 20};
+  const menus::BarHeights bars = menus::SizeBars(h, TopMenu, BottomMenu, BottomMenuBG);
+  topBarHeight = bars.top;
+  bottomBarHeight = bars.bottom;
   menus::FitTitleToBar(Title ? Title->gameObject() : nullptr, topBarHeight);
   menus::FitBottomRow({LeftArrow, RightArrow, Point[0], Point[1], Point[2], Point[3]}, bottomBarHeight);
   // The safe area may take some of the canvas; the view fills what the bars leave of it.

@@ -259,14 +259,9 @@ void LevelManager::SizeSet() {
   const float c = h / 400 * (StaticData::bannerloaded ? 0.625f : 0.56f);
   ScaleTo(GoBack, c);
   ScaleTo(Star, std::min(c, 1.1f));
-  topBarHeight = h / 9;
-  bottomBarHeight = h / 7 + (StaticData::bannerloaded ? menus::kBannerHeight : 0);
-  if (TopMenu) {
-    TopMenu->rectTransform()->sizeDelta = {400, topBarHeight};
-    if (GameObject* bg = TopMenu->GetChild(0)) bg->rectTransform()->sizeDelta = {410, topBarHeight + 20};
-  }
-  if (BottomMenu) BottomMenu->rectTransform()->sizeDelta = {400, bottomBarHeight};
-  if (BottomMenuBG) BottomMenuBG->rectTransform()->sizeDelta = {410, bottomBarHeight + 20};
+  const menus::BarHeights bars = menus::SizeBars(h, TopMenu, BottomMenu, BottomMenuBG);
+  topBarHeight = bars.top;
+  bottomBarHeight = bars.bottom;
   for (Text* title : Title) menus::FitTitleToBar(title ? title->gameObject() : nullptr, topBarHeight);
   menus::FitBottomRow({LeftArrow, RightArrow, Point1, Point2}, bottomBarHeight);
   // The safe area may take some of the canvas; the pages fill what the bars leave of it.
