@@ -94,7 +94,7 @@ float ChartManager::ContainerX() const {
 void ChartManager::BuildScene() {
   if (AdBanner) AdBanner->SetActive(StaticData::bannerloaded);
   chart = std::clamp(StaticData::chartNumber, 0, level::kPackCount - 1);
-  next_level = NextLevelOf(StaticData::chartProgress[static_cast<std::size_t>(chart)]);
+  next_level = MenuRules::NextLevelOf(StaticData::chartProgress[static_cast<std::size_t>(chart)]);
   for (int i = 0; i < level::kLevelsPerPack; ++i) {
     const auto k = static_cast<std::size_t>(i);
     GameObject* page = Panel[static_cast<std::size_t>(i / kPerPage)];
@@ -108,7 +108,7 @@ void ChartManager::BuildScene() {
   rightArrowImage = Body(RightArrow);
   backImage = Body(GoBack);
   if (PanelController) sm = PanelController->GetComponent<ScrollManager>();
-  panelView = PageOf(next_level);
+  panelView = MenuRules::PageOf(next_level);
   if (panelView > 0 && PanelParent) {
     PanelParent->rectTransform()->anchoredPosition = {SwipeRules::ChartRestX(panelView), 0};
   }
@@ -167,7 +167,8 @@ void ChartManager::AlvLevelSet() {
     shadow->effectDistance = {3, -3};
     shadow->effectColor = Rgba(0x60380280);
     if (label) label->gameObject()->AddComponent<Outline>()->effectColor = Rgba(0x63360298);
-    if (i < next_level) {
+    const MenuRules::LevelLook look = MenuRules::LookOfLevel(i, next_level);
+    if (look == MenuRules::LevelLook::Won) {
       image->sprite = levelDone;
       // A won level without a record of its stars shows the full three.
       const int stars = best[k] < 0 ? StarRating::kMaxStars : best[k];
@@ -179,7 +180,7 @@ void ChartManager::AlvLevelSet() {
           star->SetActive(true);
         }
       }
-    } else if (i == next_level) {
+    } else if (look == MenuRules::LevelLook::Next) {
       image->sprite = levelToDo;
     } else {
       image->sprite = chart < 14 ? levelLocked1 : levelLocked2;

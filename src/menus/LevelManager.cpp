@@ -55,12 +55,6 @@ std::size_t Chars(const std::string& s) { return utf8::Decode(s).size(); }
 
 }  // namespace
 
-LevelManager::PanelLook LevelManager::LookOf(int pack, int progress, int stars) {
-  if (progress == level::kLevelsPerPack) return PanelLook::Complete;
-  if (pack >= kPageSize && stars < StarThreshold(pack) && progress == 0) return PanelLook::Locked;
-  return progress == 0 ? PanelLook::Open : PanelLook::InProgress;
-}
-
 float LevelManager::UsableHeight() const { return menus::UsableHeight(canvasHeight); }
 
 GameObject* LevelManager::PageTitle() const {
@@ -108,7 +102,7 @@ void LevelManager::LevelMenuSet() {
     Image* background = ImageOf(panelImage[k]);
 
     const int progress = StaticData::chartProgress[k];
-    const int threshold = StarThreshold(i);
+    const int threshold = MenuRules::StarThreshold(i);
     auto addOverlay = [&](bool crown) {
       if (!addOnTemplate) return static_cast<GameObject*>(nullptr);
       GameObject* overlay = GameObject::Instantiate(addOnTemplate, panel);
@@ -124,8 +118,8 @@ void LevelManager::LevelMenuSet() {
       if (background) background->sprite = progress == 0 ? panelClassic : panelLight;
     };
 
-    switch (LookOf(i, progress, StaticData::_stars_total)) {
-      case PanelLook::Complete:
+    switch (MenuRules::LookOf(i, progress, StaticData::_stars_total)) {
+      case MenuRules::PanelLook::Complete:
         addOverlay(true);
         if (Progress[k]) Progress[k]->SetActive(false);
         if (background) {
@@ -143,7 +137,7 @@ void LevelManager::LevelMenuSet() {
           SetOutline(difficulty, true, Rgba(0x5A3A1066));
         }
         break;
-      case PanelLook::Locked: {
+      case MenuRules::PanelLook::Locked: {
         GameObject* overlay = addOverlay(false);
         GameObject* badge = overlay ? overlay->GetChild(1) : nullptr;
         GameObject* badgeImage = badge ? badge->GetChild(0) : nullptr;
@@ -168,8 +162,8 @@ void LevelManager::LevelMenuSet() {
         SetOutlineOn(badgeNumber, false);
         break;
       }
-      case PanelLook::Open:
-      case PanelLook::InProgress:
+      case MenuRules::PanelLook::Open:
+      case MenuRules::PanelLook::InProgress:
         showProgress();
         if (i >= kPageSize) {
           for (GameObject* g : {name, difficulty, progressLabel ? progressLabel->gameObject() : nullptr})

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/Automation.h"
 #include "engine/Fields.h"
@@ -61,7 +62,12 @@ void VorneSdk::Awake() {
   }
   instance_ = this;
   gameObject()->DontDestroyOnLoad();
-  if (vorneSdkData.ENABLE_SR_DEBUGGER) engine::LogSink::SetEchoToStderr(true);
+  // Step 2: the whole log on standard error, and the platform's debug options package.
+  if (vorneSdkData.ENABLE_SR_DEBUGGER) {
+    engine::LogSink::SetEchoToStderr(true);
+    engine::LogSink::SetEchoLevel(engine::LogLevel::Log);
+    platform::Sdk::DebugOptions().Start();
+  }
   _dataManager = std::make_unique<DataManagerImpl>(kDataFile);
   OnFirstSessionAdCooldownEnded.AddListener([] { Log("First session ad cooldown ended"); });
   OnFirstSessionAdCooldownEnded.AddListener([] { ShowBanner(false); });
@@ -211,6 +217,12 @@ void VorneSdk::FirebaseInitialized() {
   InitFirebaseOthersProduct();
   LoadAds();
   _isInitialized = true;
+  // Before OnInitialized, so that whatever its listeners ask for comes later and wins.
+  if (const std::optional<ViewRequest> kept = std::exchange(pendingView_, std::nullopt)) {
+    Log(std::string(kept->mrec ? "Mrec" : "Banner") + " request made before the start-up ended, showing it now");
+    if (kept->mrec) ShowMrec(kept->force);
+    else ShowBanner(kept->force);
+  }
   if (OnInitialized.Count() > 0) OnInitialized.Invoke();
   Log("<color=green>FirebaseInitialized, triggering OnInitialized event</color>");
 }
@@ -448,28 +460,48 @@ std::optional<std::int64_t> VorneSdk::ConvertStringToLong(const std::string& inp
   return out;
 }
 
+void VorneSdk::KeepViewRequest(ViewRequest request) {
+  if (_isInitialized) return;  // the component is missing for good (empty unit id, or switched off)
+  pendingView_ = request;
+  Log(std::string(request.mrec ? "Mrec" : "Banner") + " request kept until the start-up has ended");
+}
+
+void VorneSdk::CancelViewRequest(bool mrec) {
+  if (pendingView_ && pendingView_->mrec == mrec) pendingView_.reset();
+}
+
 void VorneSdk::ShowBanner(bool force) {
   VorneSdk* sdk = instance_;
-  if (!sdk || !sdk->_vorneBanner || sdk->_vorneBanner->IsDestroyed()) return Log(std::string("Banner") + kMissing);
+  if (!sdk || !sdk->_vorneBanner || sdk->_vorneBanner->IsDestroyed()) {
+    Log(std::string("Banner") + kMissing);
+    if (sdk) sdk->KeepViewRequest({false, force});
+    return;
+  }
   sdk->_vorneBanner->Show(force);
   HideMrec();
 }
 
 void VorneSdk::HideBanner() {
   VorneSdk* sdk = instance_;
+  if (sdk) sdk->CancelViewRequest(false);
   if (!sdk || !sdk->_vorneBanner || sdk->_vorneBanner->IsDestroyed()) return Log(std::string("Banner") + kMissing);
   sdk->_vorneBanner->Hide();
 }
 
 void VorneSdk::ShowMrec(bool force) {
   VorneSdk* sdk = instance_;
-  if (!sdk || !sdk->_vorneMrec || sdk->_vorneMrec->IsDestroyed()) return Log(std::string("Mrec") + kMissing);
+  if (!sdk || !sdk->_vorneMrec || sdk->_vorneMrec->IsDestroyed()) {
+    Log(std::string("Mrec") + kMissing);
+    if (sdk) sdk->KeepViewRequest({true, force});
+    return;
+  }
   sdk->_vorneMrec->Show(force);
   HideBanner();
 }
 
 void VorneSdk::HideMrec() {
   VorneSdk* sdk = instance_;
+  if (sdk) sdk->CancelViewRequest(true);
   if (!sdk || !sdk->_vorneMrec || sdk->_vorneMrec->IsDestroyed()) return Log(std::string("Mrec") + kMissing);
   sdk->_vorneMrec->Hide();
 }
@@ -627,6 +659,9 @@ void VorneSdk::Show(nlohmann::json& out) {
     out["rewarded"] = instance_->_vorneRewarded ? nlohmann::json{{"ready", instance_->_vorneRewarded->IsRewardedAdReady()}}
                                                 : nlohmann::json(nullptr);
     out["driverRewards"] = driverRewards_;
+    const std::optional<ViewRequest>& kept = instance_->pendingView_;
+    out["keptViewRequest"] = kept ? nlohmann::json{{"format", kept->mrec ? "mrec" : "banner"}, {"force", kept->force}}
+                                  : nlohmann::json(nullptr);
   }
   if (instance_ && instance_->_vornePlayerInfo) {
     const VornePlayerInfo& p = *instance_->_vornePlayerInfo;

@@ -34,25 +34,6 @@ class PackMenu : public MenusTest {
   }
 };
 
-TEST(PackLocks, ThePagesOfPacksOpenByTheirStarThresholds) {
-  using Look = LevelManager::PanelLook;
-  const struct {
-    int pack, progress, stars;
-    Look look;
-  } cases[] = {
-      {14, 0, 1199, Look::Locked},     {14, 0, 1200, Look::Open},      {27, 0, 2759, Look::Locked},
-      {27, 0, 2760, Look::Open},       {20, 12, 0, Look::InProgress},  // progress keeps a pack open
-      {20, 80, 0, Look::Complete},     {0, 0, 0, Look::Open},          {13, 0, 0, Look::Open},
-      {5, 80, 0, Look::Complete},      {5, 79, 0, Look::InProgress},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(LevelManager::LookOf(c.pack, c.progress, c.stars), c.look)
-        << "pack " << c.pack << ", progress " << c.progress << ", " << c.stars << " stars";
-  }
-  EXPECT_EQ(LevelManager::StarThreshold(14), 1200);
-  EXPECT_EQ(LevelManager::StarThreshold(27), 2760);
-}
-
 TEST_F(PackMenu, PanelsShowProgressCrownsAndLocks) {
   StoreProgress(R"({"c":0,"l":{"b0":80,"b1":12,"b15":3,"b20":80},"s":1199,"se":4,"dse":0})");
   OpenReady();

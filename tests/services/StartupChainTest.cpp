@@ -323,4 +323,30 @@ TEST_F(KitTest, LoadAdsNamesEveryEmptyUnitId) {
   EXPECT_EQ(VorneSdk::VorneRewarded(), nullptr);
 }
 
+// ENABLE_SR_DEBUGGER starts the platform's debug options package when the hub wakes, before the
+// chain; without it the package is never started.
+class DebugOptionsTest : public KitTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DebugOptionsTest, StartsThePackageOnlyWhenAsked) {
+  vorne::VorneSdkData d = TestData();
+  d.ENABLE_SR_DEBUGGER = GetParam();
+  // Built as the start-up scene is, so the hub wakes with its settings in place.
+  engine::Runtime::Get().RegisterScene("Startup", [this, d] { BuildHub(d); });
+  engine::SceneManager::LoadScene("Startup");
+  Frames(1);
+  ASSERT_NE(VorneSdk::Instance(), nullptr);
+  EXPECT_EQ(platform::Sdk::DebugOptions().IsStarted(), GetParam());
+  VorneSdk::Initialize();
+  ASSERT_TRUE(RunUntilInitialized());
+  const std::vector<std::string> calls = CallNames();
+  const auto start = std::find(calls.begin(), calls.end(), "debug_options.Start");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "debug_options.Start"), GetParam() ? 1 : 0);
+  if (GetParam()) {
+    EXPECT_EQ(start, calls.begin()) << "before the first call of the chain";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, DebugOptionsTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Enabled" : "Disabled"); });
+
 }  // namespace

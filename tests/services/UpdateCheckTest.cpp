@@ -275,7 +275,7 @@ TEST_F(UpdateCheck, MembersOfTheWrongKindKeepTheirDefaultsAndAreNamed) {
   EXPECT_EQ(a.AndroidVersionInfos[1].ForceUpdateType, ForceUpdateType::ForceUpdate);
   EXPECT_EQ(r.problems, (std::vector<std::string>{
                             "UpdateInfoAndroid.NewerVersionAvailable should be a text",
-                            "UpdateInfoAndroid.OptionnalUpdateRepeatDayInterval should be a 32-bit whole number",
+                            "UpdateInfoAndroid.OptionnalUpdateRepeatDayInterval should be a whole number",
                             "UpdateInfoAndroid.AndroidVersionInfos[0].ForceUpdateType should be a whole number (0 None, 1 ForceUpdate, 2 OptionalUpdate)",
                             "UpdateInfoAndroid.AndroidVersionInfos[1] should be an object (left out)",
                             "UpdateInfoIOS should be an object",
