@@ -301,6 +301,27 @@ TEST_F(UpdateCheck, KeysWrittenByAnOlderRunReadBack) {
   EXPECT_EQ(DataFile()["last_update_popup_date"], "11/14/2023 22:13:20");
 }
 
+// One start with the clock in 2099 once held the optional prompt back until 2099. A stored
+// prompt date later than now counts as now and is written again, so the interval runs from the
+// first start with the right time.
+TEST_F(UpdateCheck, APromptDateAheadOfTheClockCountsAsNow) {
+  const json info = Info("1.5.0", {{"1.4.0", 2}});
+  const std::int64_t in2099 = 4076049600000;  // 2099-03-01 12:00:00 UTC
+  EXPECT_NE(StartApp("1.4.0", info, in2099).window, nullptr);
+  EXPECT_EQ(DataFile()["last_update_popup_date"], "03/01/2099 12:00:00");
+
+  const Start back = StartApp("1.4.0", info, kStart);
+  EXPECT_TRUE(back.Has("ForceUpdate last_update_popup_date \"03/01/2099 12:00:00\" is later than now; counted as now and "
+                       "stored again"));
+  EXPECT_TRUE(back.Has("<color=cyan>Last update popup was shown less than 3 days ago</color>"));
+  EXPECT_EQ(back.window, nullptr);
+  EXPECT_EQ(DataFile()["last_update_popup_date"], "11/14/2023 22:13:20");
+
+  const Start later = StartApp("1.4.0", info, kStart + 4 * kDay);
+  EXPECT_TRUE(later.Has("<color=cyan>Last update popup was shown more than 3 days ago</color>"));
+  EXPECT_NE(later.window, nullptr);
+}
+
 TEST(UpdateDates, TheGeneralDateTimeFormReadsBackAndRefusesWhatIsNoDate) {
   EXPECT_EQ(vorne::DateTimeText(kStart), "11/14/2023 22:13:20");
   EXPECT_EQ(vorne::DateTimeText(kStart + 999), "11/14/2023 22:13:20");
