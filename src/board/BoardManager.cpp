@@ -17,6 +17,7 @@
 #include "state/StaticData.h"
 #include "presentation/CorePauseMenu.h"
 #include "presentation/Curves.h"
+#include "presentation/SaveNotice.h"
 #include "presentation/StaticLanguage.h"
 #include "presentation/StaticMove.h"
 #include "presentation/TutorialManager.h"
@@ -189,6 +190,7 @@ void BoardManager::Start() {
 
 void BoardManager::OnDestroy() {
   if (live_ == this) live_ = nullptr;
+  SaveNotice::topReserve = 0;
 }
 
 Routine BoardManager::FontSequence() {
@@ -257,6 +259,8 @@ void BoardManager::SizePositionSet(float bottom, float top, float topInset, floa
   if (Level) {
     Level->rectTransform()->sizeDelta = {175, top};
     Level->rectTransform()->anchoredPosition = {0, -kLevelLabelTopGap - topInset};
+    // The unsaved-progress notice keeps clear of the level's number.
+    SaveNotice::topReserve = kLevelLabelTopGap + top;
   }
   // The label's picture rests at the buttons' scale like the other four (it grows in with
   // them), so its own size is the label's divided by that scale.
