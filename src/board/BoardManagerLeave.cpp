@@ -37,6 +37,7 @@ void BoardManager::BackKey() {
   // Top first, as they are drawn: the tutorial may lie over the settings or the first offer.
   const std::pair<GameObject*, GameObject*> popUps[] = {
       {tm ? tm->TutoContainer : nullptr, tm ? tm->TutoClose : nullptr},
+      {DebugContainer, child(DebugContainer, "DebugBG")},
       {afterRateContainer, afterRateBG},
       {rateUsContainer, child(rateUsBody, "ButtonClose")},
       {tutoFirstContainer, child(tutoFirstBody, "Skip")},
