@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "level/LevelNumbering.h"
 
@@ -143,6 +145,16 @@ const std::vector<Option>& Options() {
   return options;
 }
 
+// The keys the game answers, for the help.
+std::vector<std::pair<const char*, const char*>> Keys() {
+  return {{"mouse", "the first touch: press, drag and let go"},
+          {"Escape", "back: closes the top pop-up, else presses the screen's back button"},
+          {"R", "on the board: the reset button"},
+          {"H", "on the board: the hint button"},
+          {"Ctrl+Z", "on the board: takes back the last landing (the block goes home, one move)"},
+          {"F11", "full screen on and off"}};
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -152,6 +164,12 @@ std::string Usage() {
     if (left.size() < 24) left.resize(24, ' ');
     else left += "  ";
     out += left + o.help + "\n";
+  }
+  out += "Keys:\n";
+  for (const auto& [key, meaning] : Keys()) {
+    std::string left = std::string("  ") + key;
+    left.resize(24, ' ');
+    out += left + meaning + "\n";
   }
   return out;
 }

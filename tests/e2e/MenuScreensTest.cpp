@@ -94,11 +94,7 @@ TEST_P(MenuScreens, EveryScreenInTheLanguageOfThePlayer) {
   ASSERT_TRUE(p.WaitForScene("MainMenu"));
   ASSERT_TRUE(p.WaitForScale(kArea + "Play/Image", 1));
   if (std::string(t.shown) == "Arabic") {
-    // A first opening never shows Arabic: the player picks it on a later visit.
-    p.Tap(kArea + "Play");
-    ASSERT_TRUE(p.WaitForScene("LevelMenu"));
-    p.Tap(kArea + "TopMenu/GoBack");
-    ASSERT_TRUE(p.WaitForScene("MainMenu"));
+    // The player picks Arabic in the settings, one step after Serbo-Croatian.
     p.Tap(kArea + "ButtonSettings", 30);
     p.Tap("Canvas/SettingsContainer/SettingsBody/ButtonLanguage", 5);
     p.Tap("Canvas/SettingsContainer/SettingsBody/ButtonClose", 30);

@@ -80,9 +80,9 @@ TEST_F(MainMenu, TheFirstOpeningChoosesTheLanguageAndItsFont) {
     const char* soundLabel;
   } cases[] = {
       {"Portuguese", nullptr, "Portuguese", 0, "titan", "Som"},
-      {"Arabic", nullptr, "English", 0, "titan", "Sound"},      // never Arabic on a first opening
+      {"Arabic", nullptr, "Arabic", 1, "noto", "الصوت"},        // shaped as drawn
       {"Dutch", nullptr, "English", 0, "titan", "Sound"},       // in no list
-      {"English", "Arabic", "English", 0, "titan", "Sound"},    // a stored Arabic too
+      {"English", "Arabic", "Arabic", 1, "noto", "الصوت"},      // a stored Arabic wins too
       {"English", "Japanese", "Japanese", 1, "noto", "効果音"},
       {"English", "Russian", "Russian", 2, "molto", "Звук"},
       {"English", "Chinese", "Chinese", 1, "noto", "音效"},     // the simplified texts
@@ -97,7 +97,8 @@ TEST_F(MainMenu, TheFirstOpeningChoosesTheLanguageAndItsFont) {
     EXPECT_EQ(StaticLanguage::styleLanguage, c.style);
     EXPECT_EQ(StaticLanguage::font, c.font);
     EXPECT_EQ(PlayerPrefs::GetString("language"), c.language);
-    EXPECT_EQ(menu()->soundText->text, c.soundLabel);
+    const std::string label = c.language == std::string("Arabic") ? StaticLanguage::ReturnRTLString(c.soundLabel) : c.soundLabel;
+    EXPECT_EQ(menu()->soundText->text, label);
     EXPECT_EQ(menu()->soundText->font, c.font);
     TearDown();
   }

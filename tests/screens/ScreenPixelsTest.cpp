@@ -374,7 +374,7 @@ TEST_P(ScreenPixels, TheBoardsPopUpsInEnglishAndArabic) {
     kavo::StaticData::comingSoon = false;
     PlayerPrefs::SetString("language", language);
     kavo::StaticLanguage::language.clear();
-    kavo::StaticLanguage::ChooseLanguage(false);
+    kavo::StaticLanguage::ChooseLanguage();
     ASSERT_EQ(kavo::StaticLanguage::language, language);
     Runtime::Get().RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
     ASSERT_TRUE(Runtime::Get().LoadNow(kavo::kBoardScene));

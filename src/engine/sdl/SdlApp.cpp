@@ -140,6 +140,8 @@ bool SdlApp::Init(const AppOptions& options) {
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", Application::identifier.c_str(), 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", Application::identifier.c_str(), 0);
   }
+  // The click that brings the window forward is also the player's first press.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Debug::LogError(options.headless ? std::string("SDL could not start: ") + SDL_GetError()
                                      : std::string("No display to open the window on (") + SDL_GetError() +
@@ -375,7 +377,8 @@ void SdlApp::PumpEvents() {
         else if (ev.key.keysym.sym == SDLK_AC_BACK) Input::QueueKey("Back");
         else if (ev.key.keysym.sym == SDLK_SPACE) Input::QueueKey("Space");
         else if (ev.key.keysym.sym == SDLK_RETURN) Input::QueueKey("Return");
-        else if (const char* name = SDL_GetKeyName(ev.key.keysym.sym); name && std::strlen(name) == 1) Input::QueueKey(name);
+        else if (const char* name = SDL_GetKeyName(ev.key.keysym.sym); name && std::strlen(name) == 1)
+          Input::QueueKey((ev.key.keysym.mod & KMOD_CTRL) != 0 ? std::string("Ctrl+") + name : std::string(name));
         break;
       default: break;
     }
