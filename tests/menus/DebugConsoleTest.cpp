@@ -49,40 +49,45 @@ TEST_F(DebugConsole, NinePressesOpenNothingAndTheTenthOpensIt) {
   EXPECT_EQ(lm()->debugNumb, 0);
 }
 
-TEST_F(DebugConsole, TheBannerRoomSwitchAndWhatSavingWrites) {
-  const struct {
-    const char* what;
-    int toggles;
-    int progress0, levels;  // in memory after the toggles
-    bool banner;
-    const char* saved;
-    int savedLevels;
-  } cases[] = {
-      {"room off", 1, 0, 0, false, R"({"c":0,"l":{"b0":0,"b1":2},"s":21,"se":3,"dse":0})", 0},
-      {"room off and on again", 2, 30, 30, true, R"({"c":0,"l":{"b0":30,"b1":2},"s":21,"se":3,"dse":0})", 30},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetUp();
-    PlayerPrefs::SetInt("levels", 7);
-    StoreProgress(R"({"c":0,"l":{"b0":5,"b1":2},"s":21,"se":3,"dse":0})");
-    OpenMenu();
-    Press(10);
-    for (int i = 0; i < c.toggles; ++i) lm()->ToggleAd();
-    EXPECT_EQ(StaticData::chartProgress[0], c.progress0);
-    EXPECT_EQ(StaticData::_levels_total, c.levels);
-    EXPECT_EQ(StaticData::bannerloaded, c.banner);
-    EXPECT_EQ(lm()->debugPub->GetChild(1)->GetComponent<Image>()->sprite, "menus/debug_valid");
-    SaveAndClose();
-    EXPECT_EQ(PlayerPrefs::GetString("json_save"), c.saved);
-    EXPECT_EQ(PlayerPrefs::GetInt("levels"), c.savedLevels);
-    // The reopened pack menu lays out without the banner room when it is off.
-    EXPECT_EQ(Find("Canvas/SafeArea/AdBanner")->activeSelf(), c.banner);
-    const std::string shown = lm()->Panel[0]->Find("Progress/Text")->GetComponent<Text>()->text;
-    EXPECT_EQ(shown, std::to_string(c.progress0) + "/80");
-    TearDown();
-  }
+struct BannerRoomCase {
+  const char* what;
+  int toggles;
+  int progress0, levels;  // in memory after the toggles
+  bool banner;
+  const char* saved;
+  int savedLevels;
+};
+void PrintTo(const BannerRoomCase& c, std::ostream* os) { *os << CaseName(c.what); }
+
+const BannerRoomCase kBannerRoomCases[] = {
+    {"room off", 1, 0, 0, false, R"({"c":0,"l":{"b0":0,"b1":2},"s":21,"se":3,"dse":0})", 0},
+    {"room off and on again", 2, 30, 30, true, R"({"c":0,"l":{"b0":30,"b1":2},"s":21,"se":3,"dse":0})", 30},
+};
+
+class DebugBannerRoom : public DebugConsole, public ::testing::WithParamInterface<BannerRoomCase> {};
+
+TEST_P(DebugBannerRoom, TheBannerRoomSwitchAndWhatSavingWrites) {
+  const BannerRoomCase& c = GetParam();
+  PlayerPrefs::SetInt("levels", 7);
+  StoreProgress(R"({"c":0,"l":{"b0":5,"b1":2},"s":21,"se":3,"dse":0})");
+  OpenMenu();
+  Press(10);
+  for (int i = 0; i < c.toggles; ++i) lm()->ToggleAd();
+  EXPECT_EQ(StaticData::chartProgress[0], c.progress0);
+  EXPECT_EQ(StaticData::_levels_total, c.levels);
+  EXPECT_EQ(StaticData::bannerloaded, c.banner);
+  EXPECT_EQ(lm()->debugPub->GetChild(1)->GetComponent<Image>()->sprite, "menus/debug_valid");
+  SaveAndClose();
+  EXPECT_EQ(PlayerPrefs::GetString("json_save"), c.saved);
+  EXPECT_EQ(PlayerPrefs::GetInt("levels"), c.savedLevels);
+  // The reopened pack menu lays out without the banner room when it is off.
+  EXPECT_EQ(Find("Canvas/SafeArea/AdBanner")->activeSelf(), c.banner);
+  const std::string shown = lm()->Panel[0]->Find("Progress/Text")->GetComponent<Text>()->text;
+  EXPECT_EQ(shown, std::to_string(c.progress0) + "/80");
 }
+
+INSTANTIATE_TEST_SUITE_P(Toggles, DebugBannerRoom, ::testing::ValuesIn(kBannerRoomCases),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(DebugConsole, StarsAddedAndSavedOpenThePremiumPacks) {
   StoreProgress(R"({"c":0,"l":{},"s":1170,"se":1,"dse":0})", R"({"b0":{"l0":3}})");
