@@ -255,6 +255,7 @@ struct PrefsCase {
   std::vector<std::string> messages;  // "Method(argument)"
   bool damaged;
 };
+void PrintTo(const PrefsCase& c, std::ostream* os) { *os << c.name; }
 
 class LegacyPrefsTest : public ::testing::TestWithParam<PrefsCase> {};
 
@@ -295,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrefsCase{"Truncated", "<map><int name=\"session\" value=\"7\"", {"SharedPreferenceMigrationComplete()"}, true},
         PrefsCase{"WrongRoot", "<prefs><int name=\"session\" value=\"7\"/></prefs>", {"SharedPreferenceMigrationComplete()"}, true},
         PrefsCase{"NotXml", "session=7", {"SharedPreferenceMigrationComplete()"}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 // Records the messages it receives.
 class Receiver : public engine::BehaviourOf<Receiver>, public platform::MessageReceiver {

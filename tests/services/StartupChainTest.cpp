@@ -146,12 +146,14 @@ TEST_F(KitTest, TheStoredIdIsReusedWithoutAsking) {
 
 // How the instance id request ends: the id used this run, what is stored, the line written.
 struct IdCase {
+  const char* name;
   platform::Outcome outcome;
   std::string value;
   std::string used;
   bool stored;
   std::string line;
 };
+void PrintTo(const IdCase& c, std::ostream* os) { *os << c.name; }
 
 class InstanceIdTest : public KitTest, public ::testing::WithParamInterface<IdCase> {};
 
@@ -172,10 +174,12 @@ TEST_P(InstanceIdTest, UsesStoresAndLogs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, InstanceIdTest,
-    ::testing::Values(IdCase{platform::Outcome::Success, "abcd", "abcd", true, "ADJUST_SESSION => abcd"},
-                      IdCase{platform::Outcome::Success, "abc", "", false, "Firebase Failed to get firebase user id"},
-                      IdCase{platform::Outcome::Failure, "", "not_set", false,
-                             "Firebase Task failed to get firebase user id, setting _firebaseUserId to not_set"}));
+    ::testing::Values(IdCase{"Received", platform::Outcome::Success, "abcd", "abcd", true, "ADJUST_SESSION => abcd"},
+                      IdCase{"TooShort", platform::Outcome::Success, "abc", "", false,
+                             "Firebase Failed to get firebase user id"},
+                      IdCase{"Failed", platform::Outcome::Failure, "", "not_set", false,
+                             "Firebase Task failed to get firebase user id, setting _firebaseUserId to not_set"}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(KitTest, TheUserPropertyIsSentOnceForOneValue) {
   BuildHub();
@@ -237,6 +241,7 @@ struct StuckCase {
   std::string line;     // written on the way
   std::string waiting;  // part of WaitingFor()
 };
+void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
 
 class StuckStartupTest : public KitTest, public ::testing::WithParamInterface<StuckCase> {};
 
@@ -266,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "ad-mediation SDK"},
         StuckCase{"NoPreferencesReader", [](platform::StandInKnobs& k) { k.legacyPrefs.readerAvailable = false; },
                   "Failed to create plugin instance", "migration"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(KitTest, AFailedMediationStartGoesOnAsASuccessDoes) {
   platform::StandInKnobs k;
