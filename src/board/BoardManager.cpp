@@ -15,7 +15,9 @@
 #include "state/LevelLabels.h"
 #include "state/SaveManager.h"
 #include "state/StaticData.h"
+#include "presentation/CorePauseMenu.h"
 #include "presentation/Curves.h"
+#include "presentation/SaveNotice.h"
 #include "presentation/StaticLanguage.h"
 #include "presentation/StaticMove.h"
 #include "presentation/TutorialManager.h"
@@ -163,6 +165,8 @@ void BoardManager::Start() {
     start = true;
   }
   if (AdBanner) AdBanner->SetActive(StaticData::bannerloaded);
+  // The switches were authored showing "on"; the stored choice may be "off".
+  if (pauseMenu) pauseMenu->BuildTargetPauseMenu();
   const float maskHeight = start ? canvasHeight : StaticData::_height_mask;
   if (start) {
     for (GameObject* holder : {ButtonSettings, ButtonHint, ButtonReset, ButtonMenu, Level}) {
@@ -186,6 +190,7 @@ void BoardManager::Start() {
 
 void BoardManager::OnDestroy() {
   if (live_ == this) live_ = nullptr;
+  SaveNotice::topReserve = 0;
 }
 
 Routine BoardManager::FontSequence() {
@@ -201,14 +206,16 @@ Routine BoardManager::AnimationStart() {
   co_await Seconds(0.1f);
   if (BlackBG) StartCoroutine(StaticMove::ChangeUIAlphaOpacity(BlackBG, false, 0, 0.6f));
   co_await Seconds(0.3f);
-  if (start && !StaticData::comingSoon) {
+  // A level that cannot be played shows the same card as one beyond the catalogue.
+  const bool nothingToPlay = StaticData::comingSoon || (gm && gm->levelUnavailable);
+  if (start && !nothingToPlay) {
     for (GameObject* holder : {ButtonSettings, ButtonHint, ButtonReset, ButtonMenu, Level}) {
       if (GameObject* img = Image(holder)) {
         StartCoroutine(StaticMove::ChangeUIObjectScale(img, buttonScale, Curves::MoveWithBounce(), 0.4f, false));
       }
     }
     StaticData::previousScene = "Board";
-  } else if (StaticData::comingSoon) {
+  } else if (nothingToPlay) {
     if (comingSoonContainer) {
       comingSoonContainer->SetActive(true);
       comingSoonContainer->transform()->localScale = {0, 0, 1};
@@ -226,9 +233,9 @@ Routine BoardManager::AnimationStart() {
   co_await Seconds(0.4f);
   if (blackBGMask_) blackBGMask_->rectTransform()->sizeDelta = {400, StaticData::_height_mask};
   session_.pause().Clear(PauseReason::Opening);
-  if (StaticData::showFirstTuto && !StaticData::comingSoon) {
+  if (StaticData::showFirstTuto && !nothingToPlay) {
     ShowFirstTuto();
-  } else if (StaticData::showRateUs && !StaticData::comingSoon) {
+  } else if (StaticData::showRateUs && !nothingToPlay) {
     OpenRateUsPopUp();
   }
 }
@@ -252,6 +259,8 @@ void BoardManager::SizePositionSet(float bottom, float top, float topInset, floa
   if (Level) {
     Level->rectTransform()->sizeDelta = {175, top};
     Level->rectTransform()->anchoredPosition = {0, -kLevelLabelTopGap - topInset};
+    // The unsaved-progress notice keeps clear of the level's number.
+    SaveNotice::topReserve = kLevelLabelTopGap + top;
   }
   // The label's picture rests at the buttons' scale like the other four (it grows in with
   // them), so its own size is the label's divided by that scale.
@@ -260,6 +269,11 @@ void BoardManager::SizePositionSet(float bottom, float top, float topInset, floa
     labelImage->transform()->localScale = {buttonScale, buttonScale, 1};
     if (levelText) levelText->fontSize = static_cast<int>(std::lround(top * 0.62f / buttonScale));
   }
+  // The cards are authored for a tall phone; a squat screen shrinks them to stay on it.
+  for (GameObject* body : {winBody, settingsBody, rewardBody, UnlockContainer, rateUsBody, debugBody}) {
+    if (body) body->transform()->localScale = {m.popUpScale, m.popUpScale, 1};
+  }
+  if (tm && StaticData::GameJSON != "{}") tm->SetScale(m.tutorialScale);
   if (blackImage) blackImage->rectTransform()->sizeDelta = {400, canvasHeight};
   StaticData::_height_mask = m.heightMask;
 }
@@ -289,6 +303,7 @@ void BoardManager::Inspect(Fields& f) const {
   f.Add("popUpAnim", popUpAnim);
   f.Add("sendToOurPage", sendToOurPage);
   f.Add("rewardOpen", rewardOpen);
+  f.Add("debugNumb", debugNumb);
   f.Add("awaitingVideo", awaitingVideo_);
   f.Add("storePageUrl", storePageUrl);
 }

@@ -118,7 +118,9 @@ void LevelManager::LevelMenuSet() {
       if (background) background->sprite = progress == 0 ? panelClassic : panelLight;
     };
 
-    switch (MenuRules::LookOf(i, progress, StaticData::_stars_total)) {
+    const MenuRules::PanelLook look =
+        MenuRules::LookOf(i, progress, StaticData::_stars_total, StaticData::PackPlayable({i}));
+    switch (look) {
       case MenuRules::PanelLook::Complete:
         addOverlay(true);
         if (Progress[k]) Progress[k]->SetActive(false);
@@ -137,16 +139,28 @@ void LevelManager::LevelMenuSet() {
           SetOutline(difficulty, true, Rgba(0x5A3A1066));
         }
         break;
-      case MenuRules::PanelLook::Locked: {
+      case MenuRules::PanelLook::Locked:
+      case MenuRules::PanelLook::Unavailable: {
         GameObject* overlay = addOverlay(false);
         GameObject* badge = overlay ? overlay->GetChild(1) : nullptr;
         GameObject* badgeImage = badge ? badge->GetChild(0) : nullptr;
         GameObject* badgeNumber = badge ? badge->GetChild(2) : nullptr;
-        if (Text* number = badgeNumber ? badgeNumber->GetComponent<Text>() : nullptr) {
-          number->text = std::to_string(threshold);
-          lockNumber.push_back(number);
+        if (look == MenuRules::PanelLook::Unavailable) {
+          // No number of stars opens a pack whose levels could not be read: a padlock alone.
+          if (badgeNumber) badgeNumber->SetActive(false);
+          GameObject* star = badge ? badge->GetChild(1) : nullptr;
+          if (Image* padlock = ImageOf(star)) {
+            padlock->sprite = "menus/padlock";
+            padlock->preserveAspect = true;
+            star->rectTransform()->anchoredPosition = {0, 1};
+          }
+        } else {
+          if (Text* number = badgeNumber ? badgeNumber->GetComponent<Text>() : nullptr) {
+            number->text = std::to_string(threshold);
+            lockNumber.push_back(number);
+          }
+          StaticData::stageUnlock.emplace(threshold, StaticLanguage::stageName[k]);
         }
-        StaticData::stageUnlock.emplace(threshold, StaticLanguage::stageName[k]);
         if (Progress[k]) Progress[k]->SetActive(false);
         if (background) {
           background->sprite = panelClassic;
@@ -464,7 +478,7 @@ void LevelManager::GoToLeft() {
 }
 
 void LevelManager::GoToChartMenu(int pack) {
-  if (gamePaused || actionDone || pack < 0 || pack >= level::kPackCount) return;
+  if (gamePaused || actionDone || pack < 0 || pack >= level::kPackCount || !StaticData::PackPlayable({pack})) return;
   actionDone = true;
   StaticData::chartNumber = pack;
   StaticData::panelName = StaticLanguage::stageName[static_cast<std::size_t>(pack)];

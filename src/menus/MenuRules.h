@@ -18,10 +18,13 @@ inline constexpr int kPacksPerPage = 14;
 // 27. The first page's packs are always open.
 constexpr int StarThreshold(int packPosition) { return 120 * packPosition - 480; }
 
-enum class PanelLook { Open, InProgress, Complete, Locked };
+enum class PanelLook { Open, InProgress, Complete, Locked, Unavailable };
 // A complete pack shows its crown; a second-page pack that no level was won of stays locked
-// until the total reaches its threshold (progress keeps a pack open whatever the total).
-constexpr PanelLook LookOf(int packPosition, int progress, int stars) {
+// until the total reaches its threshold (progress keeps a pack open whatever the total). A pack
+// whose level set could not be read (not `playable`) is unavailable whatever its progress: no
+// star total opens it, and nothing in it can be won.
+constexpr PanelLook LookOf(int packPosition, int progress, int stars, bool playable = true) {
+  if (!playable) return PanelLook::Unavailable;
   if (progress == level::kLevelsPerPack) return PanelLook::Complete;
   if (packPosition >= kPacksPerPage && stars < StarThreshold(packPosition) && progress == 0) return PanelLook::Locked;
   return progress == 0 ? PanelLook::Open : PanelLook::InProgress;

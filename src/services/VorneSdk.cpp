@@ -255,6 +255,21 @@ void VorneSdk::SetUserSession() {
       installTime = 0;
       Log("Failed to parse install_t in long => ");
     }
+    // A run with the clock far ahead must not pin the install there: a later time counts as
+    // now (and its day with it), so days since install are never negative.
+    if (installTime > now) {
+      Log("install_t " + text + " is later than now; counted as now and stored again");
+      installTime = now;
+      PlayerPrefs::SetString("install_t", std::to_string(now));
+    }
+    const std::string today = MillisecondsToDateString(now);
+    const std::string storedDay = PlayerPrefs::GetString("first_open_day");
+    // "yyyyMMdd" texts compare as the dates do.
+    const bool isDay = storedDay.size() == 8 && storedDay.find_first_not_of("0123456789") == std::string::npos;
+    if (PlayerPrefs::HasKey("first_open_day") && isDay && storedDay > today) {
+      Log("first_open_day " + storedDay + " is later than today; counted as today and stored again");
+      PlayerPrefs::SetString("first_open_day", today);
+    }
     if (PlayerPrefs::HasKey("first_open_day")) {
       firstOpenDay = PlayerPrefs::GetString("first_open_day");
     } else {

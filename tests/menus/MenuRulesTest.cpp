@@ -26,6 +26,8 @@ TEST(MenuRules, ThePagesOfPacksOpenByTheirStarThresholds) {
   }
   EXPECT_EQ(MenuRules::StarThreshold(14), 1200);
   EXPECT_EQ(MenuRules::StarThreshold(27), 2760);
+  // A pack whose level set could not be read is unavailable, whatever was won or earned.
+  for (const auto& c : cases) EXPECT_EQ(MenuRules::LookOf(c.pack, c.progress, 99999, false), Look::Unavailable) << c.pack;
 }
 
 TEST(MenuRules, TheChartOpensOnTheNextLevelsPage) {
