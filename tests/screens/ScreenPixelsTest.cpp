@@ -59,7 +59,7 @@ void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s
 struct Painter {
   Painter(int w, int h)
       : canvas(w, h), fonts(canvas.renderer()), svgs(canvas.renderer(), (std::filesystem::path(KAVO_ASSET_DIR) / "art").string()),
-        drawer(canvas.renderer(), fonts, svgs) {}
+        drawer(canvas.renderer(), fonts, svgs, true, canvas.surface()) {}
   std::vector<std::uint32_t> Pixels() {
     SDL_RenderFlush(canvas.renderer());
     const SDL_Surface* s = canvas.surface();
