@@ -132,48 +132,51 @@ TEST_F(KitTest, ATextInstallTimeTwelveHoursOldGivesHalfADay) {
 
 // Dates stored by a run with the clock far ahead count as now and are stored again, so the
 // day count is never negative (a run in 2099 once left -26,450 days since install).
-TEST_F(KitTest, StoredDatesAheadOfTheClockCountAsNow) {
-  const struct {
-    const char* what;
-    std::string installT;
-    std::string firstOpenDay;
-    bool installRewritten;
-    const char* day;  // first_open_day afterwards
-  } cases[] = {
-      {"both in 2099", "4076011200000", "20990301", true, "20231114"},
-      {"a legacy float in 2099", "4.076011E+12", "20990301", true, "20231114"},
-      {"only the day ahead", std::to_string(kNoon - 86400000), "20991231", false, "20231114"},
-      {"both in the past", std::to_string(kNoon - 86400000), "20231113", false, "20231113"},
-      {"a day that is no date", std::to_string(kNoon - 86400000), "someday", false, "someday"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetUp();
-    platform::StandInKnobs k;
-    k.clockStartUtcMs = kNoon;
-    platform::Sdk::UseStandIns(k);
-    PlayerPrefs::SetString("install_t", c.installT);
-    PlayerPrefs::SetString("first_open_day", c.firstOpenDay);
-    BuildHub();
-    engine::LogCapture log;
-    VorneSdk::Initialize();
-    ASSERT_TRUE(RunUntilInitialized());
-    const auto& info = *VorneSdk::Instance()->PlayerInfo();
-    EXPECT_GE(info._daySinceInstall, 0.f);
-    EXPECT_LT(info._daySinceInstall, 1.01f);
-    EXPECT_EQ(info._firstOpenDay, c.day);
-    EXPECT_EQ(PlayerPrefs::GetString("first_open_day"), c.day);
-    EXPECT_EQ(log.Contains("is later than now; counted as now and stored again"), c.installRewritten);
-    if (c.installRewritten) {
-      const std::int64_t stored = std::stoll(PlayerPrefs::GetString("install_t"));
-      EXPECT_GE(stored, kNoon);
-      EXPECT_LT(stored, kNoon + 1000);
-    } else {
-      EXPECT_EQ(PlayerPrefs::GetString("install_t"), c.installT);
-    }
-    TearDown();
+struct DatesCase {
+  const char* name;
+  std::string installT;
+  std::string firstOpenDay;
+  bool installRewritten;
+  const char* day;  // first_open_day afterwards
+};
+void PrintTo(const DatesCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredDatesTest : public KitTest, public ::testing::WithParamInterface<DatesCase> {};
+
+TEST_P(StoredDatesTest, StoredDatesAheadOfTheClockCountAsNow) {
+  const DatesCase& c = GetParam();
+  platform::StandInKnobs k;
+  k.clockStartUtcMs = kNoon;
+  platform::Sdk::UseStandIns(k);
+  PlayerPrefs::SetString("install_t", c.installT);
+  PlayerPrefs::SetString("first_open_day", c.firstOpenDay);
+  BuildHub();
+  engine::LogCapture log;
+  VorneSdk::Initialize();
+  ASSERT_TRUE(RunUntilInitialized());
+  const auto& info = *VorneSdk::Instance()->PlayerInfo();
+  EXPECT_GE(info._daySinceInstall, 0.f);
+  EXPECT_LT(info._daySinceInstall, 1.01f);
+  EXPECT_EQ(info._firstOpenDay, c.day);
+  EXPECT_EQ(PlayerPrefs::GetString("first_open_day"), c.day);
+  EXPECT_EQ(log.Contains("is later than now; counted as now and stored again"), c.installRewritten);
+  if (c.installRewritten) {
+    const std::int64_t stored = std::stoll(PlayerPrefs::GetString("install_t"));
+    EXPECT_GE(stored, kNoon);
+    EXPECT_LT(stored, kNoon + 1000);
+  } else {
+    EXPECT_EQ(PlayerPrefs::GetString("install_t"), c.installT);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, StoredDatesTest,
+    ::testing::Values(DatesCase{"BothIn2099", "4076011200000", "20990301", true, "20231114"},
+                      DatesCase{"ALegacyFloatIn2099", "4.076011E+12", "20990301", true, "20231114"},
+                      DatesCase{"OnlyTheDayAhead", std::to_string(kNoon - 86400000), "20991231", false, "20231114"},
+                      DatesCase{"BothInThePast", std::to_string(kNoon - 86400000), "20231113", false, "20231113"},
+                      DatesCase{"ADayThatIsNoDate", std::to_string(kNoon - 86400000), "someday", false, "someday"}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(KitTest, TheStoredIdIsReusedWithoutAsking) {
   PlayerPrefs::SetString("install_t", "1700000000000");
