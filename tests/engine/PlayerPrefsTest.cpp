@@ -265,6 +265,7 @@ struct DamagedCase {
   const char* name;
   const char* text;
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayerPrefsDamagedTest : public PlayerPrefsTest, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -333,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"InvalidUtf8", "{\"a\": {\"type\": \"string\", \"value\": \"\xc3\x28\"}}"},
                       DamagedCase{"NestedTooDeep", kNestedTooDeep.c_str()},
                       DamagedCase{"TooLarge", kTooLarge.c_str()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 // One unreadable entry once cost the whole store; now only that entry is dropped (named in
 // the log) and the file goes aside as it was, so nothing is lost.

@@ -155,31 +155,36 @@ TEST_F(PackMenu, ACompletedPackGetsItsCrownWithParticlesAndWaitsForIt) {
   EXPECT_TRUE(lm()->actionDone);
 }
 
-TEST_F(PackMenu, APackOpensItsChartAfterAnAdvertRequestAndBackGoesWithout) {
-  const struct {
-    const char* what;
-    bool back;
-    const char* next;
-    std::vector<std::string> asked;
-  } cases[] = {{"a pack", false, "ChartMenu", {"ShowInterstitial"}}, {"back", true, "MainMenu", {}}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetUp();
-    OpenReady();
-    if (c.back) {
-      Tap(Find("Canvas/SafeArea/TopMenu/GoBack"));
-    } else {
-      Tap(Panel(3));
-      EXPECT_EQ(StaticData::chartNumber, 3);
-      EXPECT_EQ(StaticData::panelName, "Advanced");  // the older pack order's name
-      EXPECT_EQ(StaticData::panelMenu, 0);
-    }
-    lm()->GoToChartMenu(7);  // only the first choice acts
-    EXPECT_NE(StaticData::chartNumber, 7);
-    ASSERT_TRUE(FramesUntilScene(c.next, 120));
-    EXPECT_EQ(MenuServices::requests, c.asked);
-    TearDown();
+struct WayOffCase {
+  const char* what;
+  bool back;
+  const char* next;
+  std::vector<std::string> asked;
+};
+void PrintTo(const WayOffCase& c, std::ostream* os) { *os << CaseName(c.what); }
+
+const WayOffCase kWayOffCases[] = {
+    {"a pack", false, "ChartMenu", {"ShowInterstitial"}},
+    {"back", true, "MainMenu", {}},
+};
+
+class PackMenuWaysOff : public PackMenu, public ::testing::WithParamInterface<WayOffCase> {};
+
+TEST_P(PackMenuWaysOff, APackOpensItsChartAfterAnAdvertRequestAndBackGoesWithout) {
+  const WayOffCase& c = GetParam();
+  OpenReady();
+  if (c.back) {
+    Tap(Find("Canvas/SafeArea/TopMenu/GoBack"));
+  } else {
+    Tap(Panel(3));
+    EXPECT_EQ(StaticData::chartNumber, 3);
+    EXPECT_EQ(StaticData::panelName, "Advanced");  // the older pack order's name
+    EXPECT_EQ(StaticData::panelMenu, 0);
   }
+  lm()->GoToChartMenu(7);  // only the first choice acts
+  EXPECT_NE(StaticData::chartNumber, 7);
+  ASSERT_TRUE(FramesUntilScene(c.next, 120));
+  EXPECT_EQ(MenuServices::requests, c.asked);
 }
 
 // The fewest and most blocks (main and extra) of the levels a level set holds, as the
@@ -243,5 +248,7 @@ TEST_F(PackMenu, EveryPanelIsNamedAfterTheLevelSetItPlaysInEveryLanguage) {
     }
   }
 }
+INSTANTIATE_TEST_SUITE_P(Presses, PackMenuWaysOff, ::testing::ValuesIn(kWayOffCases),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

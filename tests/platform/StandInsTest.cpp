@@ -337,6 +337,7 @@ struct PrefsCase {
   std::vector<std::string> messages;  // "Method(argument)"
   bool damaged;
 };
+void PrintTo(const PrefsCase& c, std::ostream* os) { *os << c.name; }
 
 class LegacyPrefsTest : public ::testing::TestWithParam<PrefsCase> {};
 
@@ -410,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "\"/><string name=\"first_open_day\">" + std::string(2000, 'd') + "</string><int name=\"" +
                       std::string(300, 'k') + "\" value=\"1\"/><int name=\"session\" value=\"7\"/></map>",
                   {"OnSharedPrefInt(session:7)", "SharedPreferenceMigrationComplete()"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 // Records the messages it receives.
 class Receiver : public engine::BehaviourOf<Receiver>, public platform::MessageReceiver {

@@ -47,6 +47,7 @@ struct ChoiceCase {
   const char* font;
   const char* textSet;  // whose texts fill the slots
 };
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.what; }
 
 class LanguageChoiceTest : public TextsTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
