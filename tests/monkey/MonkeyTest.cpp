@@ -5,7 +5,9 @@
 // a sanitizer's report in the game's standard error fails the seed, and the seed and the last
 // commands are printed so the run can be repeated.
 //
-//   monkey_test [--seeds N] [--commands N] [--first-seed S] [--keep DIR]
+//   monkey_test [--seeds N] [--commands N] [--first-seed S] [--keep DIR] [--binary PATH]
+//
+// --keep keeps each seed's standard error in DIR; --binary plays another build of the game.
 //
 // Run by scripts/monkey.sh against the sanitizer build; CI runs a few seeds.
 #include <cstdio>
@@ -50,8 +52,9 @@ struct Outcome {
 
 class Monkey {
  public:
-  Monkey(unsigned seed, const std::string& stderrFile) : rng_(seed), game_([&] {
+  Monkey(unsigned seed, const std::string& binary, const std::string& stderrFile) : rng_(seed), game_([&] {
     GameProcess::Launch launch;
+    launch.binary = binary;
     launch.args = {"--seed", std::to_string(seed)};
     launch.stderrFile = stderrFile;
     return launch;
@@ -110,9 +113,9 @@ class Monkey {
   std::pair<double, double> Target() {
     if (!targets_.empty() && Chance(0.6)) {
       const std::string path = targets_[static_cast<std::size_t>(Int(0, static_cast<int>(targets_.size()) - 1))];
-      const json r = Send({{"cmd", "find"}, {"path", path}});
+      json r = Send({{"cmd", "find"}, {"path", path}});
       if (r.value("found", false) && r.value("active", false) && r["rect"].is_array()) {
-        const json& rect = r["rect"];
+        json& rect = r["rect"];
         return {rect[0].get<double>() + rect[2].get<double>() / 2, rect[1].get<double>() + rect[3].get<double>() / 2};
       }
     }
@@ -214,16 +217,16 @@ class Monkey {
   void Look() {
     std::set<std::string>& screens = screens_;
     screens.insert(scene_);
-    const json tree = Send({{"cmd", "tree"}, {"depth", 6}});
+    json tree = Send({{"cmd", "tree"}, {"depth", 6}});
     targets_.clear();
     if (tree["tree"].is_array())
       for (std::size_t i = 0; i < tree["tree"].size(); ++i) Collect(tree["tree"][i], tree["tree"][i].value("name", ""), screens, 0);
-    const json ads = Send({{"cmd", "state"}, {"name", "Adverts"}})["value"];
+    json ads = Send({{"cmd", "state"}, {"name", "Adverts"}})["value"];
     if (ads.is_object() && ads["fullScreen"].is_object()) screens.insert("advert " + ads["fullScreen"].value("format", "?"));
     if (ads.is_object() && ads["views"].is_array())
-      for (const auto& v : ads["views"])
+      for (auto& v : ads["views"])
         if (v.is_object()) screens.insert("advert " + v.value("format", "view"));
-    const json dbg = Send({{"cmd", "state"}, {"name", "VorneDebugger"}})["value"];
+    json dbg = Send({{"cmd", "state"}, {"name", "VorneDebugger"}})["value"];
     if (dbg.is_object() && dbg.value("visibilityStatus", "") != "" && dbg.value("visibilityStatus", "") != "Hidden")
       screens.insert("debugger " + dbg.value("visibilityStatus", ""));
     if (scene_ == "Board") {
@@ -232,7 +235,7 @@ class Monkey {
     }
   }
 
-  void Collect(const json& node, const std::string& path, std::set<std::string>& screens, int depth) {
+  void Collect(json& node, const std::string& path, std::set<std::string>& screens, int depth) {
     if (!node.is_object() || !node.value("active", false)) return;
     const std::string name = node.value("name", "");
     if (depth <= 2 && name.size() > 9 && name.ends_with("Container")) screens.insert(scene_ + " " + name);
@@ -266,10 +269,10 @@ std::string FaultReport(const std::string& text) {
   return "";
 }
 
-Outcome RunSeed(unsigned seed, int commands, const std::string& stderrFile) {
+Outcome RunSeed(unsigned seed, int commands, const std::string& binary, const std::string& stderrFile) {
   Outcome out;
   int exitCode = 0;
-  Monkey monkey(seed, stderrFile);
+  Monkey monkey(seed, binary, stderrFile);
   try {
     monkey.Run(commands, out);
     exitCode = monkey.Quit();
@@ -295,13 +298,14 @@ Outcome RunSeed(unsigned seed, int commands, const std::string& stderrFile) {
 int main(int argc, char** argv) {
   int seeds = 3, commands = 2000;
   unsigned first = 1;
-  std::string keep;
+  std::string keep, binary;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--seeds") seeds = std::atoi(argv[i + 1]);
     else if (a == "--commands") commands = std::atoi(argv[i + 1]);
     else if (a == "--first-seed") first = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
     else if (a == "--keep") keep = argv[i + 1];
+    else if (a == "--binary") binary = argv[i + 1];
     else {
       std::fprintf(stderr, "monkey_test: unknown option %s\n", a.c_str());
       return 2;
@@ -313,7 +317,7 @@ int main(int argc, char** argv) {
   int failures = 0, total = 0;
   for (unsigned seed = first; seed < first + static_cast<unsigned>(seeds); ++seed) {
     const std::string stderrFile = logs + "/seed-" + std::to_string(seed) + ".stderr";
-    const Outcome o = RunSeed(seed, commands, stderrFile);
+    const Outcome o = RunSeed(seed, commands, binary, stderrFile);
     total += o.commands;
     for (const auto& s : o.screens) ++screens[s];
     std::printf("seed %u: %d commands, %zu screens, %s\n", seed, o.commands, o.screens.size(),
