@@ -159,9 +159,10 @@ void EventSystem::Process() {
     e.eligibleForClick = true;
     st.active = true;
     if (hit) {
-      GameObject* press = ExecuteEvents::ExecuteHierarchy(hit, e, PointerEvent::Down);
-      // The down handler may have destroyed what it was sent to (or the whole tree).
+      GameObject* press = ExecuteEvents::GetEventHandler(hit, PointerEvent::Down);
       const Ref<GameObject> pressed = press;
+      if (press) ExecuteEvents::Execute(press, e, PointerEvent::Down);
+      // The down handler may have removed what it was sent to, or the object under the finger.
       if (!e.pointerPressRaycast || (press && !pressed)) return;
       if (!press) press = ExecuteEvents::GetEventHandler(hit, PointerEvent::Click);
       e.pointerPress = press;

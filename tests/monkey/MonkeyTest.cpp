@@ -61,7 +61,7 @@ class Monkey {
   }()) {}
 
   // Runs `commands` commands; throws std::runtime_error when the game stops answering.
-  void Run(int commands, Outcome& out) {
+  void Run(int commands) {
     Send({{"cmd", "step"}, {"frames", 120}});
     while (sent_ < commands) {
       Act();
@@ -71,7 +71,6 @@ class Monkey {
       }
     }
     Look();
-    out.screens = screens_;
     if (held_) Send({{"cmd", "touch"}, {"phase", "up"}, {"x", 10}, {"y", 10}});
     Send({{"cmd", "step"}, {"frames", 2}});
   }
@@ -82,6 +81,7 @@ class Monkey {
   }
 
   int sent() const { return sent_; }
+  const std::set<std::string>& screens() const { return screens_; }
   std::string Recent() const {
     std::string s;
     for (const auto& c : recent_) s += "  " + c + "\n";
@@ -127,8 +127,11 @@ class Monkey {
   void Act() {
     const int roll = Int(0, 99);
     if (roll < 28) {
+      // Now and then the same spot again and again, as an impatient player does (ten presses
+      // on the pack menu's star counter open its debug console).
       const auto [x, y] = Target();
-      Send({{"cmd", "tap"}, {"x", x}, {"y", y}});
+      const int times = Chance(0.08) ? Int(8, 12) : 1;
+      for (int i = 0; i < times; ++i) Send({{"cmd", "tap"}, {"x", x}, {"y", y}});
     } else if (roll < 40) {
       // A hold: down, a while, perhaps a wander, perhaps a scene load under the finger.
       const auto [x, y] = Target();
@@ -227,19 +230,20 @@ class Monkey {
       for (auto& v : ads["views"])
         if (v.is_object()) screens.insert("advert " + v.value("format", "view"));
     json dbg = Send({{"cmd", "state"}, {"name", "VorneDebugger"}})["value"];
-    if (dbg.is_object() && dbg.value("visibilityStatus", "") != "" && dbg.value("visibilityStatus", "") != "Hidden")
-      screens.insert("debugger " + dbg.value("visibilityStatus", ""));
+    if (dbg.is_object() && dbg.value("visibilityStatus", "") == "Opened") screens.insert("service debugger");
     if (scene_ == "Board") {
       const json won = Send({{"cmd", "get"}, {"path", "BoardManager"}, {"what", "BoardManager.won"}});
-      if (won.value("value", false)) screens.insert("Board win");
+      if (won.value("value", false)) screens.insert("Board won");
     }
   }
 
   void Collect(json& node, const std::string& path, std::set<std::string>& screens, int depth) {
     if (!node.is_object() || !node.value("active", false)) return;
     const std::string name = node.value("name", "");
-    if (depth <= 2 && name.size() > 9 && name.ends_with("Container")) screens.insert(scene_ + " " + name);
-    if (name.ends_with("Window") || name == "StandInAdLayer") screens.insert(name);
+    // Pop-ups and consoles on the scene's canvas; the kit's windows and sheets as roots.
+    if (depth == 1 && name != "StarContainer" && (name.ends_with("Container") || name.ends_with("Console")))
+      screens.insert(scene_ + " " + name);
+    if (depth == 0 && (name.ends_with("Window") || name == "StandInStoreReview")) screens.insert(name);
     if (node["components"].is_array())
       for (const auto& c : node["components"])
         if (c == "Button" || c == "Slider" || c == "ScrollRect" || c == "BlockManager") targets_.push_back(path);
@@ -274,13 +278,14 @@ Outcome RunSeed(unsigned seed, int commands, const std::string& binary, const st
   int exitCode = 0;
   Monkey monkey(seed, binary, stderrFile);
   try {
-    monkey.Run(commands, out);
+    monkey.Run(commands);
     exitCode = monkey.Quit();
   } catch (const std::exception& e) {
     out.failed = true;
     out.why = std::string(e.what()) + "\nlast commands:\n" + monkey.Recent();
   }
   out.commands = monkey.sent();
+  out.screens = monkey.screens();
   if (!out.failed && exitCode != 0) {
     out.failed = true;
     out.why = "quit with exit code " + std::to_string(exitCode);
