@@ -10,6 +10,9 @@
 // --keep keeps each seed's standard error in DIR; --binary plays another build of the game.
 //
 // Run by scripts/monkey.sh against the sanitizer build; CI runs a few seeds.
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -77,6 +80,11 @@ class Monkey {
 
   int Quit() {
     Write({{"cmd", "quit"}});
+    return game_.Wait();
+  }
+  // After the game stopped answering: how it ended (-1 for a signal). One that hangs is killed.
+  int Ended() {
+    if (game_.pid() > 0) ::kill(game_.pid(), SIGKILL);
     return game_.Wait();
   }
 
@@ -282,7 +290,9 @@ Outcome RunSeed(unsigned seed, int commands, const std::string& binary, const st
     exitCode = monkey.Quit();
   } catch (const std::exception& e) {
     out.failed = true;
-    out.why = std::string(e.what()) + "\nlast commands:\n" + monkey.Recent();
+    const int code = monkey.Ended();
+    out.why = std::string(e.what()) + " (" + (code < 0 ? std::string("ended by a signal") : "exit code " + std::to_string(code)) +
+              ")\nlast commands:\n" + monkey.Recent();
   }
   out.commands = monkey.sent();
   out.screens = monkey.screens();
@@ -301,6 +311,8 @@ Outcome RunSeed(unsigned seed, int commands, const std::string& binary, const st
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A game that dies must fail its seed, not end the run through a write to its input.
+  std::signal(SIGPIPE, SIG_IGN);
   int seeds = 3, commands = 2000;
   unsigned first = 1;
   std::string keep, binary;
