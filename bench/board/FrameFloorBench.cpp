@@ -103,8 +103,8 @@ bool OpenBoard(sdl::SdlApp& app, ScreenSize size, benchmark::State& state) {
   Runtime::Get().RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
   Runtime::Get().LoadNow(kavo::kBoardScene);
   auto* board = Runtime::Get().FindByPath("BoardManager")->GetComponent<kavo::BoardManager>();
-  for (int i = 0; i < 300 && (i < 90 || board->gamePaused); ++i) app.StepFrame(1.f / 60);
-  if (board->gamePaused) {
+  for (int i = 0; i < 300 && (i < 90 || board->gamePaused()); ++i) app.StepFrame(1.f / 60);
+  if (board->gamePaused()) {
     state.SkipWithError("the board never opened for play");
     return false;
   }
@@ -134,7 +134,7 @@ void IdleBoard(benchmark::State& state, ScreenSize size) {
   // run of this benchmark lasts minutes of game time: the glow is kept from coming due.
   auto* board = Runtime::Get().FindByPath("BoardManager")->GetComponent<kavo::BoardManager>();
   for (auto _ : state) {
-    board->hintTimer = 0;
+    board->session().glow().Restart();
     app.StepFrame(1.f / 60);
   }
   CloseBoard(app);
@@ -223,7 +223,7 @@ void MenuSwipe(benchmark::State& state, ScreenSize size, const char* scene) {
   rt.RegisterScene(kavo::kLevelMenuScene, kavo::BuildLevelMenuScene);
   rt.RegisterScene(kavo::kChartMenuScene, kavo::BuildChartMenuScene);
   kavo::LevelCatalogue::LoadProgressAndBuild();
-  kavo::StaticData::gameHasStared = true;
+  kavo::StaticData::gameHasStarted = true;
   kavo::StaticData::chartNumber = 2;
   kavo::StaticData::hasMusic = false;
   rt.LoadNow(scene);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "board/BoardServices.h"
 #include "board/GameManager.h"
 #include "board/HintManager.h"
 #include "engine/Log.h"
@@ -18,8 +19,6 @@
 #include "presentation/StaticLanguage.h"
 #include "presentation/StaticMove.h"
 #include "presentation/TutorialManager.h"
-#include "services/VorneSdk.h"
-#include "services/VorneSdkData.h"
 
 namespace kavo {
 using namespace engine;
@@ -30,14 +29,11 @@ void BoardManager::Awake() {
   chart = StaticData::chartNumber;
   level = StaticData::ChosenLevelIndex();
   gaLevel = LevelLabels::LevelNumberText(level);
+  session_ = BoardSession(chart, level);
   if (BlackBG) blackBGMask_ = BlackBG->GetChild(0);
   if (ButtonHint && !hintImage) hintImage = ButtonHint->GetChild(0);
   live_ = this;
-  if (storePageUrl.empty()) {
-    const vorne::VorneSdk* sdk = vorne::VorneSdk::Instance();
-    storePageUrl = sdk ? sdk->vorneSdkData.STORE_PAGE_URL
-                       : vorne::VorneSdkData::LoadAsset("config/vorne_sdk_data.json").STORE_PAGE_URL;
-  }
+  if (storePageUrl.empty()) storePageUrl = BoardServices::StorePageUrl();
   // Opened straight into the board (no main menu before): the progress was never loaded and
   // the texts never chosen. Saving a win on top of unloaded totals would overwrite them.
   if (!SaveManager::progress_loaded) SaveManager::Load();
@@ -160,7 +156,7 @@ void BoardManager::SetArabicText() {
 }
 
 void BoardManager::Start() {
-  gamePaused = true;
+  session_.pause().Set(PauseReason::Opening);
   if (StaticData::isMenuScene) {
     StaticData::isMenuScene = false;
     StaticData::onTheRoadAgain = false;
@@ -180,7 +176,7 @@ void BoardManager::Start() {
       hintCounter->transform()->localScale = {1, 1, 1};
       hintCounter->SetActive(true);
     }
-    if (hintCounterText) hintCounterText->text = std::to_string(HintManager::Get()->hintLeft);
+    if (hintCounterText) hintCounterText->text = std::to_string(HintManager::Get()->stock.hintLeft);
     StartCoroutine(HintTimerRunning());
   }
   if (tm) tm->settingsBackdrop = settingsBG;
@@ -229,12 +225,11 @@ Routine BoardManager::AnimationStart() {
   }
   co_await Seconds(0.4f);
   if (blackBGMask_) blackBGMask_->rectTransform()->sizeDelta = {400, StaticData::_height_mask};
+  session_.pause().Clear(PauseReason::Opening);
   if (StaticData::showFirstTuto && !StaticData::comingSoon) {
     ShowFirstTuto();
   } else if (StaticData::showRateUs && !StaticData::comingSoon) {
     OpenRateUsPopUp();
-  } else {
-    gamePaused = false;
   }
 }
 
@@ -270,7 +265,7 @@ void BoardManager::SizePositionSet(float bottom, float top, float topInset, floa
 }
 
 void BoardManager::Reset() {
-  if (gamePaused || !gm) return;
+  if (session_.paused() || !gm) return;
   gm->Reset();
 }
 
@@ -280,16 +275,17 @@ void BoardManager::Inspect(Fields& f) const {
   f.Add("chart", chart);
   f.Add("level", level);
   f.Add("gaLevel", gaLevel);
-  f.Add("gamePaused", gamePaused);
+  f.Add("gamePaused", session_.paused());
+  f.Add("pauseReasons", session_.pause().Names());
   f.Add("start", start);
   f.Add("buttonScale", buttonScale);
-  f.Add("timer", timer);
-  f.Add("won", won);
+  f.Add("timer", session_.levelTime());
+  f.Add("won", session_.won());
   f.Add("showUnlockPopUp", showUnlockPopUp);
   f.Add("continued", continued);
   f.Add("winStarsShown", winStarsShown);
-  f.Add("hintTimer", hintTimer);
-  f.Add("glowing", glowing);
+  f.Add("hintTimer", session_.glow().sinceLast());
+  f.Add("glowing", session_.glow().glowing());
   f.Add("popUpAnim", popUpAnim);
   f.Add("sendToOurPage", sendToOurPage);
   f.Add("rewardOpen", rewardOpen);

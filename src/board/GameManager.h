@@ -108,8 +108,9 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   bool hintAnim = false;           // revealed cells are still flying in
   bool firstBlockShining = false;  // some revealed block blinks already
   float timeShining = 0;           // the shared blink clock; its magnitude is the overlays' opacity
-  bool playerWon = false;
   bool levelBuilt = false;
+  // The level is complete (from the rules; a board with no level built is never won).
+  bool playerWon() const { return levelBuilt && play.IsWon(); }
 
   int moves() const { return play.moves(); }
   int alvUsed() const { return play.coveredCount(); }

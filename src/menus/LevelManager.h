@@ -63,7 +63,7 @@ class LevelManager : public engine::BehaviourOf<LevelManager> {
   engine::Text* debugLanguageText = nullptr;
   engine::Text* debugCustomText = nullptr;
   std::string valid = "menus/debug_valid";
-  std::string unvalid = "menus/debug_unvalid";
+  std::string invalid = "menus/debug_invalid";
 
   // Working state.
   int panelView = 0;

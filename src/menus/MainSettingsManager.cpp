@@ -45,7 +45,7 @@ LevelCatalogue::Sources MainSettingsManager::ReadSources() const {
 void MainSettingsManager::BuildCatalogue() {
   // Once per process: a later visit to the main menu, or a screen that was opened straight
   // away and built it already, leaves the catalogue as it is.
-  if (StaticData::gameHasStared || !StaticData::GameJSON_levels.empty()) return;
+  if (StaticData::gameHasStarted || !StaticData::GameJSON_levels.empty()) return;
   StaticData::GameJSON_levels.Build(ReadSources(), PlayerPrefs::HasKey("first_version"));
   ++builds;
 }

@@ -14,7 +14,7 @@
 namespace kavo {
 
 struct StaticData {
-  static inline bool gameHasStared = false;
+  static inline bool gameHasStarted = false;
   static inline std::string GameJSON = "{}";
   static inline LevelCatalogue GameJSON_levels;  // level-set index -> its parsed level set
   static inline int _chosen_level = 0;
@@ -45,9 +45,6 @@ struct StaticData {
   static inline bool hasNotif = true;
   static inline bool onTheRoadAgain = false;
   static inline bool watchingVideo = false;
-  static inline bool hasSetNotification = false;
-  static inline int _xp = 0;
-  static inline int _coins = 0;
 
   // Which level set holds the levels of a pack position: its own while the preferences hold
   // "new", the older order otherwise.

@@ -203,8 +203,8 @@ TEST_F(BoardTest, FromAMenuTheBottomButtonsGrowIn) {
   EXPECT_FLOAT_EQ(resetImage->transform()->localScale.x, 0);
   // The cover hides the whole screen while the buttons are away.
   EXPECT_NEAR(board->BlackBG->GetChild(0)->rectTransform()->sizeDelta.y, board->canvasHeight, 0.01f);
-  for (int i = 0; i < 120 && board->gamePaused; ++i) Frames(1);
-  EXPECT_FALSE(board->gamePaused);
+  for (int i = 0; i < 120 && board->gamePaused(); ++i) Frames(1);
+  EXPECT_FALSE(board->gamePaused());
   EXPECT_FLOAT_EQ(resetImage->transform()->localScale.x, board->buttonScale);
   EXPECT_FLOAT_EQ(board->Level->GetChild(0)->transform()->localScale.x, board->buttonScale);
   EXPECT_EQ(StaticData::previousScene, "Board");

@@ -40,7 +40,7 @@ class BoardScreenTest : public BoardTest {
     OpenBoard(450, 975, false);
     Seconds(1.2f);
     ASSERT_TRUE(board->rateUsContainer->activeSelf());
-    ASSERT_TRUE(board->gamePaused);
+    ASSERT_TRUE(board->gamePaused());
   }
 };
 
@@ -118,19 +118,19 @@ TEST_F(BoardScreenTest, RatingOutcomes) {
     if (c.star >= 0) {
       // The thanks follow either way, and play waits for them.
       EXPECT_TRUE(board->afterRateContainer->activeSelf());
-      EXPECT_TRUE(board->gamePaused);
+      EXPECT_TRUE(board->gamePaused());
       board->CloseAfterRateUsPopUp();
       Seconds(0.8f);
       EXPECT_FALSE(board->afterRateContainer->activeSelf());
     }
-    EXPECT_FALSE(board->gamePaused);
+    EXPECT_FALSE(board->gamePaused());
   }
 }
 
 TEST_F(BoardScreenTest, SettingsOpenAndCloseOnceWhateverThePresses) {
   OpenBoard();
   board->OpenSettings();
-  EXPECT_TRUE(board->gamePaused);
+  EXPECT_TRUE(board->gamePaused());
   EXPECT_TRUE(board->popUpAnim);
   // While it slides in: another open and a close do nothing.
   board->OpenSettings();
@@ -146,7 +146,7 @@ TEST_F(BoardScreenTest, SettingsOpenAndCloseOnceWhateverThePresses) {
   board->OpenSettings();
   Seconds(0.8f);
   EXPECT_FALSE(board->settingsContainer->activeSelf());
-  EXPECT_FALSE(board->gamePaused);
+  EXPECT_FALSE(board->gamePaused());
   EXPECT_FALSE(board->popUpAnim);
 }
 
@@ -181,18 +181,18 @@ TEST_F(BoardScreenTest, TheFirstTutorialOfferKeepsPlayPausedUntilTheTutorialClos
     OpenBoard(450, 975, false);
     Seconds(1.2f);
     ASSERT_TRUE(board->tutoFirstContainer->activeSelf());
-    ASSERT_TRUE(board->gamePaused);
+    ASSERT_TRUE(board->gamePaused());
     board->CloseFirstTuto(skip);
     board->CloseFirstTuto(!skip);  // a second press does nothing
     Seconds(0.8f);
     EXPECT_FALSE(board->tutoFirstContainer->activeSelf());
     EXPECT_FALSE(StaticData::showFirstTuto);
     EXPECT_EQ(board->tm->tutoOpened, !skip);
-    EXPECT_EQ(board->gamePaused, !skip);
+    EXPECT_EQ(board->gamePaused(), !skip);
     if (!skip) {
       board->tm->CloseTutorial();
       Seconds(0.8f);
-      EXPECT_FALSE(board->gamePaused);
+      EXPECT_FALSE(board->gamePaused());
     }
   }
 }
@@ -230,7 +230,7 @@ TEST_F(BoardScreenTest, TheTutorialFromTheSettingsPagesThroughItsThreePagesWitho
   EXPECT_FALSE(tm->tutoOpened);
   EXPECT_TRUE(board->settingsBG->GetComponent<Button>()->interactable);
   EXPECT_TRUE(board->settingsContainer->activeSelf());
-  EXPECT_TRUE(board->gamePaused);
+  EXPECT_TRUE(board->gamePaused());
 }
 
 TEST_F(BoardScreenTest, BeyondTheCatalogueTheComingSoonPanelAndTheMenuButtonShow) {
@@ -239,7 +239,7 @@ TEST_F(BoardScreenTest, BeyondTheCatalogueTheComingSoonPanelAndTheMenuButtonShow
   OpenBoard();
   EXPECT_TRUE(board->comingSoonContainer->activeSelf());
   EXPECT_FALSE(gm->levelBuilt);
-  EXPECT_FALSE(board->gamePaused);
+  EXPECT_FALSE(board->gamePaused());
   EXPECT_FALSE(board->ButtonHint->activeSelf());
   EXPECT_TRUE(board->ButtonMenu->activeSelf());
 }

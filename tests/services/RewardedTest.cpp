@@ -22,7 +22,7 @@ TEST_P(WatchTest, TheCallbackTellsWhetherTheRewardWasEarned) {
   std::vector<bool> answers;
   ASSERT_TRUE(VorneSdk::VorneRewarded()->IsRewardedAdReady());
   engine::LogCapture log;
-  VorneSdk::ShowRewarded("default_rewarded", [&](bool sucess) { answers.push_back(sucess); });
+  VorneSdk::ShowRewarded("default_rewarded", [&](bool success) { answers.push_back(success); });
   Frames(1);
   ASSERT_TRUE(Max().FullScreenShowing());
   EXPECT_EQ(platform::ServiceEvents::Calls("mediation", "ShowAd").back()["args"]["placement"], "default_rewarded");
@@ -68,7 +68,7 @@ TEST_F(AdsTest, ADisplayFailureAnswersFalseAndReloads) {
   std::vector<bool> answers;
   const std::size_t loads = TimesOf("mediation", "LoadAd", "rewarded").size();
   engine::LogCapture log;
-  VorneSdk::ShowRewarded("default_rewarded", [&](bool sucess) { answers.push_back(sucess); });
+  VorneSdk::ShowRewarded("default_rewarded", [&](bool success) { answers.push_back(success); });
   Frames(1);
   EXPECT_EQ(answers, (std::vector<bool>{false}));
   EXPECT_TRUE(log.Contains("Rewarded Failed to display => rewarded-id AdDisplayFailed Stand-in display failure maybe is an ad that is "
