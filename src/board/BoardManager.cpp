@@ -201,14 +201,16 @@ Routine BoardManager::AnimationStart() {
   co_await Seconds(0.1f);
   if (BlackBG) StartCoroutine(StaticMove::ChangeUIAlphaOpacity(BlackBG, false, 0, 0.6f));
   co_await Seconds(0.3f);
-  if (start && !StaticData::comingSoon) {
+  // A level that cannot be played shows the same card as one beyond the catalogue.
+  const bool nothingToPlay = StaticData::comingSoon || (gm && gm->levelUnavailable);
+  if (start && !nothingToPlay) {
     for (GameObject* holder : {ButtonSettings, ButtonHint, ButtonReset, ButtonMenu, Level}) {
       if (GameObject* img = Image(holder)) {
         StartCoroutine(StaticMove::ChangeUIObjectScale(img, buttonScale, Curves::MoveWithBounce(), 0.4f, false));
       }
     }
     StaticData::previousScene = "Board";
-  } else if (StaticData::comingSoon) {
+  } else if (nothingToPlay) {
     if (comingSoonContainer) {
       comingSoonContainer->SetActive(true);
       comingSoonContainer->transform()->localScale = {0, 0, 1};
@@ -226,9 +228,9 @@ Routine BoardManager::AnimationStart() {
   co_await Seconds(0.4f);
   if (blackBGMask_) blackBGMask_->rectTransform()->sizeDelta = {400, StaticData::_height_mask};
   session_.pause().Clear(PauseReason::Opening);
-  if (StaticData::showFirstTuto && !StaticData::comingSoon) {
+  if (StaticData::showFirstTuto && !nothingToPlay) {
     ShowFirstTuto();
-  } else if (StaticData::showRateUs && !StaticData::comingSoon) {
+  } else if (StaticData::showRateUs && !nothingToPlay) {
     OpenRateUsPopUp();
   }
 }

@@ -48,13 +48,13 @@ void GameManager::Start() {
 
   if (StaticData::GameJSON == "{}") {
     UseSampleLevel();
-  } else if (StaticData::comingSoon) {
+  } else if (StaticData::comingSoon || !LoadRecordFromCatalogue()) {
+    // Nothing to play: the screen shows its coming-soon card, and no win can be credited.
+    levelUnavailable = !StaticData::comingSoon;
     SizePositionSet();
     if (Panel) Panel->SetActive(false);
     if (BlockParent) BlockParent->SetActive(false);
     return;
-  } else {
-    LoadRecordFromCatalogue();
   }
   SizePositionSet();
   LevelSet();
@@ -80,8 +80,7 @@ bool GameManager::UseRecord(const level::LevelRecord& record) {
           std::to_string(colorAlv.size()) + " colours";
   }
   if (why) {
-    Debug::LogError("Board: the level record " + *why + "; playing the sample level");
-    UseSampleLevel();
+    Debug::LogError("Board: the level record " + *why + "; the level is unavailable");
     return false;
   }
   stringGrid = record.g;
@@ -92,16 +91,15 @@ bool GameManager::UseRecord(const level::LevelRecord& record) {
   return true;
 }
 
-void GameManager::LoadRecordFromCatalogue() {
+bool GameManager::LoadRecordFromCatalogue() {
   const level::LevelRecord* record = StaticData::ChosenRecord();
   if (!record) {
     Debug::LogError("Board: the catalogue has no level " + std::to_string(StaticData::_chosen_level + 1) +
                     " in level set " + std::to_string(StaticData::LevelSetOf({StaticData::chartNumber}).value) +
-                    "; playing the sample level");
-    UseSampleLevel();
-    return;
+                    "; the level is unavailable");
+    return false;
   }
-  UseRecord(*record);
+  return UseRecord(*record);
 }
 
 void GameManager::SizePositionSet() {
@@ -687,6 +685,7 @@ void GameManager::Inspect(Fields& f) const {
   f.Add("fingerIsDown", fingerIsDown);
   f.Add("touchPos", touchPos);
   f.Add("levelBuilt", levelBuilt);
+  f.Add("levelUnavailable", levelUnavailable);
   f.Add("screenWidth", screenWidth);
   f.Add("screenHeight", screenHeight);
   f.Add("adHeight", adHeight);

@@ -58,6 +58,12 @@ struct StaticData {
   // The level index within the current pack of the chosen level, as the board recovers it:
   // the chosen global level less the first of the current pack's level set.
   static int ChosenLevelIndex() { return _chosen_level - LevelOf({chartNumber}, 0).value; }
+  // Whether a pack's levels can be played: false when level content is installed (GameJSON is
+  // set) but the pack's level set could not be read. Such a pack is shown as unavailable and
+  // nothing in it is ever credited.
+  static bool PackPlayable(level::PackPosition pack) {
+    return GameJSON == "{}" || GameJSON_levels.HasSet(LevelSetOf(pack));
+  }
   // The record of the chosen level in the current pack's level set; null when it is missing.
   static const level::LevelRecord* ChosenRecord() {
     return GameJSON_levels.Find(LevelSetOf({chartNumber}), {_chosen_level});

@@ -80,6 +80,29 @@ TEST_F(Catalogue, IsBuiltOnceAProcessWhateverLaterVisitsFind) {
   EXPECT_EQ(CatalogueGrid({2}, number), first);
 }
 
+TEST_F(Catalogue, TheRuleHoldsWhicheverIsCreatedFirst) {
+  // No main menu has loaded the progress: the catalogue's builder loads it itself, so a fresh
+  // install writes "first_version" first and plays the newer sets, an old one the first ones.
+  const struct {
+    const char* save;
+    const char* firstSet;
+  } cases[] = {{nullptr, "levels_v2_03.json"}, {R"({"c":0,"l":{"b0":4},"s":9,"se":2,"dse":0})", "levels_03.json"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstSet);
+    SetUp();
+    if (c.save) PlayerPrefs::SetString("json_save", c.save);
+    // Authored as a scene does: its sets named before it wakes.
+    GameObject* lone = GameObject::Create("Lone");
+    lone->SetActive(false);
+    auto* built = MainSettingsManager::CreateWithShippedSets(lone);
+    lone->SetActive(true);
+    EXPECT_EQ(built->builds, 1);
+    const level::GlobalLevel number = level::GlobalLevel::Of({3}, 9);
+    EXPECT_EQ(CatalogueGrid({3}, number), ShippedGrid(c.firstSet, number));
+    TearDown();
+  }
+}
+
 TEST_F(Catalogue, AScreenOpenedStraightAwayKeepsTheCatalogueItBuilt) {
   // The board or a menu opened from the command line builds it before the main menu exists.
   LevelCatalogue::LoadProgressAndBuild();

@@ -1,6 +1,7 @@
 #include "engine/sdl/SvgCache.h"
 
 #include <cairo.h>
+#include <gio/gio.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
@@ -9,6 +10,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -47,6 +52,23 @@ struct KeyHash {
   }
 };
 
+// The largest art file read: the shipped ones are a few tens of kilobytes.
+constexpr std::uintmax_t kMaxArtBytes = std::uintmax_t{1} << 20;
+
+// Reads an art file for librsvg, or says why it is refused: an entity declaration can expand
+// a few kilobytes into gigabytes (the art never needs one), and a huge file is no sprite.
+std::string ReadArt(const std::string& path, std::string& out) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return "cannot be read (" + ec.message() + ")";
+  if (size > kMaxArtBytes) return std::to_string(size) + " bytes, more than the " + std::to_string(kMaxArtBytes) + " bytes art may have";
+  std::ifstream in(path, std::ios::binary);
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad() || out.size() > kMaxArtBytes) return "cannot be read";
+  if (out.find("<!ENTITY") != std::string::npos) return "it declares entities";
+  return {};
+}
+
 struct Entry {
   SvgRaster raster;
   bool used = true;
@@ -82,8 +104,19 @@ struct SvgCache::Impl {
     if (auto it = handles.find(name); it != handles.end()) return it->second;
     if (failed.contains(name)) return nullptr;
     const std::string path = artDir + "/" + name + ".svg";
+    std::string svg;
+    if (const std::string why = ReadArt(path, svg); !why.empty()) {
+      Debug::LogWarning("SVG sprite " + name + " is refused (" + path + "): " + why);
+      failed.insert(name);
+      return nullptr;
+    }
+    // Read from the bytes checked above, with the file as the base of relative references.
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+    GFile* base = g_file_new_for_path(path.c_str());
+    GInputStream* stream = g_memory_input_stream_new_from_data(svg.data(), static_cast<gssize>(svg.size()), nullptr);
+    RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    g_object_unref(stream);
+    g_object_unref(base);
     if (!handle) {
       Debug::LogWarning("SVG sprite " + name + " cannot be loaded from " + path + ": " +
                         (error ? error->message : "unknown error"));
