@@ -215,6 +215,14 @@ class Monkey {
       held_ = false;
     }
     try {
+      // A fresh install's first board offers the tutorial first; skip it, as a player would.
+      const std::string offer = "Canvas/TutoFirstContainer";
+      const json shown = Send({{"cmd", "find"}, {"path", offer}});
+      if (shown.value("found", false) && shown.value("active", false)) {
+        Send({{"cmd", "step"}, {"frames", 30}});
+        Send({{"cmd", "tap"}, {"path", offer + "/TutoFirstBody/Skip"}});
+        Send({{"cmd", "step"}, {"frames", 30}});
+      }
       SolveBoardLevel(game_);
       WaitForSavedWin(game_, 240);
     } catch (const std::runtime_error& e) {
