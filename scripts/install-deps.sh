@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libxml2-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-comfortaa fonts-noto-core fonts-noto-cjk fonts-dejavu-core
+  xvfb  # the window bench (bench/window) runs the game on a display of its own
 )
 
 missing=()

@@ -15,7 +15,9 @@
 #include "state/LevelLabels.h"
 #include "state/SaveManager.h"
 #include "state/StaticData.h"
+#include "presentation/CorePauseMenu.h"
 #include "presentation/Curves.h"
+#include "presentation/SaveNotice.h"
 #include "presentation/StaticLanguage.h"
 #include "presentation/StaticMove.h"
 #include "presentation/TutorialManager.h"
@@ -163,6 +165,8 @@ void BoardManager::Start() {
     start = true;
   }
   if (AdBanner) AdBanner->SetActive(StaticData::bannerloaded);
+  // The switches were authored showing "on"; the stored choice may be "off".
+  if (pauseMenu) pauseMenu->BuildTargetPauseMenu();
   const float maskHeight = start ? canvasHeight : StaticData::_height_mask;
   if (start) {
     for (GameObject* holder : {ButtonSettings, ButtonHint, ButtonReset, ButtonMenu, Level}) {
@@ -186,6 +190,7 @@ void BoardManager::Start() {
 
 void BoardManager::OnDestroy() {
   if (live_ == this) live_ = nullptr;
+  SaveNotice::topReserve = 0;
 }
 
 Routine BoardManager::FontSequence() {
@@ -254,6 +259,8 @@ void BoardManager::SizePositionSet(float bottom, float top, float topInset, floa
   if (Level) {
     Level->rectTransform()->sizeDelta = {175, top};
     Level->rectTransform()->anchoredPosition = {0, -kLevelLabelTopGap - topInset};
+    // The unsaved-progress notice keeps clear of the level's number.
+    SaveNotice::topReserve = kLevelLabelTopGap + top;
   }
   // The label's picture rests at the buttons' scale like the other four (it grows in with
   // them), so its own size is the label's divided by that scale.
@@ -262,6 +269,11 @@ void BoardManager::SizePositionSet(float bottom, float top, float topInset, floa
     labelImage->transform()->localScale = {buttonScale, buttonScale, 1};
     if (levelText) levelText->fontSize = static_cast<int>(std::lround(top * 0.62f / buttonScale));
   }
+  // The cards are authored for a tall phone; a squat screen shrinks them to stay on it.
+  for (GameObject* body : {winBody, settingsBody, rewardBody, UnlockContainer, rateUsBody, debugBody}) {
+    if (body) body->transform()->localScale = {m.popUpScale, m.popUpScale, 1};
+  }
+  if (tm && StaticData::GameJSON != "{}") tm->SetScale(m.tutorialScale);
   if (blackImage) blackImage->rectTransform()->sizeDelta = {400, canvasHeight};
   StaticData::_height_mask = m.heightMask;
 }
@@ -291,6 +303,7 @@ void BoardManager::Inspect(Fields& f) const {
   f.Add("popUpAnim", popUpAnim);
   f.Add("sendToOurPage", sendToOurPage);
   f.Add("rewardOpen", rewardOpen);
+  f.Add("debugNumb", debugNumb);
   f.Add("awaitingVideo", awaitingVideo_);
   f.Add("storePageUrl", storePageUrl);
 }

@@ -113,12 +113,17 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   engine::GameObject* afterRateBody = nullptr;
   engine::Text* rateThanks = nullptr;
   engine::GameObject* comingSoonContainer = nullptr;
+  // The debug panel, opened by ten presses on the level label: it opens the pop-ups the
+  // board's own flow seldom shows.
   engine::GameObject* DebugContainer = nullptr;
+  engine::GameObject* debugBody = nullptr;
   // The app's store page, opened by a high rating; from the kit's settings record.
   std::string storePageUrl;
 
   // How long the screen waits for a rewarded video's answer before it plays on without it.
   static constexpr float kRewardedTimeout = 20;
+  // Presses on the level label that open the debug panel.
+  static constexpr int kDebugPresses = 10;
 
   // Working state.
   float canvasWidth = 0;
@@ -134,6 +139,7 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   bool popUpAnim = false;
   bool sendToOurPage = false;
   bool rewardOpen = false;
+  int debugNumb = 0;  // presses on the level label towards the debug panel
 
   // The level's rules state: the pause reasons, the level time, the glow, the win.
   BoardSession& session() { return session_; }
@@ -191,7 +197,11 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   void ClickOnRateUsBtn();
   void CloseRateUsPopUp(bool stay);
   void CloseAfterRateUsPopUp();
+  // The level label: the tenth press and every later one open the debug panel, while play runs.
+  void LevelLabelPressed();
   void OpenDebugContainer();
+  void CloseDebugContainer();
+  // 0 the reward offer, 1 the first-tutorial offer, 2 the unlock notice, 3 the rating.
   void OpenFromDebug(int pos);
 
   // Every label in the chosen language's font, and their sizes fitted to their boxes.

@@ -174,17 +174,34 @@ Routine BoardManager::AfterRateOut() {
   if (afterRateContainer) afterRateContainer->SetActive(false);
 }
 
+void BoardManager::LevelLabelPressed() {
+  // Its pop-ups pause play and let it go again: opened over another one, they would let go of
+  // that one's pause.
+  if (gamePaused()) return;
+  if (++debugNumb >= kDebugPresses) OpenDebugContainer();
+}
+
 void BoardManager::OpenDebugContainer() {
   if (DebugContainer) DebugContainer->SetActive(true);
 }
 
-void BoardManager::OpenFromDebug(int pos) {
+void BoardManager::CloseDebugContainer() {
+  debugNumb = 0;
   if (DebugContainer) DebugContainer->SetActive(false);
+}
+
+void BoardManager::OpenFromDebug(int pos) {
+  CloseDebugContainer();
   switch (pos) {
     case 0: OpenRewardScreen(); break;
     case 1: ShowFirstTuto(); break;
     case 2:
-      if (UnlockContainer) UnlockContainer->SetActive(true);
+      // With whatever text it holds, where a win shows it.
+      if (UnlockContainer) {
+        UnlockContainer->rectTransform()->anchoredPosition = {0, 100};
+        UnlockContainer->SetActive(true);
+        StartCoroutine(StaticMove::MoveUIObjectFromAToB(UnlockContainer, {0, -15}, Curves::MoveWithBounce(), 0.6f));
+      }
       break;
     case 3: OpenRateUsPopUp(); break;
     default: break;

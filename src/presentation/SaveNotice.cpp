@@ -59,6 +59,7 @@ void SaveNotice::LateUpdate() {
     if (strip) strip->SetActive(shown);
   }
   if (!shown || !label) return;
+  if (RectTransform* rt = strip->rectTransform()) rt->anchoredPosition.y = -3 - kHeight / 2 - topReserve;
   // The language can change on any screen while the notice holds. Before the first screen
   // has chosen one, the line is the reference set's.
   const std::string text =

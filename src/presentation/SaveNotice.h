@@ -25,6 +25,9 @@ class SaveNotice : public engine::BehaviourOf<SaveNotice> {
   static constexpr int kFontSize = 14;
 
   static inline SaveNotice* instance = nullptr;
+  // Canvas units below the top of the safe area that the current screen keeps for its own top
+  // line (the board's level label): the card stands under them. Back to 0 with the screen.
+  static inline float topReserve = 0;
 
   // Builds the lasting canvas with its hidden strip; a second call keeps the first one.
   static SaveNotice* Create();

@@ -243,3 +243,62 @@ TEST_F(BoardScreenTest, BeyondTheCatalogueTheComingSoonPanelAndTheMenuButtonShow
   EXPECT_FALSE(board->ButtonHint->activeSelf());
   EXPECT_TRUE(board->ButtonMenu->activeSelf());
 }
+
+TEST_F(BoardScreenTest, TenPressesOnTheLevelLabelOpenTheDebugPanelAndEachOfItsButtonsItsPopUp) {
+  const struct {
+    const char* button;
+    std::function<GameObject*(BoardManager*)> shown;
+  } openers[] = {{"RewardOffer", [](BoardManager* b) { return b->rewardContainer; }},
+                 {"FirstTutorial", [](BoardManager* b) { return b->tutoFirstContainer; }},
+                 {"UnlockNotice", [](BoardManager* b) { return b->UnlockContainer; }},
+                 {"Rating", [](BoardManager* b) { return b->rateUsContainer; }}};
+  for (const auto& o : openers) {
+    SCOPED_TRACE(o.button);
+    OpenBoard();
+    Button* label = board->Level->GetComponent<Button>();
+    ASSERT_NE(label, nullptr);
+    for (int i = 0; i < 9; ++i) label->onClick.Invoke();
+    EXPECT_FALSE(board->DebugContainer->activeSelf());
+    label->onClick.Invoke();
+    ASSERT_TRUE(board->DebugContainer->activeSelf());
+    // Its backdrop closes it, and the count starts again.
+    board->DebugContainer->Find("DebugBG")->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_FALSE(board->DebugContainer->activeSelf());
+    for (int i = 0; i < 9; ++i) label->onClick.Invoke();
+    EXPECT_FALSE(board->DebugContainer->activeSelf());
+    label->onClick.Invoke();
+    ASSERT_TRUE(board->DebugContainer->activeSelf());
+    board->debugBody->Find(o.button)->GetComponent<Button>()->onClick.Invoke();
+    Seconds(0.8f);
+    EXPECT_FALSE(board->DebugContainer->activeSelf());
+    EXPECT_TRUE(o.shown(board)->activeSelf());
+  }
+}
+
+TEST_F(BoardScreenTest, TheLevelLabelCountsNoPressWhilePlayIsPaused) {
+  OpenBoard();
+  board->OpenSettings();
+  Seconds(0.5f);
+  Button* label = board->Level->GetComponent<Button>();
+  for (int i = 0; i < 12; ++i) label->onClick.Invoke();
+  EXPECT_FALSE(board->DebugContainer->activeSelf());
+  EXPECT_EQ(board->debugNumb, 0);
+}
+
+// The switches show the stored choice when the board opens, whatever pictures they were built with.
+TEST_F(BoardScreenTest, TheSettingsSwitchesShowTheStoredChoice) {
+  for (const bool off : {true, false}) {
+    SCOPED_TRACE(off ? "stored off" : "stored on");
+    ProcessState::ResetAll();
+    for (const char* key : {"nosound", "nomusic"}) {
+      if (off)
+        PlayerPrefs::SetInt(key, 1);
+      else
+        PlayerPrefs::DeleteKey(key);
+    }
+    OpenBoard();
+    CorePauseMenu* menu = board->pauseMenu;
+    EXPECT_EQ(menu->soundImg->sprite, off ? menu->noSoundSprite : menu->soundSprite);
+    EXPECT_EQ(menu->musicImg->sprite, off ? menu->noMusicSprite : menu->musicSprite);
+  }
+}

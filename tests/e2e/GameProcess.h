@@ -14,6 +14,7 @@ class GameProcess {
     std::string workingDir;        // empty: the test's own
     std::vector<std::string> unsetEnv;  // variables the program must not see
     std::string stderrFile;        // empty: the test's own standard error
+    std::string display;           // an X display: in a window there instead of --headless
   };
   explicit GameProcess(std::vector<std::string> extraArgs = {});
   explicit GameProcess(const Launch& launch);

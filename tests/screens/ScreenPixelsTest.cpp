@@ -58,7 +58,7 @@ struct ScreenSize {
 struct Painter {
   Painter(int w, int h)
       : canvas(w, h), fonts(canvas.renderer()), svgs(canvas.renderer(), (std::filesystem::path(KAVO_ASSET_DIR) / "art").string()),
-        drawer(canvas.renderer(), fonts, svgs) {}
+        drawer(canvas.renderer(), fonts, svgs, true, canvas.surface()) {}
   std::vector<std::uint32_t> Pixels() {
     SDL_RenderFlush(canvas.renderer());
     const SDL_Surface* s = canvas.surface();
