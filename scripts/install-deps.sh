@@ -8,9 +8,13 @@ packages=(
   nlohmann-json3-dev libxml2-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-comfortaa fonts-noto-core fonts-noto-cjk fonts-dejavu-core
+  emscripten chromium python3-fonttools python3-brotli
 )
 
 missing=()
+# The browser tests run under node with npm's puppeteer-core; a node of another source counts.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done

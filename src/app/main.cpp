@@ -59,15 +59,11 @@ int main(int argc, char** argv) {
   LogSink::SetFile(data + "/kavo-puzzle.log");
   PlayerPrefs::Open(data + "/prefs.json");
   platform::ServiceEvents::Open(data + "/services.jsonl");
-  platform::StandInKnobs knobs = platform::StandInKnobs::Load(cl.services.empty() ? Assets::Path("config/services.json") : cl.services);
-#ifdef __EMSCRIPTEN__
-  // A browser has no older installation to migrate from, and shapes right-to-left text itself.
-  knobs.legacyPrefs.readerAvailable = false;
-#endif
-  platform::Sdk::UseStandIns(knobs);
+  platform::Sdk::UseStandIns(platform::StandInKnobs::Load(cl.services.empty() ? Assets::Path("config/services.json") : cl.services));
   if (!cl.language.empty()) Application::OverrideSystemLanguage(cl.language);
 #ifndef __EMSCRIPTEN__
   // The kit's windows reach the shaper through the engine; the game's screens use it directly.
+  // A browser shapes and orders right-to-left text itself.
   RightToLeft::Install(&kavo::ArabicShaper::Shape);
 #endif
   if (cl.seed) Random::InitState(*cl.seed);

@@ -50,7 +50,7 @@ void SendFrom(std::shared_ptr<std::vector<LegacyPrefsStandIn::Message>> queue, s
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
-// A browser has no older installation to read; its front end reports no reader.
+// A browser never holds an older installation's file; were one there, it is not read.
 std::vector<LegacyPrefsStandIn::Message> LegacyPrefsStandIn::MessagesFor(const std::string&, std::string& problem) {
   problem = "this build reads no preferences XML";
   return {{kComplete, ""}};

@@ -218,7 +218,9 @@ void WebRenderer::DrawText(const Text& text, float alpha, const Affine2D& m, con
     const Vector2 px[4] = {toPx({r.xMin(), r.yMin()}), toPx({r.xMin(), r.yMax()}), toPx({r.xMax(), r.yMax()}),
                            toPx({r.xMax(), r.yMin()})};
     const Placement p = PlacementOf(px);
-    kavo_paint_text(s.c_str(), text.font.c_str(), static_cast<float>(text.fontSize) * scale_, p.origin.x, p.origin.y,
+    // The letters grow with the object's scale, as its rectangle does.
+    const float ky = r.height > 0 ? std::hypot(p.v.x, p.v.y) / (r.height * scale_) : 1.f;
+    kavo_paint_text(s.c_str(), text.font.c_str(), static_cast<float>(text.fontSize) * scale_ * ky, p.origin.x, p.origin.y,
                     p.u.x, p.u.y, p.v.x, p.v.y, c.r, c.g, c.b, c.a, anchor, wrap, text.lineSpacing, rich);
     ++draws_;
   };
