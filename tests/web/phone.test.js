@@ -78,7 +78,13 @@ test("a fresh page plays level 1 by touch and keeps the win over a reload", asyn
 
     await touchTap(page, await centre(page, "Canvas/SafeArea/Play"));
     assert.ok(await waitFor(page, async () => (await scene(page)) === "Board"), "Play did not open the board");
-    await step(page, 90);
+    // The first board of a fresh install offers the tutorial; the player skips it by touch.
+    const offer = "Canvas/TutoFirstContainer";
+    const shown = async () => { const r = await send(page, { cmd: "find", path: offer }); return r.found && r.active; };
+    assert.ok(await waitFor(page, shown), "no tutorial offer");
+    await step(page, 30);
+    await touchTap(page, await centre(page, offer + "/TutoFirstBody/Skip"));
+    await step(page, 60);
     await shot(page, "board-english.png");
 
     await solve(page);

@@ -1,6 +1,7 @@
 #include "engine/web/WebApp.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -45,6 +46,7 @@ struct State {
   std::string reply;
   WebApp* app = nullptr;
   double last = 0;
+  ino_t savedFile = 0;
 };
 
 State& S() {
@@ -86,10 +88,15 @@ void WebApp::Run() {
 }
 
 void WebApp::StepFrame(float dt) {
-  const bool unsaved = PlayerPrefs::Dirty();
   Runtime::Get().Frame(dt, [] { S().renderer.Draw(); });
-  // A save reaches IndexedDB in the frame it was made, so a closed tab keeps it.
-  if (unsaved && !PlayerPrefs::Dirty()) FlushStore();
+  // A save reaches IndexedDB in the frame it was made, so a closed tab keeps it. Each save
+  // renames a fresh file into place, so a new file number means a new save.
+  struct stat st{};
+  const ino_t saved = stat(PlayerPrefs::FilePath().c_str(), &st) == 0 ? st.st_ino : 0;
+  if (saved != S().savedFile) {
+    S().savedFile = saved;
+    FlushStore();
+  }
 }
 
 void WebApp::FlushStore() { kavo_store_flush(); }
