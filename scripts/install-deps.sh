@@ -8,7 +8,8 @@ packages=(
   nlohmann-json3-dev libxml2-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-comfortaa fonts-noto-core fonts-noto-cjk fonts-dejavu-core
-  emscripten chromium python3-fonttools python3-brotli
+  xvfb  # the window bench (bench/window) runs the game on a display of its own
+  emscripten chromium python3-fonttools python3-brotli  # the browser build and its tests
 )
 
 missing=()

@@ -1,25 +1,32 @@
-// The game's frames against what the machine can do at all: one full-screen copy and one
-// full-screen opaque blend through the same software renderer are the floor, and every game
-// frame (update and drawing, headless) is printed as a multiple of one copy at its screen
-// size, beside the ratio it must stay under.
+// The game's frames as a player meets them, against what the machine can do at all: the floor
+// is one raw memcpy of the screen's pixels, timed in the same run, and every figure is printed
+// as a multiple of it at its screen size, beside the ratio it must stay under.
 //
-//   frame_floor_bench [google benchmark flags]
+//   frame_floor_bench [--quick] [--only NAME] [--size WxH]...
 //
-// The menu frames are the pack menu and the level chart while a finger swipes their pages.
-//
-// Each measure is the median of a few repetitions; the table at the end is what to quote.
+// Run it pinned to one core (taskset -c N). Each figure follows the player's path:
+//   - the idle board over a whole glow cycle (the hint button's 8 s glow and the 10 s after);
+//   - the win from the last block's landing to the card at rest (mean and worst frame);
+//   - page turns of the pack menu and of a pack's chart, real turns from page to page;
+//   - a block dragged across the whole board, with and without the hint glow;
+//   - a revealed hint blinking on an otherwise still board;
+//   - the idle pack menu, where nothing changes.
+// Each figure is the median of a few runs; the table at the end is what to quote.
 #include <SDL.h>
-#include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "board/BoardManager.h"
 #include "board/BoardScene.h"
+#include "board/GameManager.h"
 #include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -34,8 +41,13 @@
 #include "state/StaticData.h"
 
 using namespace engine;
+using Clock = std::chrono::steady_clock;
 
 namespace {
+
+constexpr float kDt = 1.f / 60;
+int gRuns = 3;
+std::string gOnly;  // measures only the frames whose name holds this
 
 struct ScreenSize {
   int width;
@@ -43,286 +55,350 @@ struct ScreenSize {
   std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
 
-const ScreenSize kSmall{450, 975};
-const ScreenSize kLarge{1080, 2340};
-constexpr int kRepetitions = 5;
+// Frame times of one stretch of play, in seconds.
+struct Frames {
+  std::vector<double> seconds;
+  double Mean() const {
+    double s = 0;
+    for (double v : seconds) s += v;
+    return seconds.empty() ? 0 : s / static_cast<double>(seconds.size());
+  }
+  double Worst() const { return seconds.empty() ? 0 : *std::max_element(seconds.begin(), seconds.end()); }
+};
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 // ---- The floor ----
 
-// One full-screen texture of opaque pixels drawn onto a full-screen target, as a copy (no
-// blending) or through the alpha blend.
-void Floor(benchmark::State& state, ScreenSize size, bool blend) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!renderer || !picture) {
-    state.SkipWithError("no software renderer");
-    return;
+double MemcpySeconds(ScreenSize size) {
+  const std::size_t bytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
+  std::vector<unsigned char> from(bytes), to(bytes);
+  for (std::size_t i = 0; i < bytes; ++i) from[i] = static_cast<unsigned char>(i * 31);
+  std::vector<double> samples;
+  for (int r = 0; r < 9; ++r) {
+    const int n = 200;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) {
+      std::memcpy(to.data(), from.data(), bytes);
+      // Keeps the copy from being optimised away.
+      asm volatile("" : : "r"(to.data()) : "memory");
+    }
+    samples.push_back(std::chrono::duration<double>(Clock::now() - t0).count() / n);
   }
-  for (int y = 0; y < size.height; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
-    for (int x = 0; x < size.width; ++x)
-      row[x] = 0xff000000u | static_cast<Uint32>((x * 7) & 0xff) << 16 | static_cast<Uint32>((y * 3) & 0xff) << 8 |
-               static_cast<Uint32>((x + y) & 0xff);
-  }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
-  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  for (auto _ : state) {
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderFlush(renderer);
-  }
-  SDL_DestroyTexture(texture);
-  SDL_FreeSurface(picture);
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(target);
+  return Median(samples);
 }
 
 // ---- The game ----
 
-// The board headless at `size`, its entry animation over and play open. False when it cannot
-// be opened (the benchmark is then skipped).
-bool OpenBoard(sdl::SdlApp& app, ScreenSize size, benchmark::State& state) {
-  Assets::SetRoot(KAVO_ASSET_DIR);
-  PlayerPrefs::Open("/tmp/kavo-frame-floor-bench-prefs.json");
-  PlayerPrefs::DeleteAll();
-  sdl::AppOptions options;
-  options.width = size.width;
-  options.height = size.height;
-  options.headless = true;
-  if (!app.Init(options)) {
-    state.SkipWithError("no headless renderer");
-    return false;
+class Session {
+ public:
+  explicit Session(ScreenSize size) : size_(size) {}
+  ~Session() { Close(); }
+
+  bool Open(const char* scene, bool progress) {
+    Assets::SetRoot(KAVO_ASSET_DIR);
+    PlayerPrefs::Open("/tmp/kavo-frame-floor-bench-prefs.json");
+    PlayerPrefs::DeleteAll();
+    if (progress) {
+      // Progress everywhere the menus show it: crowns, locks, stars.
+      PlayerPrefs::SetString("json_save", R"({"c":0,"l":{"b0":80,"b2":45,"b15":3},"s":1250,"se":6,"dse":0})");
+      std::string history = R"({"b2":{)";
+      for (int i = 0; i < 45; ++i)
+        history += (i ? "," : "") + std::string("\"l") + std::to_string(i) + "\":" + std::to_string(1 + i % 3);
+      PlayerPrefs::SetString("json_history", history + "}}");
+      PlayerPrefs::SetString("first_version", "1.0.0");
+    }
+    // Headless the music is mixed inside the frame on the game clock; on a sound card it is
+    // made on the audio thread. It is no drawing cost: the stored switch keeps it off.
+    PlayerPrefs::SetInt("nomusic", 1);
+    sdl::AppOptions options;
+    options.width = size_.width;
+    options.height = size_.height;
+    options.headless = true;
+    if (!app_.Init(options)) return false;
+    open_ = true;
+    Runtime& rt = Runtime::Get();
+    rt.RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
+    rt.RegisterScene(kavo::kMainMenuScene, kavo::BuildMainMenuScene);
+    rt.RegisterScene(kavo::kLevelMenuScene, kavo::BuildLevelMenuScene);
+    rt.RegisterScene(kavo::kChartMenuScene, kavo::BuildChartMenuScene);
+    if (progress) {
+      kavo::LevelCatalogue::LoadProgressAndBuild();
+      kavo::StaticData::gameHasStarted = true;
+      kavo::StaticData::chartNumber = 2;
+    }
+    kavo::StaticData::hasMusic = false;
+    rt.LoadNow(scene);
+    return true;
   }
-  // On a sound card the music is made on the audio thread; headless the mix runs inside the
-  // frame, on the game clock. Its cost is not a drawing cost: the stored switch keeps it off
-  // (the board loads the progress, switches included, when it opens).
-  PlayerPrefs::SetInt("nomusic", 1);
-  kavo::StaticData::hasMusic = false;
-  Runtime::Get().RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
-  Runtime::Get().LoadNow(kavo::kBoardScene);
-  auto* board = Runtime::Get().FindByPath("BoardManager")->GetComponent<kavo::BoardManager>();
-  for (int i = 0; i < 300 && (i < 90 || board->gamePaused); ++i) app.StepFrame(1.f / 60);
-  if (board->gamePaused) {
-    state.SkipWithError("the board never opened for play");
-    return false;
+
+  void Close() {
+    if (!open_) return;
+    Runtime::Get().Shutdown();
+    app_.Shutdown();
+    ProcessState::ResetAll();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Save();
+    open_ = false;
   }
-  for (int i = 0; i < 30; ++i) app.StepFrame(1.f / 60);  // settled: nothing moves any more
-  return true;
-}
 
-void CloseBoard(sdl::SdlApp& app) {
-  Runtime::Get().Shutdown();
-  app.Shutdown();
-  engine::ProcessState::ResetAll();
-  PlayerPrefs::DeleteAll();
-  PlayerPrefs::Save();
-}
-
-// Where a world object's centre is on the screen, in window pixels (origin top-left).
-Vector2 ScreenPoint(const GameObject* obj) {
-  const Camera* cam = Camera::main();
-  const Vector3 s = cam->WorldToScreenPoint(obj->transform()->position());
-  return {s.x, static_cast<float>(Screen::height) - s.y};
-}
-
-void IdleBoard(benchmark::State& state, ScreenSize size) {
-  sdl::SdlApp app;
-  if (!OpenBoard(app, size, state)) return;
-  // Idle means nothing moves. The hint button glows after every 25 s of locked play, and a
-  // run of this benchmark lasts minutes of game time: the glow is kept from coming due.
-  auto* board = Runtime::Get().FindByPath("BoardManager")->GetComponent<kavo::BoardManager>();
-  for (auto _ : state) {
-    board->hintTimer = 0;
-    app.StepFrame(1.f / 60);
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) app_.StepFrame(kDt);
   }
-  CloseBoard(app);
-}
-
-// The same idle frame without drawing: what the game itself costs.
-void IdleUpdateOnly(benchmark::State& state, ScreenSize size) {
-  sdl::SdlApp app;
-  if (!OpenBoard(app, size, state)) return;
-  for (auto _ : state) Runtime::Get().Frame(1.f / 60);
-  CloseBoard(app);
-}
-
-// A block picked up from the panel and carried in a slow circle over the board: it moves every
-// frame, and the preview under it comes and goes as it crosses cells.
-void DraggedBlock(benchmark::State& state, ScreenSize size) {
-  sdl::SdlApp app;
-  if (!OpenBoard(app, size, state)) return;
-  const GameObject* cell = Runtime::Get().FindByPath("BlockParent/BlockA/Cell0");
-  const GameObject* middle = Runtime::Get().FindByPath("Grid/Alv4_2");
-  if (!cell || !middle) {
-    state.SkipWithError("no block A or no board cell");
-    CloseBoard(app);
-    return;
+  double TimedStep() {
+    const auto t0 = Clock::now();
+    app_.StepFrame(kDt);
+    return std::chrono::duration<double>(Clock::now() - t0).count();
   }
-  const Vector2 from = ScreenPoint(cell);
-  const Vector2 centre = ScreenPoint(middle);
+  bool Painted() const { return app_.lastDrawCalls() > 0; }
+
+  // The board open for play, its entry animation over.
+  kavo::BoardManager* OpenBoard() {
+    if (!Open(kavo::kBoardScene, false)) return nullptr;
+    board_ = Runtime::Get().FindByPath("BoardManager")->GetComponent<kavo::BoardManager>();
+    gm_ = Runtime::Get().FindByPath("GameManager")->GetComponent<kavo::GameManager>();
+    for (int i = 0; i < 300 && (i < 90 || board_->gamePaused()); ++i) Step();
+    if (board_->gamePaused()) return nullptr;
+    Step(30);
+    return board_;
+  }
+
+  Vector2 ScreenOf(Vector3 world) const {
+    const Vector3 s = Camera::main()->WorldToScreenPoint(world);
+    return {s.x, static_cast<float>(Screen::height) - s.y};
+  }
+
+  // Block a carried onto its place in the level's solution; the release is queued, not run.
+  void CarryToSolution(int a) {
+    GameObject* cell0 = gm_->AlvBlockPanel[static_cast<std::size_t>(a)].front();
+    const Vector2 from = ScreenOf(cell0->transform()->position());
+    Input::QueuePointer(PointerAction::Down, from.x, from.y);
+    Step(3);  // the pick-up grows the block to board size
+    const Vector3 pivot = gm_->Block[static_cast<std::size_t>(a)]->transform()->position();
+    const Vector3 offset = cell0->transform()->position() - pivot;
+    const kavo::level::Cell c = gm_->alvCoordXY[static_cast<std::size_t>(a)].back();
+    const Vector3 t = gm_->Alveole[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.y)]->transform()->position();
+    const Vector2 to = ScreenOf({t.x - offset.x, t.y - offset.y, 0});
+    for (int i = 1; i <= 6; ++i) {
+      const float k = static_cast<float>(i) / 6;
+      Input::QueuePointer(PointerAction::Move, from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k);
+      Step();
+    }
+    Input::QueuePointer(PointerAction::Up, to.x, to.y);
+  }
+
+  kavo::BoardManager* board() const { return board_; }
+  kavo::GameManager* gm() const { return gm_; }
+  ScreenSize size() const { return size_; }
+
+ private:
+  ScreenSize size_;
+  sdl::SdlApp app_;
+  bool open_ = false;
+  kavo::BoardManager* board_ = nullptr;
+  kavo::GameManager* gm_ = nullptr;
+};
+
+// The hint button glows for 8 s after 25 s of locked play, then again 10 s after each glow:
+// one cycle is a glow and the quiet 10 s after it, timed frame by frame as they come.
+Frames IdleBoard(ScreenSize size) {
+  Session s(size);
+  Frames f;
+  kavo::BoardManager* board = s.OpenBoard();
+  if (!board) return f;
+  while (!board->session().glow().glowing()) s.Step();
+  while (board->session().glow().glowing()) f.seconds.push_back(s.TimedStep());
+  while (!board->session().glow().glowing()) f.seconds.push_back(s.TimedStep());
+  return f;
+}
+
+// Every block but the last put in its place, then the last one let go over its place: timed
+// from that landing through the celebration to the win card at rest with its stars.
+Frames Win(ScreenSize size) {
+  Session s(size);
+  Frames f;
+  kavo::BoardManager* board = s.OpenBoard();
+  if (!board) return f;
+  kavo::GameManager* gm = s.gm();
+  for (int a = 0; a + 1 < gm->blocksNumber; ++a) {
+    s.CarryToSolution(a);
+    s.Step(30);
+  }
+  s.CarryToSolution(gm->blocksNumber - 1);
+  // The card is at rest once its three stars are shown and the sparks have flown.
+  int after = -1;
+  for (int i = 0; i < 1200 && after < 90; ++i) {
+    f.seconds.push_back(s.TimedStep());
+    if (after >= 0 || board->winStarsShown >= 3) ++after;
+  }
+  if (after < 90) std::fprintf(stderr, "the win card never came to rest at %s\n", size.Name().c_str());
+  return f;
+}
+
+// A finger turning the pages: each turn is a flick of a third of the screen, timed from the
+// touch until the pages have come to rest.
+Frames PageTurns(ScreenSize size, const char* scene, int pages) {
+  Session s(size);
+  Frames f;
+  if (!s.Open(scene, true)) return f;
+  s.Step(120);  // past the entry animation
+  const float w = static_cast<float>(size.width), y = static_cast<float>(size.height) * 0.45f;
+  auto turn = [&](float direction) {
+    const float x0 = w / 2 + direction * w / 6, x1 = w / 2 - direction * w / 6;
+    Input::QueuePointer(PointerAction::Down, x0, y);
+    f.seconds.push_back(s.TimedStep());
+    for (int i = 1; i <= 5; ++i) {
+      Input::QueuePointer(PointerAction::Move, x0 + (x1 - x0) * static_cast<float>(i) / 5, y);
+      f.seconds.push_back(s.TimedStep());
+    }
+    Input::QueuePointer(PointerAction::Up, x1, y);
+    for (int quiet = 0, i = 0; quiet < 3 && i < 240; ++i) {
+      const double t = s.TimedStep();
+      quiet = s.Painted() ? 0 : quiet + 1;
+      if (quiet == 0) f.seconds.push_back(t);
+    }
+  };
+  for (int i = 0; i + 1 < pages; ++i) turn(1);
+  for (int i = 0; i + 1 < pages; ++i) turn(-1);
+  return f;
+}
+
+// Block A picked up and swept row by row across the whole board, the preview coming and going
+// under it. With the glow, the sweep starts as the hint button begins to glow.
+Frames Drag(ScreenSize size, bool glow) {
+  Session s(size);
+  Frames f;
+  kavo::BoardManager* board = s.OpenBoard();
+  if (!board) return f;
+  kavo::GameManager* gm = s.gm();
+  if (glow)
+    while (!board->session().glow().glowing()) s.Step();
+  GameObject* cell0 = gm->AlvBlockPanel[0].front();
+  const Vector2 from = s.ScreenOf(cell0->transform()->position());
   Input::QueuePointer(PointerAction::Down, from.x, from.y);
-  app.StepFrame(1.f / 60);
-  for (int i = 1; i <= 10; ++i) {
-    const float t = static_cast<float>(i) / 10;
-    Input::QueuePointer(PointerAction::Move, from.x + (centre.x - from.x) * t, from.y + (centre.y - from.y) * t);
-    app.StepFrame(1.f / 60);
+  s.Step(3);
+  const Vector2 a = s.ScreenOf(gm->Alveole[0][0]->transform()->position());
+  const Vector2 b = s.ScreenOf(gm->Alveole[8][5]->transform()->position());
+  // Six rows, 60 frames a row: 6 s, inside one glow.
+  for (int row = 0; row < 6; ++row) {
+    const float y = a.y + (b.y - a.y) * static_cast<float>(row) / 5;
+    for (int i = 0; i < 60; ++i) {
+      const float k = static_cast<float>(i) / 59;
+      const float x = row % 2 == 0 ? a.x + (b.x - a.x) * k : b.x + (a.x - b.x) * k;
+      Input::QueuePointer(PointerAction::Move, x, y);
+      if (!glow) board->session().glow().Restart();
+      f.seconds.push_back(s.TimedStep());
+    }
   }
-  const float radius = 0.08f * static_cast<float>(size.width);
-  int frame = 0;
-  for (auto _ : state) {
-    const float a = static_cast<float>(frame++) * 0.05f;
-    Input::QueuePointer(PointerAction::Move, centre.x + radius * std::cos(a), centre.y + radius * std::sin(a));
-    app.StepFrame(1.f / 60);
-  }
-  Input::QueuePointer(PointerAction::Up, centre.x, centre.y);
-  app.StepFrame(1.f / 60);
-  CloseBoard(app);
+  Input::QueuePointer(PointerAction::Up, from.x, from.y);
+  s.Step();
+  return f;
 }
 
-// The second after the third star of the win screen lands: 90 sparks in flight, the shine
-// sweeping over the stars.
-void WinScreen(benchmark::State& state, ScreenSize size) {
-  sdl::SdlApp app;
-  if (!OpenBoard(app, size, state)) return;
-  auto* board = Runtime::Get().FindByPath("BoardManager")->GetComponent<kavo::BoardManager>();
-  board->Win(0, 8, 9);
-  for (int i = 0; i < 600 && board->winStarsShown < 3; ++i) app.StepFrame(1.f / 60);
-  if (board->winStarsShown < 3) state.SkipWithError("the win screen never showed its stars");
-  for (auto _ : state) app.StepFrame(1.f / 60);
-  CloseBoard(app);
+// A hint revealed and flown in, then two seconds of its blink on a board where nothing else
+// moves (the glow kept away).
+Frames BlinkingHint(ScreenSize size) {
+  Session s(size);
+  Frames f;
+  kavo::BoardManager* board = s.OpenBoard();
+  if (!board) return f;
+  kavo::GameManager* gm = s.gm();
+  if (!gm->ShowBlock()) return f;
+  for (int i = 0; i < 90; ++i) {
+    board->session().glow().Restart();
+    s.Step();
+  }
+  for (int i = 0; i < 132; ++i) {
+    board->session().glow().Restart();
+    f.seconds.push_back(s.TimedStep());
+  }
+  return f;
 }
 
-// A finger holding the pages of the pack menu or the level chart and moving them to and fro
-// within a page, so that they never settle and never turn: every frame the whole page of
-// panels and texts moves.
-void MenuSwipe(benchmark::State& state, ScreenSize size, const char* scene) {
-  Assets::SetRoot(KAVO_ASSET_DIR);
-  PlayerPrefs::Open("/tmp/kavo-frame-floor-bench-prefs.json");
-  PlayerPrefs::DeleteAll();
-  // Progress everywhere the screens show it: crowns, locks, stars.
-  PlayerPrefs::SetString("json_save", R"({"c":0,"l":{"b0":80,"b2":45,"b15":3},"s":1250,"se":6,"dse":0})");
-  std::string history = R"({"b2":{)";
-  for (int i = 0; i < 45; ++i)
-    history += (i ? "," : "") + std::string("\"l") + std::to_string(i) + "\":" + std::to_string(1 + i % 3);
-  PlayerPrefs::SetString("json_history", history + "}}");
-  PlayerPrefs::SetString("first_version", "1.0.0");
-  PlayerPrefs::SetInt("nomusic", 1);
-  sdl::SdlApp app;
-  sdl::AppOptions options;
-  options.width = size.width;
-  options.height = size.height;
-  options.headless = true;
-  if (!app.Init(options)) {
-    state.SkipWithError("no headless renderer");
-    return;
-  }
-  Runtime& rt = Runtime::Get();
-  rt.RegisterScene(kavo::kMainMenuScene, kavo::BuildMainMenuScene);
-  rt.RegisterScene(kavo::kLevelMenuScene, kavo::BuildLevelMenuScene);
-  rt.RegisterScene(kavo::kChartMenuScene, kavo::BuildChartMenuScene);
-  kavo::LevelCatalogue::LoadProgressAndBuild();
-  kavo::StaticData::gameHasStared = true;
-  kavo::StaticData::chartNumber = 2;
-  kavo::StaticData::hasMusic = false;
-  rt.LoadNow(scene);
-  for (int i = 0; i < 90; ++i) app.StepFrame(1.f / 60);  // past the entry animation
-  const float x = static_cast<float>(size.width) / 2, y = static_cast<float>(size.height) * 0.45f;
-  Input::QueuePointer(PointerAction::Down, x, y);
-  app.StepFrame(1.f / 60);
-  const float reach = static_cast<float>(size.width) * 0.12f;
-  int frame = 0;
-  for (auto _ : state) {
-    const float phase = static_cast<float>(frame++ % 40) / 40;
-    const float dx = reach * (phase < 0.5f ? phase * 2 : 2 - phase * 2);
-    Input::QueuePointer(PointerAction::Move, x - 20 - dx, y);
-    app.StepFrame(1.f / 60);
-  }
-  Input::QueuePointer(PointerAction::Up, x, y);
-  app.StepFrame(1.f / 60);
-  CloseBoard(app);
+// The pack menu with nothing moving on it.
+Frames IdleMenu(ScreenSize size) {
+  Session s(size);
+  Frames f;
+  if (!s.Open(kavo::kLevelMenuScene, true)) return f;
+  s.Step(180);
+  for (int i = 0; i < 300; ++i) f.seconds.push_back(s.TimedStep());
+  return f;
 }
-
-void LevelMenuSwipe(benchmark::State& state, ScreenSize size) { MenuSwipe(state, size, kavo::kLevelMenuScene); }
-void ChartMenuSwipe(benchmark::State& state, ScreenSize size) { MenuSwipe(state, size, kavo::kChartMenuScene); }
 
 // ---- The table ----
 
-struct Goal {
-  std::string frame;    // benchmark name
-  std::string floor;    // the copy it is measured against
-  double maxRatio;      // 0: shown, no goal
+struct Row {
+  std::string frame;
+  double ratio = 0;
+  double goal = 0;  // 0: shown, no goal
 };
 
-// Keeps the median of every benchmark's repetitions while printing as usual.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median" || r.error_occurred) continue;
-      seconds[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+void Measure(std::vector<Row>& rows, ScreenSize size, const std::string& name, const std::function<Frames()>& run,
+             double goalMean, double goalWorst = 0) {
+  if (!gOnly.empty() && name.find(gOnly) == std::string::npos) return;
+  std::vector<double> means, worsts;
+  std::vector<double> floors;
+  for (int r = 0; r < gRuns; ++r) {
+    floors.push_back(MemcpySeconds(size));
+    const Frames f = run();
+    if (f.seconds.empty()) {
+      std::fprintf(stderr, "%s at %s could not be measured\n", name.c_str(), size.Name().c_str());
+      return;
     }
+    means.push_back(f.Mean());
+    worsts.push_back(f.Worst());
   }
-  std::map<std::string, double> seconds;
-};
-
-void Register(const std::string& name, void (*fn)(benchmark::State&, ScreenSize), ScreenSize size,
-              int iterations = 0) {
-  auto* b = benchmark::RegisterBenchmark(name.c_str(), fn, size);
-  b->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-  if (iterations > 0) b->Iterations(iterations);
-}
-
-void RegisterFloor(const std::string& name, ScreenSize size, bool blend) {
-  auto* b = benchmark::RegisterBenchmark(name.c_str(), Floor, size, blend);
-  b->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+  const double floor = Median(floors);
+  rows.push_back({name + " " + size.Name(), Median(means) / floor, goalMean});
+  if (goalWorst > 0) rows.push_back({name + " worst " + size.Name(), Median(worsts) / floor, goalWorst});
+  std::fprintf(stderr, "%-34s mean %8.1f us  worst %8.1f us  memcpy %7.1f us\n", (name + " " + size.Name()).c_str(),
+               Median(means) * 1e6, Median(worsts) * 1e6, floor * 1e6);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<Goal> goals;
-  for (const ScreenSize& s : {kSmall, kLarge}) {
-    const std::string n = s.Name();
-    RegisterFloor("floor/copy/" + n, s, false);
-    RegisterFloor("floor/blend/" + n, s, true);
-    Register("board/idle/" + n, IdleBoard, s);
-    Register("board/update/" + n, IdleUpdateOnly, s);
-    Register("board/drag/" + n, DraggedBlock, s);
-    // The sparks fly for about a second: every repetition measures that same second.
-    Register("win/sparks/" + n, WinScreen, s, 60);
-    Register("menu/swipe/LevelMenu/" + n, LevelMenuSwipe, s, 120);
-    Register("menu/swipe/ChartMenu/" + n, ChartMenuSwipe, s, 120);
-    const bool small = s.width == kSmall.width;
-    goals.push_back({"floor/blend/" + n, "floor/copy/" + n, 0});
-    goals.push_back({"board/update/" + n, "floor/copy/" + n, 0});
-    goals.push_back({"board/idle/" + n, "floor/copy/" + n, 0.5});
-    goals.push_back({"board/drag/" + n, "floor/copy/" + n, small ? 8.0 : 10.0});
-    goals.push_back({"win/sparks/" + n, "floor/copy/" + n, small ? 15.0 : 0.0});
-    goals.push_back({"menu/swipe/LevelMenu/" + n, "floor/copy/" + n, 20.0});
-    goals.push_back({"menu/swipe/ChartMenu/" + n, "floor/copy/" + n, 20.0});
+  std::vector<ScreenSize> sizes;
+  for (int i = 1; i < argc; ++i) {
+    int w = 0, h = 0;
+    if (std::strcmp(argv[i], "--quick") == 0) {
+      gRuns = 1;
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      gOnly = argv[++i];
+    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 &&
+               w > 0 && h > 0) {
+      sizes.push_back({w, h});
+      ++i;
+    } else {
+      std::fprintf(stderr, "usage: frame_floor_bench [--quick] [--only NAME] [--size WxH]...\n");
+      return 2;
+    }
+  }
+  if (sizes.empty()) sizes = {{450, 975}, {1080, 2340}};
+
+  std::vector<Row> rows;
+  for (const ScreenSize& s : sizes) {
+    const bool large = s.width >= 1000;
+    Measure(rows, s, "win, landing to card at rest", [s] { return Win(s); }, 6, large ? 12 : 20);
+    Measure(rows, s, "page turns, pack menu", [s] { return PageTurns(s, kavo::kLevelMenuScene, 2); }, 6);
+    Measure(rows, s, "page turns, chart", [s] { return PageTurns(s, kavo::kChartMenuScene, 4); }, 6);
+    Measure(rows, s, "drag across the board", [s] { return Drag(s, false); }, 1.5);
+    Measure(rows, s, "drag, hint glowing", [s] { return Drag(s, true); }, 2);
+    Measure(rows, s, "idle board, glow cycle", [s] { return IdleBoard(s); }, 0.3);
+    Measure(rows, s, "blinking hint", [s] { return BlinkingHint(s); }, 0.5);
+    Measure(rows, s, "idle pack menu", [s] { return IdleMenu(s); }, 0.05);
   }
 
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-
-  std::printf("\n%-24s %12s %12s %10s %8s\n", "frame", "median", "one copy", "ratio", "goal");
+  std::printf("\n| frame | × memcpy | goal |\n|---|---|---|\n");
   bool allMet = true;
-  for (const Goal& g : goals) {
-    auto f = reporter.seconds.find(g.frame), c = reporter.seconds.find(g.floor);
-    if (f == reporter.seconds.end() || c == reporter.seconds.end() || c->second <= 0) continue;
-    const double ratio = f->second / c->second;
-    const bool met = g.maxRatio <= 0 || ratio <= g.maxRatio;
+  for (const Row& r : rows) {
+    const bool met = r.goal <= 0 || r.ratio <= r.goal;
     allMet = allMet && met;
-    char goal[32] = "-";
-    if (g.maxRatio > 0) std::snprintf(goal, sizeof goal, "<= %g", g.maxRatio);
-    std::printf("%-30s %9.1f us %9.1f us %9.2fx %8s%s\n", g.frame.c_str(), f->second * 1e6, c->second * 1e6, ratio,
-                goal, met ? "" : "  MISSED");
+    std::printf("| %s | %.2f | ≤ %g%s |\n", r.frame.c_str(), r.ratio, r.goal, met ? "" : " MISSED");
   }
   std::printf("%s\n", allMet ? "every goal met" : "some goals missed");
   return 0;

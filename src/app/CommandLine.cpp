@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -90,8 +92,10 @@ const std::vector<Option>& Options() {
        [](const std::string& v, CommandLine& c) -> std::string {
          float r[4];
          char tail = 0;
-         if (std::sscanf(v.c_str(), "%f,%f,%f,%f%c", &r[0], &r[1], &r[2], &r[3], &tail) != 4 || r[2] <= 0 || r[3] <= 0)
-           return "--safe-area wants x,y,w,h with a width and height above 0 (got \"" + v + "\")";
+         // nan, inf or a width below one pixel would leave no button on the screen.
+         if (std::sscanf(v.c_str(), "%f,%f,%f,%f%c", &r[0], &r[1], &r[2], &r[3], &tail) != 4 ||
+             !std::all_of(r, r + 4, [](float f) { return std::isfinite(f); }) || !(r[2] >= 1) || !(r[3] >= 1))
+           return "--safe-area wants x,y,w,h in pixels with a width and height of at least 1 (got \"" + v + "\")";
          c.safeArea = engine::Rect{r[0], r[1], r[2], r[3]};
          return {};
        }},

@@ -23,6 +23,7 @@
 #include "platform/Sdk.h"
 #include "platform/ServiceEvents.h"
 #include "presentation/ArabicShaper.h"
+#include "presentation/SaveNotice.h"
 #include "state/LevelCatalogue.h"
 #include "state/StaticData.h"
 
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
 #endif
 
   app::RegisterScenes();
+  kavo::SaveNotice::Create();
   const std::string first = cl.scene.empty() ? app::kStartScene : cl.scene;
   // A screen opened straight away comes without the main menu's first opening: it fills the
   // catalogue itself, after the progress load that decides which level sets it holds.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "board/BoardServices.h"
 #include "board/GameManager.h"
 #include "board/HintManager.h"
 #include "engine/Log.h"
@@ -14,12 +15,12 @@
 #include "state/LevelLabels.h"
 #include "state/SaveManager.h"
 #include "state/StaticData.h"
+#include "presentation/CorePauseMenu.h"
 #include "presentation/Curves.h"
+#include "presentation/SaveNotice.h"
 #include "presentation/StaticLanguage.h"
 #include "presentation/StaticMove.h"
 #include "presentation/TutorialManager.h"
-#include "services/VorneSdk.h"
-#include "services/VorneSdkData.h"
 
 namespace kavo {
 using namespace engine;
@@ -30,14 +31,11 @@ void BoardManager::Awake() {
   chart = StaticData::chartNumber;
   level = StaticData::ChosenLevelIndex();
   gaLevel = LevelLabels::LevelNumberText(level);
+  session_ = BoardSession(chart, level);
   if (BlackBG) blackBGMask_ = BlackBG->GetChild(0);
   if (ButtonHint && !hintImage) hintImage = ButtonHint->GetChild(0);
   live_ = this;
-  if (storePageUrl.empty()) {
-    const vorne::VorneSdk* sdk = vorne::VorneSdk::Instance();
-    storePageUrl = sdk ? sdk->vorneSdkData.STORE_PAGE_URL
-                       : vorne::VorneSdkData::LoadAsset("config/vorne_sdk_data.json").STORE_PAGE_URL;
-  }
+  if (storePageUrl.empty()) storePageUrl = BoardServices::StorePageUrl();
   // Opened straight into the board (no main menu before): the progress was never loaded and
   // the texts never chosen. Saving a win on top of unloaded totals would overwrite them.
   if (!SaveManager::progress_loaded) SaveManager::Load();
@@ -160,13 +158,15 @@ void BoardManager::SetArabicText() {
 }
 
 void BoardManager::Start() {
-  gamePaused = true;
+  session_.pause().Set(PauseReason::Opening);
   if (StaticData::isMenuScene) {
     StaticData::isMenuScene = false;
     StaticData::onTheRoadAgain = false;
     start = true;
   }
   if (AdBanner) AdBanner->SetActive(StaticData::bannerloaded);
+  // The switches were authored showing "on"; the stored choice may be "off".
+  if (pauseMenu) pauseMenu->BuildTargetPauseMenu();
   const float maskHeight = start ? canvasHeight : StaticData::_height_mask;
   if (start) {
     for (GameObject* holder : {ButtonSettings, ButtonHint, ButtonReset, ButtonMenu, Level}) {
@@ -180,7 +180,7 @@ void BoardManager::Start() {
       hintCounter->transform()->localScale = {1, 1, 1};
       hintCounter->SetActive(true);
     }
-    if (hintCounterText) hintCounterText->text = std::to_string(HintManager::Get()->hintLeft);
+    if (hintCounterText) hintCounterText->text = std::to_string(HintManager::Get()->stock.hintLeft);
     StartCoroutine(HintTimerRunning());
   }
   if (tm) tm->settingsBackdrop = settingsBG;
@@ -190,6 +190,7 @@ void BoardManager::Start() {
 
 void BoardManager::OnDestroy() {
   if (live_ == this) live_ = nullptr;
+  SaveNotice::topReserve = 0;
 }
 
 Routine BoardManager::FontSequence() {
@@ -205,14 +206,16 @@ Routine BoardManager::AnimationStart() {
   co_await Seconds(0.1f);
   if (BlackBG) StartCoroutine(StaticMove::ChangeUIAlphaOpacity(BlackBG, false, 0, 0.6f));
   co_await Seconds(0.3f);
-  if (start && !StaticData::comingSoon) {
+  // A level that cannot be played shows the same card as one beyond the catalogue.
+  const bool nothingToPlay = StaticData::comingSoon || (gm && gm->levelUnavailable);
+  if (start && !nothingToPlay) {
     for (GameObject* holder : {ButtonSettings, ButtonHint, ButtonReset, ButtonMenu, Level}) {
       if (GameObject* img = Image(holder)) {
         StartCoroutine(StaticMove::ChangeUIObjectScale(img, buttonScale, Curves::MoveWithBounce(), 0.4f, false));
       }
     }
     StaticData::previousScene = "Board";
-  } else if (StaticData::comingSoon) {
+  } else if (nothingToPlay) {
     if (comingSoonContainer) {
       comingSoonContainer->SetActive(true);
       comingSoonContainer->transform()->localScale = {0, 0, 1};
@@ -229,12 +232,11 @@ Routine BoardManager::AnimationStart() {
   }
   co_await Seconds(0.4f);
   if (blackBGMask_) blackBGMask_->rectTransform()->sizeDelta = {400, StaticData::_height_mask};
-  if (StaticData::showFirstTuto && !StaticData::comingSoon) {
+  session_.pause().Clear(PauseReason::Opening);
+  if (StaticData::showFirstTuto && !nothingToPlay) {
     ShowFirstTuto();
-  } else if (StaticData::showRateUs && !StaticData::comingSoon) {
+  } else if (StaticData::showRateUs && !nothingToPlay) {
     OpenRateUsPopUp();
-  } else {
-    gamePaused = false;
   }
 }
 
@@ -257,6 +259,8 @@ void BoardManager::SizePositionSet(float bottom, float top, float topInset, floa
   if (Level) {
     Level->rectTransform()->sizeDelta = {175, top};
     Level->rectTransform()->anchoredPosition = {0, -kLevelLabelTopGap - topInset};
+    // The unsaved-progress notice keeps clear of the level's number.
+    SaveNotice::topReserve = kLevelLabelTopGap + top;
   }
   // The label's picture rests at the buttons' scale like the other four (it grows in with
   // them), so its own size is the label's divided by that scale.
@@ -265,12 +269,17 @@ void BoardManager::SizePositionSet(float bottom, float top, float topInset, floa
     labelImage->transform()->localScale = {buttonScale, buttonScale, 1};
     if (levelText) levelText->fontSize = static_cast<int>(std::lround(top * 0.62f / buttonScale));
   }
+  // The cards are authored for a tall phone; a squat screen shrinks them to stay on it.
+  for (GameObject* body : {winBody, settingsBody, rewardBody, UnlockContainer, rateUsBody, debugBody}) {
+    if (body) body->transform()->localScale = {m.popUpScale, m.popUpScale, 1};
+  }
+  if (tm && StaticData::GameJSON != "{}") tm->SetScale(m.tutorialScale);
   if (blackImage) blackImage->rectTransform()->sizeDelta = {400, canvasHeight};
   StaticData::_height_mask = m.heightMask;
 }
 
 void BoardManager::Reset() {
-  if (gamePaused || !gm) return;
+  if (session_.paused() || !gm) return;
   gm->Reset();
 }
 
@@ -280,19 +289,21 @@ void BoardManager::Inspect(Fields& f) const {
   f.Add("chart", chart);
   f.Add("level", level);
   f.Add("gaLevel", gaLevel);
-  f.Add("gamePaused", gamePaused);
+  f.Add("gamePaused", session_.paused());
+  f.Add("pauseReasons", session_.pause().Names());
   f.Add("start", start);
   f.Add("buttonScale", buttonScale);
-  f.Add("timer", timer);
-  f.Add("won", won);
+  f.Add("timer", session_.levelTime());
+  f.Add("won", session_.won());
   f.Add("showUnlockPopUp", showUnlockPopUp);
   f.Add("continued", continued);
   f.Add("winStarsShown", winStarsShown);
-  f.Add("hintTimer", hintTimer);
-  f.Add("glowing", glowing);
+  f.Add("hintTimer", session_.glow().sinceLast());
+  f.Add("glowing", session_.glow().glowing());
   f.Add("popUpAnim", popUpAnim);
   f.Add("sendToOurPage", sendToOurPage);
   f.Add("rewardOpen", rewardOpen);
+  f.Add("debugNumb", debugNumb);
   f.Add("awaitingVideo", awaitingVideo_);
   f.Add("storePageUrl", storePageUrl);
 }

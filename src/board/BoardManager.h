@@ -1,11 +1,11 @@
 #pragma once
-// The board screen's interface layer: the bottom menu and level label, the pause flag that
-// blocks play while the screen animates, the entry animation, the level time, the win screen
-// with its rating, saving and celebration, the ways off the board (BoardManagerLeave.cpp), the
+// The board screen's interface layer: the bottom menu and level label, the entry animation,
+// the win screen with its saving and celebration, the ways off the board (BoardManagerLeave.cpp), the
 // hint button with its rewarded unlock (BoardManagerHints.cpp) and the small pop-ups: settings,
-// the first-tutorial offer, the rating and the thanks (BoardManagerPopUps.cpp).
+// the first-tutorial offer, the rating and the thanks (BoardManagerPopUps.cpp). The rules it
+// shows live in its BoardSession: why play is paused, the level time, the glow schedule and
+// what a win decides.
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/ProcessState.h"
 #include "engine/ui/Text.h"
+#include "state/BoardSession.h"
 
 namespace kavo {
 
@@ -112,17 +113,17 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   engine::GameObject* afterRateBody = nullptr;
   engine::Text* rateThanks = nullptr;
   engine::GameObject* comingSoonContainer = nullptr;
+  // The debug panel, opened by ten presses on the level label: it opens the pop-ups the
+  // board's own flow seldom shows.
   engine::GameObject* DebugContainer = nullptr;
+  engine::GameObject* debugBody = nullptr;
   // The app's store page, opened by a high rating; from the kit's settings record.
   std::string storePageUrl;
 
-  // The rewarded videos as the hint offer sees them; empty: the service hub's (its
-  // IsInitialized and the rewarded component's readiness, ShowRewarded). Tests put a stand-in.
-  static inline std::function<bool()> rewardedReady;
-  static inline std::function<void(const std::string&, std::function<void(bool)>)> rewardedShow;
-
   // How long the screen waits for a rewarded video's answer before it plays on without it.
   static constexpr float kRewardedTimeout = 20;
+  // Presses on the level label that open the debug panel.
+  static constexpr int kDebugPresses = 10;
 
   // Working state.
   float canvasWidth = 0;
@@ -130,19 +131,21 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   int chart = 0;
   int level = 0;
   std::string gaLevel;
-  bool gamePaused = false;
   bool start = false;
   float buttonScale = 1;
-  float timer = 0;  // seconds of unpaused play
-  bool won = false;
   bool showUnlockPopUp = false;
   bool continued = false;
   int winStarsShown = 0;  // stars of the win screen that have landed
-  float hintTimer = 0;  // seconds of unpaused, locked play since the last glow
-  bool glowing = false;
   bool popUpAnim = false;
   bool sendToOurPage = false;
   bool rewardOpen = false;
+  int debugNumb = 0;  // presses on the level label towards the debug panel
+
+  // The level's rules state: the pause reasons, the level time, the glow, the win.
+  BoardSession& session() { return session_; }
+  const BoardSession& session() const { return session_; }
+  bool gamePaused() const { return session_.paused(); }
+  bool won() const { return session_.won(); }
 
   void Awake() override;
   void Start() override;
@@ -194,7 +197,11 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   void ClickOnRateUsBtn();
   void CloseRateUsPopUp(bool stay);
   void CloseAfterRateUsPopUp();
+  // The level label: the tenth press and every later one open the debug panel, while play runs.
+  void LevelLabelPressed();
   void OpenDebugContainer();
+  void CloseDebugContainer();
+  // 0 the reward offer, 1 the first-tutorial offer, 2 the unlock notice, 3 the rating.
   void OpenFromDebug(int pos);
 
   // Every label in the chosen language's font, and their sizes fitted to their boxes.
@@ -209,7 +216,8 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
  private:
   engine::Routine HintTimerRunning();
   engine::Routine HintEndAnimation();
-  engine::Routine Glow();
+  // The glow's pictures for this frame of the schedule.
+  void ShowGlow(GlowSchedule::Step step);
   engine::Routine RewardScreenIn();
   engine::Routine RewardScreenOut();
   engine::Routine RewardTimeout(int request);
@@ -239,6 +247,7 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   engine::Routine FontSequence();
   engine::GameObject* Image(engine::GameObject* holder) const { return holder ? holder->GetChild(0) : nullptr; }
 
+  BoardSession session_;
   engine::GameObject* blackBGMask_ = nullptr;
   static inline BoardManager* live_ = nullptr;  // the board a rewarded answer goes to
   static inline int videoRequest_ = 0;         // the answer awaited; older ones are stale
@@ -246,8 +255,6 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   static void ResetStatics() {
     live_ = nullptr;
     videoRequest_ = 0;
-    rewardedReady = nullptr;
-    rewardedShow = nullptr;
   }
   static inline const bool registered_ = engine::ProcessState::Register("BoardManager", &ResetStatics);
 };

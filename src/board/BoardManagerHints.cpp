@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/BoardManager.h"
+#include "board/BoardServices.h"
 #include "board/GameManager.h"
 #include "board/HintManager.h"
 #include "engine/Log.h"
@@ -14,19 +15,12 @@
 #include "engine/ui/Slider.h"
 #include "presentation/Curves.h"
 #include "presentation/StaticMove.h"
-#include "services/VorneSdk.h"
 #include "state/StaticData.h"
 
 namespace kavo {
 using namespace engine;
 
 namespace {
-
-bool VideoReady() {
-  if (BoardManager::rewardedReady) return BoardManager::rewardedReady();
-  const vorne::VorneRewardedAd* rewarded = vorne::VorneSdk::VorneRewarded();
-  return vorne::VorneSdk::IsInitialized() && rewarded && rewarded->IsRewardedAdReady();
-}
 
 void SetAlpha(GameObject* g, float a) {
   if (auto* img = g ? g->GetComponent<engine::Image>() : nullptr) img->color.a = a;
@@ -39,8 +33,8 @@ void BoardManager::SetInteractable(GameObject* g, bool on) {
 }
 
 void BoardManager::UseHint() {
-  if (gamePaused) return;
-  if (!StaticData::hintUnlocked && VideoReady()) {
+  if (session_.paused()) return;
+  if (!StaticData::hintUnlocked && BoardServices::RewardedReady()) {
     OpenRewardScreen();
     return;
   }
@@ -48,15 +42,15 @@ void BoardManager::UseHint() {
 }
 
 void BoardManager::MinusHint() {
-  HintManager* stock = HintManager::Get();
-  stock->hintLeft -= 1;
-  if (hintCounterText) hintCounterText->text = std::to_string(stock->hintLeft);
-  if (stock->hintLeft == 0) StartCoroutine(HintEndAnimation());
+  HintStock& stock = HintManager::Get()->stock;
+  const bool last = stock.Take();
+  if (hintCounterText) hintCounterText->text = std::to_string(stock.hintLeft);
+  if (last) StartCoroutine(HintEndAnimation());
 }
 
 Routine BoardManager::HintEndAnimation() {
   SetInteractable(ButtonHint, false);
-  HintManager::Get()->hintTimeRemaining = 0;
+  HintManager::Get()->stock.timeRemaining = 0;
   if (hintCounter) {
     StartCoroutine(StaticMove::ChangeUIObjectScale(hintCounter, 0, Curves::LeaveWithBounce(), 0.5f, true));
   }
@@ -78,49 +72,41 @@ Routine BoardManager::HintTimerRunning() {
   }
   auto* slider = hintSlider ? hintSlider->GetComponent<Slider>() : nullptr;
   if (hintSlider) hintSlider->SetActive(true);
-  HintManager* stock = HintManager::Get();
+  const HintStock& stock = HintManager::Get()->stock;
   while (StaticData::hintUnlocked) {
     if (slider && StaticData::hintTimeLimit > 0)
-      slider->SetValueWithoutNotify(stock->hintTimeRemaining / StaticData::hintTimeLimit);
+      slider->SetValueWithoutNotify(stock.timeRemaining / StaticData::hintTimeLimit);
     co_await NextFrame();
   }
   if (auto* img = hintImage ? hintImage->GetComponent<engine::Image>() : nullptr) img->sprite = purpleButton;
   if (hintBulb) hintBulb->SetActive(true);
   if (hintBulbShine) hintBulbShine->SetActive(false);
   // The time ran out before the hints did: they go with the lock.
-  if (stock->hintLeft > 0) StartCoroutine(HintEndAnimation());
+  if (stock.hintLeft > 0) StartCoroutine(HintEndAnimation());
 }
 
-Routine BoardManager::Glow() {
-  glowing = true;
-  for (GameObject* g : {hintBulbShine, hintBgShine}) {
-    if (!g) continue;
-    g->SetActive(true);
-    SetAlpha(g, 0);
+void BoardManager::ShowGlow(GlowSchedule::Step step) {
+  switch (step) {
+    case GlowSchedule::Step::Dark: return;
+    case GlowSchedule::Step::Started:
+      for (GameObject* g : {hintBulbShine, hintBgShine}) {
+        if (g) g->SetActive(true);
+      }
+      [[fallthrough]];
+    case GlowSchedule::Step::Glowing:
+      SetAlpha(hintBulbShine, session_.glow().opacity());
+      SetAlpha(hintBgShine, session_.glow().opacity());
+      return;
+    case GlowSchedule::Step::Ended:
+      SetAlpha(hintBgShine, 0);
+      if (hintBgShine) hintBgShine->SetActive(false);
+      // An unlocked period keeps the bulb's light on.
+      if (!StaticData::hintUnlocked) {
+        SetAlpha(hintBulbShine, 0);
+        if (hintBulbShine) hintBulbShine->SetActive(false);
+      }
+      return;
   }
-  float opacity = 0, direction = 1, elapsed = 0;
-  while (!StaticData::hintUnlocked && !won && (elapsed < 8 || opacity > 0)) {
-    opacity += direction * 2 * Time::deltaTime;
-    if (opacity >= 1) {
-      opacity = 1;
-      direction = -1;
-    } else if (opacity <= 0) {
-      opacity = 0;
-      direction = 1;
-    }
-    SetAlpha(hintBulbShine, opacity);
-    SetAlpha(hintBgShine, opacity);
-    elapsed += Time::deltaTime;
-    co_await NextFrame();
-  }
-  hintTimer = 15;  // the next glow comes 10 s later
-  SetAlpha(hintBgShine, 0);
-  if (hintBgShine) hintBgShine->SetActive(false);
-  if (!StaticData::hintUnlocked) {
-    SetAlpha(hintBulbShine, 0);
-    if (hintBulbShine) hintBulbShine->SetActive(false);
-  }
-  glowing = false;
 }
 
 void BoardManager::OpenRewardScreen() {
@@ -128,7 +114,7 @@ void BoardManager::OpenRewardScreen() {
   GameObject* skip = rewardBody ? rewardBody->GetChild(1) : nullptr;
   GameObject* watch = rewardBody ? rewardBody->GetChild(2) : nullptr;
   for (GameObject* g : {skip, watch, rewardBG}) SetInteractable(g, false);
-  gamePaused = true;
+  session_.pause().Set(PauseReason::PopUp);
   rewardOpen = true;
   PlayInterfaceSound("open", 1);
   StartCoroutine(RewardScreenIn());
@@ -163,12 +149,15 @@ Routine BoardManager::RewardScreenOut() {
   GameObject* watch = rewardBody ? rewardBody->GetChild(2) : nullptr;
   for (GameObject* g : {skip, watch, rewardBG}) SetInteractable(g, true);
   if (rewardContainer) rewardContainer->SetActive(false);
-  gamePaused = false;
+  session_.pause().Clear(PauseReason::PopUp);
 }
 
 void BoardManager::LaunchVideoReward() {
   if (!rewardOpen) return;
   rewardOpen = false;
+  // The offer goes; play waits for the video's answer instead.
+  session_.pause().Clear(PauseReason::PopUp);
+  session_.pause().Set(PauseReason::Video);
   ShowVideo();
   if (rewardBG) StartCoroutine(StaticMove::ChangeUIObjectOpacity(rewardBG, false, 0, 0.7f));
   if (rewardContainer) rewardContainer->SetActive(false);
@@ -180,7 +169,7 @@ void BoardManager::LaunchVideoReward() {
 void BoardManager::ShowVideo() {
   StaticData::watchingVideo = true;
   const int request = ++videoRequest_;
-  if (!VideoReady()) {
+  if (!BoardServices::RewardedReady()) {
     // The video went between the offer and the press: play on without it.
     Debug::Log("Board: the rewarded video is no longer ready; play goes on without it");
     RewardedAnswer(request, false);
@@ -188,11 +177,7 @@ void BoardManager::ShowVideo() {
   }
   awaitingVideo_ = true;
   auto answer = [request](bool complete) { RewardedAnswer(request, complete); };
-  if (rewardedShow) {
-    rewardedShow("default_rewarded", answer);
-  } else {
-    vorne::VorneSdk::ShowRewarded("default_rewarded", answer);
-  }
+  BoardServices::ShowRewarded("default_rewarded", answer);
   StartCoroutine(RewardTimeout(request));
 }
 
@@ -223,20 +208,19 @@ void BoardManager::RewardedAnswer(int request, bool complete) {
 void BoardManager::RewardedPlayed(bool complete) {
   awaitingVideo_ = false;
   StaticData::watchingVideo = false;
+  session_.pause().Clear(PauseReason::Video);
   if (!complete) {
     StaticData::hintUnlocked = false;
-    gamePaused = won;
     return;
   }
   StaticData::hintUnlocked = true;
-  gamePaused = won;
-  hintTimer = 0;
+  session_.glow().Restart();
   HintManager::Get()->LaunchTimer();
   if (hintCounter) {
     hintCounter->transform()->localScale = {1, 1, 1};
     hintCounter->SetActive(true);
   }
-  if (hintCounterText) hintCounterText->text = std::to_string(HintManager::Get()->hintLeft);
+  if (hintCounterText) hintCounterText->text = std::to_string(HintManager::Get()->stock.hintLeft);
   StartCoroutine(HintTimerRunning());
 }
 

@@ -8,7 +8,7 @@
 #include "presentation/Curves.h"
 #include "presentation/SoundManager.h"
 #include "presentation/StaticMove.h"
-#include "services/VorneSdk.h"
+#include "board/BoardServices.h"
 #include "state/StaticData.h"
 
 namespace kavo {
@@ -20,9 +20,9 @@ bool BoardManager::CheckIfRateUs() {
 }
 
 void BoardManager::QuitBoard() {
-  if (gamePaused) return;
+  if (session_.paused()) return;
   if (auto* button = ButtonMenu ? ButtonMenu->GetComponent<Button>() : nullptr) button->interactable = false;
-  gamePaused = true;  // nothing else starts while the screen leaves
+  session_.pause().Set(PauseReason::Animation);  // nothing else starts while the screen leaves
   PlayInterfaceSound("back", 1);
   StaticData::onTheRoadAgain = false;
   StaticData::previousScene = "Board";
@@ -70,7 +70,7 @@ Routine BoardManager::ContinueSequence() {
   co_await Seconds(0.2f);
   if (winContainer) winContainer->SetActive(false);
   if (UnlockContainer) UnlockContainer->SetActive(false);
-  vorne::VorneSdk::ShowInterstitial();
+  BoardServices::ShowInterstitial();
   if (CheckIfRateUs()) StaticData::showRateUs = true;
   SceneManager::LoadScene("Board");
 }

@@ -37,9 +37,9 @@ void BoardManager::SetSwitches(bool on) {
 }
 
 void BoardManager::OpenSettings() {
-  if (gamePaused || popUpAnim) return;
+  if (session_.paused() || popUpAnim) return;
   PlayInterfaceSound("open", 1);
-  gamePaused = true;
+  session_.pause().Set(PauseReason::PopUp);
   popUpAnim = true;
   SetSwitches(false);
   PopUpIn(settingsContainer, settingsBG, settingsBody, 50);
@@ -66,14 +66,14 @@ void BoardManager::CloseSettings() {
 Routine BoardManager::SettingsClosed() {
   co_await Seconds(0.7f);
   if (settingsContainer) settingsContainer->SetActive(false);
-  gamePaused = false;
+  session_.pause().Clear(PauseReason::PopUp);
   popUpAnim = false;
   SetSwitches(true);
 }
 
 void BoardManager::ShowFirstTuto() {
   PlayInterfaceSound("open", 1);
-  gamePaused = true;
+  session_.pause().Set(PauseReason::PopUp);
   PopUpIn(tutoFirstContainer, tutoFirstBG, tutoFirstBody, 40);
 }
 
@@ -98,11 +98,11 @@ Routine BoardManager::FirstTutoClosed(bool skip) {
   if (!skip) {
     while (tm && tm->tutoOpened) co_await NextFrame();
   }
-  gamePaused = false;
+  session_.pause().Clear(PauseReason::PopUp);
 }
 
 void BoardManager::OpenRateUsPopUp() {
-  gamePaused = true;
+  session_.pause().Set(PauseReason::PopUp);
   PlayInterfaceSound("open", 1);
   if (rateUsButton) rateUsButton->SetActive(false);
   PopUpIn(rateUsContainer, rateUsBG, rateUsBody, 30);
@@ -144,7 +144,7 @@ Routine BoardManager::RateUsClosed(bool stay) {
   co_await Seconds(0.7f);
   if (rateUsContainer) rateUsContainer->SetActive(false);
   StaticData::showRateUs = false;
-  if (stay && !(afterRateContainer && afterRateContainer->activeSelf())) gamePaused = false;
+  if (stay && !(afterRateContainer && afterRateContainer->activeSelf())) session_.pause().Clear(PauseReason::PopUp);
   popUpAnim = false;
 }
 
@@ -152,7 +152,7 @@ Routine BoardManager::AfterRateIn() {
   SetInteractable(afterRateBG, false);
   co_await Seconds(0.6f);
   PopUpIn(afterRateContainer, afterRateBG, afterRateBody, 40);
-  gamePaused = true;
+  session_.pause().Set(PauseReason::PopUp);
   co_await Seconds(0.4f);
   SetInteractable(afterRateBG, true);
 }
@@ -169,22 +169,39 @@ void BoardManager::CloseAfterRateUsPopUp() {
 Routine BoardManager::AfterRateOut() {
   co_await Seconds(0.4f);
   popUpAnim = false;
-  gamePaused = false;
+  session_.pause().Clear(PauseReason::PopUp);
   co_await Seconds(0.3f);
   if (afterRateContainer) afterRateContainer->SetActive(false);
+}
+
+void BoardManager::LevelLabelPressed() {
+  // Its pop-ups pause play and let it go again: opened over another one, they would let go of
+  // that one's pause.
+  if (gamePaused()) return;
+  if (++debugNumb >= kDebugPresses) OpenDebugContainer();
 }
 
 void BoardManager::OpenDebugContainer() {
   if (DebugContainer) DebugContainer->SetActive(true);
 }
 
-void BoardManager::OpenFromDebug(int pos) {
+void BoardManager::CloseDebugContainer() {
+  debugNumb = 0;
   if (DebugContainer) DebugContainer->SetActive(false);
+}
+
+void BoardManager::OpenFromDebug(int pos) {
+  CloseDebugContainer();
   switch (pos) {
     case 0: OpenRewardScreen(); break;
     case 1: ShowFirstTuto(); break;
     case 2:
-      if (UnlockContainer) UnlockContainer->SetActive(true);
+      // With whatever text it holds, where a win shows it.
+      if (UnlockContainer) {
+        UnlockContainer->rectTransform()->anchoredPosition = {0, 100};
+        UnlockContainer->SetActive(true);
+        StartCoroutine(StaticMove::MoveUIObjectFromAToB(UnlockContainer, {0, -15}, Curves::MoveWithBounce(), 0.6f));
+      }
       break;
     case 3: OpenRateUsPopUp(); break;
     default: break;

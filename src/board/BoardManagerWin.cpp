@@ -34,23 +34,13 @@ void SetAlpha(GameObject* g, float a) {
 
 }  // namespace
 
-void BoardManager::Update() {
-  if (gamePaused) return;
-  timer += Time::deltaTime;
-  if (StaticData::hintUnlocked || glowing) return;
-  hintTimer += Time::deltaTime;
-  if (hintTimer > 25) {
-    hintTimer = 0;
-    StartCoroutine(Glow());
-  }
-}
+void BoardManager::Update() { ShowGlow(session_.Tick(Time::deltaTime, !StaticData::hintUnlocked)); }
 
 void BoardManager::Win(int hints, int moves, int blocks) {
-  gamePaused = true;
-  won = true;
-  const int stars = StarRating::CalculStars(hints, moves, blocks);
+  const WinDecision decision = session_.Win(hints, moves, blocks);
+  const int stars = decision.stars;
   PrepareWinScreen(moves, hints);
-  if (!level::IsLastOfPack(level)) {
+  if (!decision.lastOfPack) {
     StaticData::onTheRoadAgain = true;
   } else {
     StaticData::onTheRoadAgain = false;
@@ -64,6 +54,7 @@ void BoardManager::Win(int hints, int moves, int blocks) {
 void BoardManager::PrepareWinScreen(int moves, int hints) {
   if (movesText) movesText->text = std::to_string(moves);
   if (hintsText) hintsText->text = std::to_string(hints);
+  const float timer = session_.levelTime();
   const int m = static_cast<int>(std::floor(timer / 60));
   const int s = static_cast<int>(std::floor(timer - 60.0f * static_cast<float>(m)));
   if (minutesText) minutesText->text = LevelLabels::TwoDigits(m);
@@ -75,20 +66,12 @@ void BoardManager::PrepareWinPercent(float percent) {
 }
 
 void BoardManager::CheckUnlockStage(int stars) {
-  // The totals passed are (total - stars, total]. The thresholds are few and sorted, so the
-  // first one in that range is the lowest total passed that opens a pack; no loop runs over
-  // the totals themselves, whatever a damaged store made of them.
-  const long long high = StaticData::_stars_total;
-  const long long low = high - std::max(stars, 0);
-  for (const auto& [threshold, pack] : StaticData::stageUnlock) {
-    if (threshold <= low) continue;
-    if (threshold > high) break;
+  if (const auto pack = BoardSession::UnlockedPack(StaticData::_stars_total, stars, StaticData::stageUnlock)) {
     showUnlockPopUp = true;
     if (unlockText) {
-      unlockText->text = pack;
-      unlockText->fontSize = StaticLanguage::SetFontSize(pack, unlockText, 1);
+      unlockText->text = *pack;
+      unlockText->fontSize = StaticLanguage::SetFontSize(*pack, unlockText, 1);
     }
-    break;
   }
   if (showUnlockPopUp && UnlockContainer) {
     UnlockContainer->rectTransform()->anchoredPosition = {0, 100};

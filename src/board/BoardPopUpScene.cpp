@@ -212,6 +212,33 @@ void BuildBoardPopUps(GameObject* canvas, GameObject* owner, BoardManager* board
   soon->gameObject()->SetActive(false);
   board->comingSoonContainer = soon->gameObject();
 
+  // The debug panel: no text table has its words, so they are the developer's own.
+  GameObject* debug = Stretch("DebugContainer", canvas)->gameObject();
+  auto* debugBG = Stretch("DebugBG", debug)->gameObject()->AddComponent<Image>();
+  debugBG->color = {0.02f, 0.01f, 0.08f, 0.6f};
+  debugBG->gameObject()->AddComponent<Button>()->onClick.AddListener([board] { board->CloseDebugContainer(); });
+  Image* debugBody = Picture("DebugBody", debug, "menus/card", {0, 40}, {300, 360});
+  debugBody->raycastTarget = true;
+  Text* debugTitle = Label("Title", debugBody->gameObject(), {0, 138}, {240, 44}, 30);
+  debugTitle->font = "noto";
+  debugTitle->text = "Debug";
+  const struct {
+    const char* name;
+    const char* text;
+  } openers[] = {{"RewardOffer", "Reward offer"}, {"FirstTutorial", "First tutorial"}, {"UnlockNotice", "Unlock notice"},
+                 {"Rating", "Rating"}};
+  for (int pos = 0; pos < 4; ++pos) {
+    Text* label = nullptr;
+    PillButton(openers[pos].name, debugBody->gameObject(), {0, 72 - 64.f * static_cast<float>(pos)}, 220, &label,
+               [board, pos] { board->OpenFromDebug(pos); });
+    label->font = "noto";
+    label->fontSize = 20;
+    label->text = openers[pos].text;
+  }
+  debug->SetActive(false);
+  board->DebugContainer = debug;
+  board->debugBody = debugBody->gameObject();
+
   TutorialManager* tm = BuildTutorialPopUp(canvas, owner, tutorial);
   pause->openTutorial = [tm] { tm->OpenTutorial(); };
   board->tm = tm;

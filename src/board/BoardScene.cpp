@@ -137,7 +137,8 @@ void BuildBoardScene() {
   RectTransform* levelPic = Element("Image", levelRect->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {175, 40});
   auto* levelImage = levelPic->gameObject()->AddComponent<Image>();
   levelImage->sprite = "ui/level_label";
-  levelImage->raycastTarget = false;
+  // Pressed ten times, the label opens the debug panel; it has no look of its own for a press.
+  levelRect->gameObject()->AddComponent<Button>()->onClick.AddListener([board] { board->LevelLabelPressed(); });
   RectTransform* levelLabel = Stretch("Text", levelPic->gameObject());
   auto* levelText = levelLabel->gameObject()->AddComponent<Text>();
   levelText->font = "titan";

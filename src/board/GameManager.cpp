@@ -15,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
+#include "level/DragSnap.h"
 #include "level/LevelNumbering.h"
 #include "level/LevelRecord.h"
 #include "state/StaticData.h"
@@ -47,13 +48,13 @@ void GameManager::Start() {
 
   if (StaticData::GameJSON == "{}") {
     UseSampleLevel();
-  } else if (StaticData::comingSoon) {
+  } else if (StaticData::comingSoon || !LoadRecordFromCatalogue()) {
+    // Nothing to play: the screen shows its coming-soon card, and no win can be credited.
+    levelUnavailable = !StaticData::comingSoon;
     SizePositionSet();
     if (Panel) Panel->SetActive(false);
     if (BlockParent) BlockParent->SetActive(false);
     return;
-  } else {
-    LoadRecordFromCatalogue();
   }
   SizePositionSet();
   LevelSet();
@@ -79,8 +80,7 @@ bool GameManager::UseRecord(const level::LevelRecord& record) {
           std::to_string(colorAlv.size()) + " colours";
   }
   if (why) {
-    Debug::LogError("Board: the level record " + *why + "; playing the sample level");
-    UseSampleLevel();
+    Debug::LogError("Board: the level record " + *why + "; the level is unavailable");
     return false;
   }
   stringGrid = record.g;
@@ -91,16 +91,15 @@ bool GameManager::UseRecord(const level::LevelRecord& record) {
   return true;
 }
 
-void GameManager::LoadRecordFromCatalogue() {
+bool GameManager::LoadRecordFromCatalogue() {
   const level::LevelRecord* record = StaticData::ChosenRecord();
   if (!record) {
     Debug::LogError("Board: the catalogue has no level " + std::to_string(StaticData::_chosen_level + 1) +
                     " in level set " + std::to_string(StaticData::LevelSetOf({StaticData::chartNumber}).value) +
-                    "; playing the sample level");
-    UseSampleLevel();
-    return;
+                    "; the level is unavailable");
+    return false;
   }
-  UseRecord(*record);
+  return UseRecord(*record);
 }
 
 void GameManager::SizePositionSet() {
@@ -341,7 +340,7 @@ void GameManager::Update() {
   if (fingerIsDown) {
     touchPos = Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition();
     // A touch that began on something drawn above the board (a button, an advert) is not the board's.
-    if (!blockIsTouched && !(boardManager && boardManager->gamePaused) && !EventSystem::IsPointerOverCanvas()) BlockTouch();
+    if (!blockIsTouched && !(boardManager && boardManager->gamePaused()) && !EventSystem::IsPointerOverCanvas()) BlockTouch();
   }
 }
 
@@ -422,48 +421,34 @@ Routine GameManager::BlockTouched(int a) {
   bm->BlockTouchedSet();
   co_await Seconds(0.01f);
 
-  bool yesYouCan = false;
-  GameObject* markerObj = nullptr;
+  // Where the preview stands is the snap rule's answer; drawing it is ours.
+  level::DragSnap snap(AlvBlockPanel[static_cast<std::size_t>(a)].size() > 1);
   const std::string& colour = colorAlv[static_cast<std::size_t>(colorRand[static_cast<std::size_t>(a)])];
+  auto previewAt = [&](int bit) {
+    if (!CheckIfBlockCanBePlaced(a, BoardCell(level::CellOfBit(bit)))) return false;
+    DropPreview();
+    blockStoredPosition = blockPossiblePosition;
+    for (GameObject* shown : blockStoredPosition) {
+      if (SpriteRenderer* sr = Look(shown)) {
+        sr->sprite = colour;
+        sr->color = {1, 1, 1, 0.5f};
+      }
+    }
+    blockPossiblePosition.clear();
+    return true;
+  };
   while (fingerIsDown) {
     block->transform()->SetPosition(FingerWorldPoint(block->transform()->position().z));
     const Vector3 anchor = bm->alvFromTheBlock.front()->transform()->position();
-    int candidates = 0;
-    // The board cells in creation order; the anchor is over a cell within half a cell width.
-    for (int k = 0; k < alvsNumber; ++k) {
-      GameObject* cell = Alveole[static_cast<std::size_t>(k % 9)][static_cast<std::size_t>(k / 9)];
-      if (PlaneDistance(anchor, cell->transform()->position()) >= 0.5f * alvSize) continue;
-      if (cell == markerObj || !(play.freeMask() & level::BitOf(level::CellOfBit(k)))) continue;
-      ++candidates;
-      yesYouCan = CheckIfBlockCanBePlaced(a, cell);
-      if (yesYouCan) {
-        markerObj = cell;
-        DropPreview();
-        blockStoredPosition = blockPossiblePosition;
-        for (GameObject* shown : blockStoredPosition) {
-          if (SpriteRenderer* sr = Look(shown)) {
-            sr->sprite = colour;
-            sr->color = {1, 1, 1, 0.5f};
-          }
-        }
-        blockPossiblePosition.clear();
-      } else if (markerObj) {
-        yesYouCan = true;
-        if (PlaneDistance(anchor, markerObj->transform()->position()) > 0.55f * alvSize) {
-          DropPreview();
-          markerObj = nullptr;
-          yesYouCan = false;
-        }
-      }
+    level::DragSnap::Centres centres;
+    for (int bit = 0; bit < level::kBoardCells; ++bit) {
+      const Vector3 c = BoardCell(level::CellOfBit(bit))->transform()->position();
+      centres[static_cast<std::size_t>(bit)] = {c.x, c.y};
     }
-    if (candidates == 0 && markerObj) {
-      yesYouCan = true;
-      if (PlaneDistance(anchor, markerObj->transform()->position()) > 0.55f * alvSize) {
-        DropPreview();
-        markerObj = nullptr;
-        yesYouCan = false;
-        blockPossiblePosition.clear();
-      }
+    if (snap.Update({anchor.x, anchor.y}, centres, alvSize, play.freeMask(), previewAt) ==
+        level::DragSnap::Change::Dropped) {
+      DropPreview();
+      blockPossiblePosition.clear();
     }
     co_await NextFrame();
   }
@@ -471,7 +456,7 @@ Routine GameManager::BlockTouched(int a) {
   // Release.
   blockIsTouched = false;
   bm->BlockUntouchedSet();
-  if (yesYouCan && !blockStoredPosition.empty()) {
+  if (snap.landing() && !blockStoredPosition.empty()) {
     PlaceTheBlock(a);
   } else {
     PlaySound("displaced");
@@ -490,10 +475,10 @@ bool GameManager::CheckIfBlockCanBePlaced(int a, GameObject* firstObj) {
   blockPossiblePosition.clear();
   const auto& cells = AlvBlockPanel[static_cast<std::size_t>(a)];
   if (cells.empty()) return false;
-  // Every other cell of the held block must lie within 0.46 of a cell width of its own board
-  // cell; the block is rigid, so that is its anchor's distance to firstObj.
+  // Every other cell of the held block must lie near its own board cell; the block is rigid,
+  // so that is its anchor's distance to firstObj.
   const float off = PlaneDistance(cells.front()->transform()->position(), firstObj->transform()->position());
-  if (cells.size() > 1 && off >= 0.46f * alvSize) return false;
+  if (cells.size() > 1 && off >= level::DragSnap::kFitRadius * alvSize) return false;
   for (const level::Cell c : play.Fit(a, CellOf(firstObj))) blockPossiblePosition.push_back(BoardCell(c));
   return !blockPossiblePosition.empty();
 }
@@ -526,10 +511,7 @@ void GameManager::PlaceTheBlock(int a) {
   }
   bm->BlockIsPlaced(covered);
   blockStoredPosition.clear();
-  if (play.IsWon()) {
-    playerWon = true;
-    Win(a);
-  }
+  if (play.IsWon()) Win(a);
 }
 
 void GameManager::Reset() {
@@ -551,7 +533,7 @@ std::uint32_t GameManager::RevealedMask() const {
 }
 
 bool GameManager::ShowBlock() {
-  if (hintAnim || !levelBuilt || playerWon) return false;
+  if (hintAnim || !levelBuilt || playerWon()) return false;
   const int b = play.NextHintBlock(hintOrder, RevealedMask());
   if (b < 0 || static_cast<std::size_t>(b) >= BlockScript.size()) return false;
   BlockScript[static_cast<std::size_t>(b)]->isHinted = true;
@@ -586,10 +568,10 @@ Routine GameManager::MakeTheBlockShine(int block) {
     timeShining = 0.3f;
   } else {
     // Join the blink already running at the brightness this block starts with.
-    while (std::fabs(std::fabs(timeShining) - 0.3f) > 0.01f && !playerWon) co_await NextFrame();
+    while (std::fabs(std::fabs(timeShining) - 0.3f) > 0.01f && !playerWon()) co_await NextFrame();
   }
   while (true) {
-    if (playerWon) {
+    if (playerWon()) {
       setAlpha(1);
       for (auto& o : overlays) {
         if (GameObject* g = o.get()) g->SetActive(false);
@@ -628,7 +610,7 @@ Routine GameManager::AlvHintAnimation(GameObject* overlay) {
 }
 
 void GameManager::Win(int lastblock) {
-  if (boardManager) boardManager->gamePaused = true;
+  if (boardManager) boardManager->session().pause().Set(PauseReason::Animation);
   Debug::Log("Board: level complete in " + std::to_string(moves()) + " moves (last block " +
              std::string(1, alphabet[static_cast<std::size_t>(lastblock)]) + ")");
   StartCoroutine(WinAnimation(lastblock));
@@ -698,11 +680,12 @@ void GameManager::Inspect(Fields& f) const {
   f.Add("hintAnim", hintAnim);
   f.Add("firstBlockShining", firstBlockShining);
   f.Add("timeShining", timeShining);
-  f.Add("playerWon", playerWon);
+  f.Add("playerWon", playerWon());
   f.Add("blockIsTouched", blockIsTouched);
   f.Add("fingerIsDown", fingerIsDown);
   f.Add("touchPos", touchPos);
   f.Add("levelBuilt", levelBuilt);
+  f.Add("levelUnavailable", levelUnavailable);
   f.Add("screenWidth", screenWidth);
   f.Add("screenHeight", screenHeight);
   f.Add("adHeight", adHeight);

@@ -108,8 +108,12 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   bool hintAnim = false;           // revealed cells are still flying in
   bool firstBlockShining = false;  // some revealed block blinks already
   float timeShining = 0;           // the shared blink clock; its magnitude is the overlays' opacity
-  bool playerWon = false;
   bool levelBuilt = false;
+  // The chosen level's record is missing or refused (a damaged level set): nothing is built,
+  // the screen shows its coming-soon card and nothing can be won.
+  bool levelUnavailable = false;
+  // The level is complete (from the rules; a board with no level built is never won).
+  bool playerWon() const { return levelBuilt && play.IsWon(); }
 
   int moves() const { return play.moves(); }
   int alvUsed() const { return play.coveredCount(); }
@@ -142,7 +146,7 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   // Bit b set for every block already revealed.
   std::uint32_t RevealedMask() const;
 
-  // Takes a level record; false (and the sample level is played) when it cannot be played.
+  // Takes a level record; false (logged, and nothing taken) when it cannot be played.
   bool UseRecord(const level::LevelRecord& record);
 
   void Inspect(engine::Fields& f) const override;
@@ -154,7 +158,7 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   engine::Routine MakeTheBlockShine(int block);
   engine::Routine AlvHintAnimation(engine::GameObject* overlay);
   void UseSampleLevel();
-  void LoadRecordFromCatalogue();
+  bool LoadRecordFromCatalogue();
   void PlaySound(const std::string& name);
   void ShowPlainLook(engine::GameObject* cell, const std::string& sprite);
   void DropPreview();

@@ -23,19 +23,12 @@ void HintManager::Awake() {
 
 void HintManager::LaunchTimer() {
   if (!StaticData::hintUnlocked) return;
-  hintLeft = kHintsPerVideo;
-  hintTimeRemaining = StaticData::hintTimeLimit;
-  timerRunning_ = true;
+  stock.Unlock(StaticData::hintTimeLimit);
 }
 
 void HintManager::Update() {
-  if (instance != this || !timerRunning_) return;
-  if (hintTimeRemaining > 0) {
-    hintTimeRemaining -= Time::deltaTime;
-    return;
-  }
-  StaticData::hintUnlocked = false;
-  timerRunning_ = false;
+  if (instance != this) return;
+  if (stock.Tick(Time::deltaTime)) StaticData::hintUnlocked = false;
 }
 
 void HintManager::OnDestroy() {
@@ -43,9 +36,9 @@ void HintManager::OnDestroy() {
 }
 
 void HintManager::Inspect(Fields& f) const {
-  f.Add("hintLeft", hintLeft);
-  f.Add("hintTimeRemaining", hintTimeRemaining);
-  f.Add("timerRunning", timerRunning_);
+  f.Add("hintLeft", stock.hintLeft);
+  f.Add("hintTimeRemaining", stock.timeRemaining);
+  f.Add("timerRunning", stock.running);
 }
 
 }  // namespace kavo

@@ -4,16 +4,16 @@
 // while the player is in the menus, and a copy brought by a later board scene removes itself.
 #include "engine/Behaviour.h"
 #include "engine/ProcessState.h"
+#include "state/BoardSession.h"
 
 namespace kavo {
 
 class HintManager : public engine::BehaviourOf<HintManager> {
  public:
   static constexpr const char* kTypeName = "HintManager";
-  static constexpr int kHintsPerVideo = 3;
+  static constexpr int kHintsPerVideo = HintStock::kHintsPerVideo;
 
-  int hintLeft = 0;
-  float hintTimeRemaining = 0;
+  HintStock stock;  // hintLeft and the period's time remaining
 
   static inline HintManager* instance = nullptr;
 
@@ -30,7 +30,6 @@ class HintManager : public engine::BehaviourOf<HintManager> {
   void Inspect(engine::Fields& f) const override;
 
  private:
-  bool timerRunning_ = false;
   static void ResetStatics() { instance = nullptr; }
   static inline const bool registered_ = engine::ProcessState::Register("HintManager", &ResetStatics);
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "presentation/ParticleUI.h"
+#include "presentation/ScreenParts.h"
 
 namespace kavo {
 using namespace engine;
@@ -19,30 +20,8 @@ using namespace engine;
 namespace {
 
 const Color kGold = Color::Hex(0xffd45a);
-const Color kTextShadow{0.04f, 0.02f, 0.2f, 0.5f};
-
-Image* Picture(const std::string& name, GameObject* parent, const std::string& sprite, Vector2 pos, Vector2 size) {
-  auto* img = scene::Centred(name, parent, pos, size)->gameObject()->AddComponent<Image>();
-  img->sprite = sprite;
-  img->raycastTarget = false;
-  return img;
-}
-
-Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, int fontSize,
-            TextAnchor alignment = TextAnchor::MiddleCenter, Color color = Color{1, 1, 1, 1}) {
-  GameObject* g = scene::Centred(name, parent, pos, size)->gameObject();
-  auto* t = g->AddComponent<Text>();
-  t->font = "titan";
-  t->fontSize = fontSize;
-  t->alignment = alignment;
-  t->color = color;
-  t->horizontalOverflow = HorizontalWrapMode::Overflow;
-  t->raycastTarget = false;
-  auto* shadow = g->AddComponent<Shadow>();
-  shadow->effectColor = kTextShadow;
-  shadow->effectDistance = {0, -2};
-  return t;
-}
+using parts::Label;
+using parts::Picture;
 
 // One of the three counters under the texts: a title over a number.
 GameObject* Tile(const std::string& name, GameObject* parent, float x) {

@@ -77,6 +77,13 @@ std::optional<std::string> UnplayableReason(const LevelRecord& r) {
   if (r.p.size() > kMaxOrderLength || r.h.size() > kMaxOrderLength) {
     return "block orders are longer than " + std::to_string(kMaxOrderLength) + " letters";
   }
+  // A main block with no target cell is never placed, so the others alone would win the level.
+  const std::string_view board = std::string_view(r.g).substr(0, kBoardCells);
+  for (int i = 0; i < r.b; ++i) {
+    if (board.find(kAlphabet[i]) == std::string_view::npos) {
+      return std::string("main block ") + kAlphabet[i] + " has no cell on the board";
+    }
+  }
   return std::nullopt;
 }
 

@@ -35,7 +35,8 @@ inline constexpr std::size_t kMaxOrderLength = 26;
 
 // Why the board cannot show a record, or nothing when it can: at least one main block, at most
 // kMaxTotalBlocks blocks in all (one star coefficient and one colour each), a grid of at most
-// kMaxGridLength characters and orders of at most kMaxOrderLength letters. The finer rules of
+// kMaxGridLength characters, orders of at most kMaxOrderLength letters, and every main block
+// with a cell on the board (a missing one would let the rest win alone). The finer rules of
 // a shipped level are ValidateLevel's.
 std::optional<std::string> UnplayableReason(const LevelRecord& record);
 

@@ -94,7 +94,7 @@ float ChartManager::ContainerX() const {
 void ChartManager::BuildScene() {
   if (AdBanner) AdBanner->SetActive(StaticData::bannerloaded);
   chart = std::clamp(StaticData::chartNumber, 0, level::kPackCount - 1);
-  next_level = NextLevelOf(StaticData::chartProgress[static_cast<std::size_t>(chart)]);
+  next_level = MenuRules::NextLevelOf(StaticData::chartProgress[static_cast<std::size_t>(chart)]);
   for (int i = 0; i < level::kLevelsPerPack; ++i) {
     const auto k = static_cast<std::size_t>(i);
     GameObject* page = Panel[static_cast<std::size_t>(i / kPerPage)];
@@ -108,7 +108,7 @@ void ChartManager::BuildScene() {
   rightArrowImage = Body(RightArrow);
   backImage = Body(GoBack);
   if (PanelController) sm = PanelController->GetComponent<ScrollManager>();
-  panelView = PageOf(next_level);
+  panelView = MenuRules::PageOf(next_level);
   if (panelView > 0 && PanelParent) {
     PanelParent->rectTransform()->anchoredPosition = {SwipeRules::ChartRestX(panelView), 0};
   }
@@ -122,14 +122,9 @@ void ChartManager::SizePositionSet() {
   ScaleTo(rightArrowImage, 0);
   const float c = b * (StaticData::bannerloaded ? 0.625f : 0.56f);
   for (GameObject* g : {GoBack, LeftArrow, RightArrow}) ScaleTo(g, c);
-  topBarHeight = h / 9;
-  bottomBarHeight = h / 7 + (StaticData::bannerloaded ? menus::kBannerHeight : 0);
-  if (TopMenu) {
-    TopMenu->rectTransform()->sizeDelta = {400, topBarHeight};
-    if (GameObject* bg = TopMenu->GetChild(0)) bg->rectTransform()->sizeDelta = {410, topBarHeight + 20};
-  }
-  if (BottomMenu) BottomMenu->rectTransform()->sizeDelta = {400, bottomBarHeight};
-  if (BottomMenuBG) BottomMenuBG->rectTransform()->sizeDelta = {410, bottomBarHeight + 20};
+  const menus::BarHeights bars = menus::SizeBars(h, TopMenu, BottomMenu, BottomMenuBG);
+  topBarHeight = bars.top;
+  bottomBarHeight = bars.bottom;
   menus::FitTitleToBar(Title ? Title->gameObject() : nullptr, topBarHeight);
   menus::FitBottomRow({LeftArrow, RightArrow, Point[0], Point[1], Point[2], Point[3]}, bottomBarHeight);
   // The safe area may take some of the canvas; the view fills what the bars leave of it.
@@ -172,7 +167,8 @@ void ChartManager::AlvLevelSet() {
     shadow->effectDistance = {3, -3};
     shadow->effectColor = Rgba(0x60380280);
     if (label) label->gameObject()->AddComponent<Outline>()->effectColor = Rgba(0x63360298);
-    if (i < next_level) {
+    const MenuRules::LevelLook look = MenuRules::LookOfLevel(i, next_level);
+    if (look == MenuRules::LevelLook::Won) {
       image->sprite = levelDone;
       // A won level without a record of its stars shows the full three.
       const int stars = best[k] < 0 ? StarRating::kMaxStars : best[k];
@@ -184,7 +180,7 @@ void ChartManager::AlvLevelSet() {
           star->SetActive(true);
         }
       }
-    } else if (i == next_level) {
+    } else if (look == MenuRules::LevelLook::Next) {
       image->sprite = levelToDo;
     } else {
       image->sprite = chart < 14 ? levelLocked1 : levelLocked2;

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/LevelNumbering.h"
+#include "menus/MenuRules.h"
 
 namespace kavo {
 
@@ -22,8 +23,8 @@ class ScrollManager;
 class ChartManager : public engine::BehaviourOf<ChartManager> {
  public:
   static constexpr const char* kTypeName = "ChartManager";
-  static constexpr int kPages = 4;
-  static constexpr int kPerPage = 20;
+  static constexpr int kPages = MenuRules::kChartPages;
+  static constexpr int kPerPage = MenuRules::kLevelsPerPage;
   static constexpr float kMoveSeconds = 0.6f;
 
   // Authored.
@@ -92,10 +93,6 @@ class ChartManager : public engine::BehaviourOf<ChartManager> {
   void CheckPoints();
   void CheckArrow();
 
-  // The page a pack's chart opens on: the one holding the next level (progress 80 shows the
-  // last page). Progress outside 0 to 80 reads as 0.
-  static int NextLevelOf(int progress) { return progress >= 0 && progress <= level::kLevelsPerPack ? progress : 0; }
-  static int PageOf(int nextLevel) { return std::min(nextLevel / kPerPage, kPages - 1); }
   // Where the stars of a won level sit above its button, for 1 to 3 stars.
   static std::vector<engine::Vector2> StarPlaces(int stars);
 

@@ -55,12 +55,6 @@ std::size_t Chars(const std::string& s) { return utf8::Decode(s).size(); }
 
 }  // namespace
 
-LevelManager::PanelLook LevelManager::LookOf(int pack, int progress, int stars) {
-  if (progress == level::kLevelsPerPack) return PanelLook::Complete;
-  if (pack >= kPageSize && stars < StarThreshold(pack) && progress == 0) return PanelLook::Locked;
-  return progress == 0 ? PanelLook::Open : PanelLook::InProgress;
-}
-
 float LevelManager::UsableHeight() const { return menus::UsableHeight(canvasHeight); }
 
 GameObject* LevelManager::PageTitle() const {
@@ -108,7 +102,7 @@ void LevelManager::LevelMenuSet() {
     Image* background = ImageOf(panelImage[k]);
 
     const int progress = StaticData::chartProgress[k];
-    const int threshold = StarThreshold(i);
+    const int threshold = MenuRules::StarThreshold(i);
     auto addOverlay = [&](bool crown) {
       if (!addOnTemplate) return static_cast<GameObject*>(nullptr);
       GameObject* overlay = GameObject::Instantiate(addOnTemplate, panel);
@@ -124,8 +118,10 @@ void LevelManager::LevelMenuSet() {
       if (background) background->sprite = progress == 0 ? panelClassic : panelLight;
     };
 
-    switch (LookOf(i, progress, StaticData::_stars_total)) {
-      case PanelLook::Complete:
+    const MenuRules::PanelLook look =
+        MenuRules::LookOf(i, progress, StaticData::_stars_total, StaticData::PackPlayable({i}));
+    switch (look) {
+      case MenuRules::PanelLook::Complete:
         addOverlay(true);
         if (Progress[k]) Progress[k]->SetActive(false);
         if (background) {
@@ -143,16 +139,28 @@ void LevelManager::LevelMenuSet() {
           SetOutline(difficulty, true, Rgba(0x5A3A1066));
         }
         break;
-      case PanelLook::Locked: {
+      case MenuRules::PanelLook::Locked:
+      case MenuRules::PanelLook::Unavailable: {
         GameObject* overlay = addOverlay(false);
         GameObject* badge = overlay ? overlay->GetChild(1) : nullptr;
         GameObject* badgeImage = badge ? badge->GetChild(0) : nullptr;
         GameObject* badgeNumber = badge ? badge->GetChild(2) : nullptr;
-        if (Text* number = badgeNumber ? badgeNumber->GetComponent<Text>() : nullptr) {
-          number->text = std::to_string(threshold);
-          lockNumber.push_back(number);
+        if (look == MenuRules::PanelLook::Unavailable) {
+          // No number of stars opens a pack whose levels could not be read: a padlock alone.
+          if (badgeNumber) badgeNumber->SetActive(false);
+          GameObject* star = badge ? badge->GetChild(1) : nullptr;
+          if (Image* padlock = ImageOf(star)) {
+            padlock->sprite = "menus/padlock";
+            padlock->preserveAspect = true;
+            star->rectTransform()->anchoredPosition = {0, 1};
+          }
+        } else {
+          if (Text* number = badgeNumber ? badgeNumber->GetComponent<Text>() : nullptr) {
+            number->text = std::to_string(threshold);
+            lockNumber.push_back(number);
+          }
+          StaticData::stageUnlock.emplace(threshold, StaticLanguage::stageName[k]);
         }
-        StaticData::stageUnlock.emplace(threshold, StaticLanguage::stageName[k]);
         if (Progress[k]) Progress[k]->SetActive(false);
         if (background) {
           background->sprite = panelClassic;
@@ -168,8 +176,8 @@ void LevelManager::LevelMenuSet() {
         SetOutlineOn(badgeNumber, false);
         break;
       }
-      case PanelLook::Open:
-      case PanelLook::InProgress:
+      case MenuRules::PanelLook::Open:
+      case MenuRules::PanelLook::InProgress:
         showProgress();
         if (i >= kPageSize) {
           for (GameObject* g : {name, difficulty, progressLabel ? progressLabel->gameObject() : nullptr})
@@ -259,14 +267,9 @@ void LevelManager::SizeSet() {
   const float c = h / 400 * (StaticData::bannerloaded ? 0.625f : 0.56f);
   ScaleTo(GoBack, c);
   ScaleTo(Star, std::min(c, 1.1f));
-  topBarHeight = h / 9;
-  bottomBarHeight = h / 7 + (StaticData::bannerloaded ? menus::kBannerHeight : 0);
-  if (TopMenu) {
-    TopMenu->rectTransform()->sizeDelta = {400, topBarHeight};
-    if (GameObject* bg = TopMenu->GetChild(0)) bg->rectTransform()->sizeDelta = {410, topBarHeight + 20};
-  }
-  if (BottomMenu) BottomMenu->rectTransform()->sizeDelta = {400, bottomBarHeight};
-  if (BottomMenuBG) BottomMenuBG->rectTransform()->sizeDelta = {410, bottomBarHeight + 20};
+  const menus::BarHeights bars = menus::SizeBars(h, TopMenu, BottomMenu, BottomMenuBG);
+  topBarHeight = bars.top;
+  bottomBarHeight = bars.bottom;
   for (Text* title : Title) menus::FitTitleToBar(title ? title->gameObject() : nullptr, topBarHeight);
   menus::FitBottomRow({LeftArrow, RightArrow, Point1, Point2}, bottomBarHeight);
   // The safe area may take some of the canvas; the pages fill what the bars leave of it.
@@ -475,7 +478,7 @@ void LevelManager::GoToLeft() {
 }
 
 void LevelManager::GoToChartMenu(int pack) {
-  if (gamePaused || actionDone || pack < 0 || pack >= level::kPackCount) return;
+  if (gamePaused || actionDone || pack < 0 || pack >= level::kPackCount || !StaticData::PackPlayable({pack})) return;
   actionDone = true;
   StaticData::chartNumber = pack;
   StaticData::panelName = StaticLanguage::stageName[static_cast<std::size_t>(pack)];

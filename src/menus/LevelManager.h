@@ -14,6 +14,7 @@
 #include "engine/Routine.h"
 #include "engine/ui/Text.h"
 #include "level/LevelNumbering.h"
+#include "menus/MenuRules.h"
 
 namespace kavo {
 
@@ -22,7 +23,7 @@ class ScrollHorizontalManager;
 class LevelManager : public engine::BehaviourOf<LevelManager> {
  public:
   static constexpr const char* kTypeName = "LevelManager";
-  static constexpr int kPageSize = 14;
+  static constexpr int kPageSize = MenuRules::kPacksPerPage;
   // Units between two pack panels of a page.
   static constexpr float kPanelStep = 80;
 
@@ -63,7 +64,7 @@ class LevelManager : public engine::BehaviourOf<LevelManager> {
   engine::Text* debugLanguageText = nullptr;
   engine::Text* debugCustomText = nullptr;
   std::string valid = "menus/debug_valid";
-  std::string unvalid = "menus/debug_unvalid";
+  std::string invalid = "menus/debug_invalid";
 
   // Working state.
   int panelView = 0;
@@ -124,12 +125,6 @@ class LevelManager : public engine::BehaviourOf<LevelManager> {
   void PlaySound(const std::string& sound);
   // Both arrow buttons at once, while the pages move.
   void SetArrowsInteractable(bool on);
-
-  // The star threshold that opens pack position i of page 1: 1,200 for 14 up to 2,760 for 27.
-  static int StarThreshold(int packPosition) { return 120 * packPosition - 480; }
-  // How a pack's panel looks for the progress and the total of stars.
-  enum class PanelLook { Open, InProgress, Complete, Locked };
-  static PanelLook LookOf(int packPosition, int progress, int stars);
 
   void Inspect(engine::Fields& f) const override;
 

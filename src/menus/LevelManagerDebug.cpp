@@ -1,9 +1,8 @@
 // The pack menu's hidden debug console: ten presses on the star counter open it; it adds
 // stars, steps through the languages, switches the banner room (and the progress that goes
 // with it), saves the totals and reopens the pack menu with them.
-#include <nlohmann/json.hpp>
+#include <optional>
 
-#include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Image.h"
@@ -73,26 +72,16 @@ void LevelManager::ToggleAd() {
 }
 
 void LevelManager::SaveDebugChanges() {
-  using Json = nlohmann::ordered_json;
-  Json record = Json::parse(SaveManager::kInitialRecord);
-  if (PlayerPrefs::HasKey("json_save")) {
-    Json stored = Json::parse(PlayerPrefs::GetString("json_save"), nullptr, false);
-    if (stored.is_object()) record = std::move(stored);
-    else Debug::LogError("LevelManager: the stored \"json_save\" is no JSON object; the console saves a fresh record");
-  }
-  record["s"] = StaticData::_stars_total;
-  auto setPack0 = [&record](int value) {
-    if (!record["l"].is_object()) record["l"] = Json::object();
-    record["l"]["b0"] = value;
-  };
+  std::optional<int> firstPack;
   if (unlockAd) {
-    if (StaticData::chartProgress[0] == kBannerProgress) setPack0(kBannerProgress);
+    if (StaticData::chartProgress[0] == kBannerProgress) firstPack = kBannerProgress;
     if (StaticData::_levels_total == kBannerProgress) PlayerPrefs::SetInt("levels", kBannerProgress);
   } else if (lockAd) {
-    setPack0(0);
+    firstPack = 0;
     PlayerPrefs::SetInt("levels", StaticData::_levels_total);
   }
-  PlayerPrefs::SetString("json_save", record.dump());
+  // "json_history" is left as it is: a saved star total may differ from its best stars.
+  SaveManager::SaveDebugTotals(StaticData::_stars_total, firstPack);
 }
 
 void LevelManager::CloseDebugConsole() {

@@ -1,5 +1,6 @@
 // The "LevelMenu" scene: the two pages of pack panels in their scroll views, the bars, and the
 // hidden debug console.
+#include <algorithm>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -27,8 +28,23 @@ const Color kNameColour = Color::Hex(0x2d2877);
 const Color kDifficultyColour = Color::Hex(0x5d58a6);
 constexpr float kContentTop = 14;  // room above the first panel
 
-Text* PanelLabel(const std::string& name, GameObject* panel, Vector2 pos, Vector2 size, int fontSize, Color colour) {
-  Text* t = Label(name, panel, pos, size, fontSize, TextAnchor::MiddleLeft, colour);
+// A pack panel's right side holds one of: the lock badge, the progress or the crown. The name
+// and difficulty line run from beside the emblem to just before the leftmost of the three, so
+// that no text runs under them in any language.
+constexpr float kPanelHalfWidth = 180;
+constexpr float kBadgeWidth = 84, kBadgeInset = 6;
+constexpr float kProgressX = 138, kProgressWidth = 76;
+constexpr float kCrownWidth = 78, kCrownOutset = 5;
+constexpr float kLabelLeft = -108;  // the emblem ends at -111
+constexpr float kLabelRight =
+    std::min({kPanelHalfWidth - kBadgeInset - kBadgeWidth, kProgressX - kProgressWidth / 2,
+              kPanelHalfWidth + kCrownOutset - kCrownWidth}) - 4;
+constexpr float kLabelX = 15;  // where the pack menu places both labels
+
+Text* PanelLabel(const std::string& name, GameObject* panel, float y, float height, int fontSize, Color colour) {
+  Text* t = Label(name, panel, {kLabelX, y}, {kLabelRight - kLabelLeft, height}, fontSize, TextAnchor::MiddleLeft, colour);
+  // The placed point lies inside the box where the box spans kLabelLeft to kLabelRight.
+  t->rectTransform()->pivot = {(kLabelX - kLabelLeft) / (kLabelRight - kLabelLeft), 0.5f};
   t->GetComponent<Shadow>()->enabled = false;
   auto* outline = t->gameObject()->AddComponent<Outline>();
   outline->effectColor = {1, 1, 1, 0.55f};
@@ -45,10 +61,11 @@ GameObject* PackPanel(GameObject* page, int pack, int slot, LevelManager* lm) {
   Picture("Emblem", bg->gameObject(), "menus/pack_emblem", {-140, 2}, {58, 50});
   Text* number = Label("Number", bg->gameObject(), {-140, 3}, {50, 40}, 22);
   number->text = std::to_string(pack + 1);
-  PanelLabel("Name", panel, {15, 12}, {200, 34}, 24, kNameColour);
-  PanelLabel("Difficulty", panel, {15, -12}, {200, 26}, 17, kDifficultyColour);
-  GameObject* progress = Element("Progress", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {138, 0}, {76, 38})->gameObject();
-  Picture("Pill", progress, "menus/progress_pill", {0, -1}, {76, 38});
+  PanelLabel("Name", panel, 12, 34, 24, kNameColour);
+  PanelLabel("Difficulty", panel, -12, 26, 17, kDifficultyColour);
+  GameObject* progress =
+      Element("Progress", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {kProgressX, 0}, {kProgressWidth, 38})->gameObject();
+  Picture("Pill", progress, "menus/progress_pill", {0, -1}, {kProgressWidth, 38});
   Text* label = Label("Text", progress, {0, 1}, {72, 30}, 14);
   auto* outline = label->gameObject()->AddComponent<Outline>();
   outline->effectColor = {0.1f, 0.08f, 0.3f, 0.6f};
@@ -86,15 +103,16 @@ GameObject* Page(GameObject* controller, int index, LevelManager* lm, GameObject
 // (0 its picture, 1 a star, 2 the stars needed).
 GameObject* AddOnTemplate(GameObject* templates) {
   GameObject* overlay = Stretch("AddOn", templates)->gameObject();
-  GameObject* crown = Element("Crown", overlay, {1, 0.5f}, {1, 0.5f}, {5, 2}, {78, 65})->gameObject();
-  Image* crownPicture = Picture("Image", crown, "win/crown", {}, {78, 65});
+  GameObject* crown = Element("Crown", overlay, {1, 0.5f}, {1, 0.5f}, {kCrownOutset, 2}, {kCrownWidth, 65})->gameObject();
+  Image* crownPicture = Picture("Image", crown, "win/crown", {}, {kCrownWidth, 65});
   auto* shadow = crownPicture->gameObject()->AddComponent<Shadow>();
   shadow->effectColor = {0.2f, 0.08f, 0.3f, 0.45f};
   shadow->effectDistance = {2, -3};
-  GameObject* badge = Element("LockBadge", overlay, {1, 0.5f}, {1, 0.5f}, {-6, 0}, {104, 44})->gameObject();
-  Picture("Pill", badge, "menus/lock_badge", {0, -1}, {104, 44});
-  Picture("Star", badge, "win/star", {-30, 1}, {30, 30});
-  Text* need = Label("Need", badge, {14, 1}, {62, 30}, 15);
+  GameObject* badge =
+      Element("LockBadge", overlay, {1, 0.5f}, {1, 0.5f}, {-kBadgeInset, 0}, {kBadgeWidth, 44})->gameObject();
+  Picture("Pill", badge, "menus/lock_badge", {0, -1}, {kBadgeWidth, 44});
+  Picture("Star", badge, "win/star", {-21, 1}, {30, 30});
+  Text* need = Label("Need", badge, {12, 1}, {50, 30}, 15);
   need->GetComponent<Shadow>()->enabled = false;
   need->gameObject()->AddComponent<Outline>()->effectColor = {0.2f, 0.1f, 0.4f, 0.7f};
   return overlay;
@@ -135,7 +153,7 @@ void BuildDebugConsole(GameObject* canvas, LevelManager* lm) {
   pubText->font = "noto";
   pubText->text = "remettre pub";
   pubText->GetComponent<Shadow>()->enabled = false;
-  Picture("Mark", pub, "menus/debug_unvalid", {84, 0}, {34, 34});
+  Picture("Mark", pub, "menus/debug_invalid", {84, 0}, {34, 34});
   auto* pubButton = pub->AddComponent<Button>();
   pubButton->onClick.AddListener([lm] { lm->ToggleAd(); });
   lm->debugPub = pub;

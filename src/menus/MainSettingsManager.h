@@ -21,9 +21,9 @@ class MainSettingsManager : public engine::BehaviourOf<MainSettingsManager> {
 
   int builds = 0;  // catalogues this object built (0 or 1)
 
-  // After the main menu's opening step has loaded the progress (it is created first).
   void Awake() override { BuildCatalogue(); }
-  // Builds the catalogue unless the process already has one.
+  // Builds the catalogue unless the process already has one, loading the progress first when
+  // nothing has yet (the rule depends on what that load writes).
   void BuildCatalogue();
   // The texts of the authored assets; a missing one is logged and reads as empty.
   LevelCatalogue::Sources ReadSources() const;

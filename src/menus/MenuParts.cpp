@@ -26,6 +26,18 @@ void FitTitleToBar(engine::GameObject* title, float topBarHeight) {
   title->transform()->localScale = {f, f, 1};
 }
 
+BarHeights SizeBars(float usableHeight, engine::GameObject* topMenu, engine::GameObject* bottomMenu,
+                    engine::GameObject* bottomMenuBackdrop) {
+  const BarHeights bars{usableHeight / 9, usableHeight / 7 + (StaticData::bannerloaded ? kBannerHeight : 0)};
+  if (topMenu) {
+    topMenu->rectTransform()->sizeDelta = {400, bars.top};
+    if (engine::GameObject* bg = topMenu->GetChild(0)) bg->rectTransform()->sizeDelta = {410, bars.top + 20};
+  }
+  if (bottomMenu) bottomMenu->rectTransform()->sizeDelta = {400, bars.bottom};
+  if (bottomMenuBackdrop) bottomMenuBackdrop->rectTransform()->sizeDelta = {410, bars.bottom + 20};
+  return bars;
+}
+
 void FitBottomRow(std::initializer_list<engine::GameObject*> row, float bottomBarHeight) {
   constexpr float kRowY = 50;  // below the bar's top edge, as the scenes place the row
   const float room = bottomBarHeight - (StaticData::bannerloaded ? kBannerHeight : 0);

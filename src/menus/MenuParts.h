@@ -26,6 +26,15 @@ inline engine::GameObject* Body(engine::GameObject* holder) { return holder ? ho
 // On a squat screen the bars are thinner than the menus were drawn for: the title shrinks to
 // stay inside the top bar, and the bottom row (arrows, page dots) keeps above the banner room.
 void FitTitleToBar(engine::GameObject* title, float topBarHeight);
+// The bars of a pack menu or chart for a usable height: the top bar a ninth of it, the bottom
+// bar a seventh with the banner room; each bar's backdrop a little larger (its child 0 for the
+// top one). Returns the two heights.
+struct BarHeights {
+  float top = 0;
+  float bottom = 0;
+};
+BarHeights SizeBars(float usableHeight, engine::GameObject* topMenu, engine::GameObject* bottomMenu,
+                    engine::GameObject* bottomMenuBackdrop);
 void FitBottomRow(std::initializer_list<engine::GameObject*> row, float bottomBarHeight);
 
 // Follows the first finger: `down` is true in the frame it touches, `isDown` from then until it

@@ -11,10 +11,6 @@
 namespace kavo::menus {
 using namespace engine;
 
-namespace {
-const Color kTextShadow{0.04f, 0.02f, 0.2f, 0.5f};
-}
-
 RectTransform* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 pos,
                        Vector2 size) {
   GameObject* g = GameObject::Create(name, parent, true);
@@ -38,22 +34,6 @@ Image* Picture(const std::string& name, GameObject* parent, const std::string& s
   img->sprite = sprite;
   img->raycastTarget = catchesTouches;
   return img;
-}
-
-Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, int fontSize, TextAnchor alignment,
-            Color colour) {
-  GameObject* g = Element(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size)->gameObject();
-  auto* t = g->AddComponent<Text>();
-  t->font = "titan";
-  t->fontSize = fontSize;
-  t->alignment = alignment;
-  t->color = colour;
-  t->horizontalOverflow = HorizontalWrapMode::Overflow;
-  t->raycastTarget = false;
-  auto* shadow = g->AddComponent<Shadow>();
-  shadow->effectColor = kTextShadow;
-  shadow->effectDistance = {0, -2};
-  return t;
 }
 
 GameObject* ButtonWithPicture(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,

@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "presentation/ScreenParts.h"
 
 namespace kavo::menus {
 
@@ -21,9 +22,7 @@ engine::RectTransform* Stretch(const std::string& name, engine::GameObject* pare
 engine::Image* Picture(const std::string& name, engine::GameObject* parent, const std::string& sprite,
                        engine::Vector2 pos, engine::Vector2 size, bool catchesTouches = false);
 // A label with the game's soft drop shadow.
-engine::Text* Label(const std::string& name, engine::GameObject* parent, engine::Vector2 pos, engine::Vector2 size,
-                    int fontSize, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
-                    engine::Color colour = engine::Color{1, 1, 1, 1});
+using parts::Label;
 // A button holder of `size` with its picture as child 0 (drawn `pictureSize`), calling `onClick`.
 engine::GameObject* ButtonWithPicture(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
                                       engine::Vector2 pos, engine::Vector2 size, const std::string& sprite,

@@ -136,6 +136,11 @@ void AnalyticsStandIn::FetchAsync(double cacheExpirationSeconds, Continuation<Un
         r.status = TaskStatus::Faulted;
         r.exception = "Fetch failed: " + r_.failureReason;
         break;
+      case FetchOutcome::Unfinished:
+        // The continuation runs before the fetch has ended; the fetch information says so.
+        info_ = {LastFetchStatus::Pending, ""};
+        r.status = TaskStatus::Pending;
+        break;
       default:
         info_ = {LastFetchStatus::Pending, ""};
         break;

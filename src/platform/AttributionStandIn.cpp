@@ -40,8 +40,13 @@ void AttributionStandIn::TrackEvent(const AttributionEvent& event) {
                          {"callback_parameters", params}});
   const std::string description = "Event Token: " + event.token;
   MainThread::Later(0, [this, description] {
-    if (started_ && config_.eventTracked) config_.eventTracked(description);
-    else if (!started_ && config_.eventFailed) config_.eventFailed(description + " (SDK not started)");
+    if (!started_) {
+      if (config_.eventFailed) config_.eventFailed(description + " (SDK not started)");
+    } else if (!k_.eventFailure.empty()) {
+      if (config_.eventFailed) config_.eventFailed(description + " (" + k_.eventFailure + ")");
+    } else if (config_.eventTracked) {
+      config_.eventTracked(description);
+    }
   });
 }
 

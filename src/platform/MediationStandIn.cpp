@@ -125,28 +125,51 @@ StandInAdLayer& MediationStandIn::Layer() {
     };
     layer->onCountdownEnd = [this] {
       if (!showing_ || showing_->format != AdFormat::Rewarded || showing_->rewardGranted) return;
-      // Watched to the end: the reward is earned now, before the player closes the video.
+      // Watched to the end: the reward is earned now, before the player closes the video
+      // (or, with "reward_after_close", told only after the video has closed).
       showing_->rewardGranted = true;
-      const AdInfo info = showing_->info;
-      MainThread::Later(0, [this, info] {
-        const Reward reward{"reward", 1};
-        Report(AdFormat::Rewarded, "OnAdReceivedRewardEvent", info.adUnitIdentifier, {{"label", reward.label}, {"amount", reward.amount}});
-        Events(AdFormat::Rewarded).OnAdReceivedRewardEvent.Invoke(info.adUnitIdentifier, reward, info);
-      });
+      if (!KnobsOf(AdFormat::Rewarded).rewardAfterClose) ReportReward(showing_->info);
     };
-    layer->onViewClick = [this](const std::string& unit) {
-      const auto it = views_.find(unit);
-      if (it == views_.end() || !it->second.loaded) return;
-      const AdFormat f = it->second.format;
-      const AdInfo info = it->second.info;
-      MainThread::Later(0, [this, f, info] {
-        Report(f, "OnAdClickedEvent", info.adUnitIdentifier);
-        Events(f).OnAdClickedEvent.Invoke(info.adUnitIdentifier, info);
-      });
-    };
+    layer->onViewClick = [this](const std::string& unit) { ClickView(unit); };
     layer_ = layer;
   }
   return *layer_.get();
+}
+
+void MediationStandIn::ReportReward(const AdInfo& info) {
+  MainThread::Later(0, [this, info] {
+    const Reward reward{"reward", 1};
+    Report(AdFormat::Rewarded, "OnAdReceivedRewardEvent", info.adUnitIdentifier, {{"label", reward.label}, {"amount", reward.amount}});
+    Events(AdFormat::Rewarded).OnAdReceivedRewardEvent.Invoke(info.adUnitIdentifier, reward, info);
+  });
+}
+
+// A tap on a loaded creative: a click and, for a view that expands, the expanded event now and
+// the collapsed one when it has been open "expand_seconds".
+void MediationStandIn::ClickView(const std::string& adUnitId) {
+  const auto it = views_.find(adUnitId);
+  if (it == views_.end() || !it->second.loaded) return;
+  const AdFormat f = it->second.format;
+  const AdInfo info = it->second.info;
+  const int id = it->second.id;
+  const float expandFor = KnobsOf(f).expandSeconds;
+  const bool expands = expandFor > 0 && !it->second.expanded;
+  if (expands) it->second.expanded = true;
+  MainThread::Later(0, [this, f, info, expands] {
+    Report(f, "OnAdClickedEvent", info.adUnitIdentifier);
+    Events(f).OnAdClickedEvent.Invoke(info.adUnitIdentifier, info);
+    if (!expands) return;
+    Report(f, "OnAdExpandedEvent", info.adUnitIdentifier);
+    Events(f).OnAdExpandedEvent.Invoke(info.adUnitIdentifier, info);
+  });
+  if (!expands) return;
+  MainThread::Later(expandFor, [this, f, info, adUnitId, id] {
+    const auto v = views_.find(adUnitId);
+    if (v == views_.end() || v->second.id != id) return;  // destroyed meanwhile: nothing to collapse
+    v->second.expanded = false;
+    Report(f, "OnAdCollapsedEvent", info.adUnitIdentifier);
+    Events(f).OnAdCollapsedEvent.Invoke(info.adUnitIdentifier, info);
+  });
 }
 
 // ---------------------------------------------------------------- full-screen formats
@@ -220,6 +243,7 @@ void MediationStandIn::CloseFullScreen() {
     Report(s.format, "OnAdHiddenEvent", s.info.adUnitIdentifier, {{"reward_granted", s.rewardGranted}});
     Events(s.format).OnAdHiddenEvent.Invoke(s.info.adUnitIdentifier, s.info);
   });
+  if (s.format == AdFormat::Rewarded && s.rewardGranted && KnobsOf(s.format).rewardAfterClose) ReportReward(s.info);
 }
 
 void MediationStandIn::SetLocalExtraParameter(AdFormat format, const std::string& adUnitId, const std::string& name,

@@ -16,6 +16,7 @@ struct Installed {
   std::unique_ptr<AttributionStandIn> attribution;
   std::unique_ptr<StoreStandIn> store;
   std::unique_ptr<LegacyPrefsStandIn> legacyPrefs;
+  std::unique_ptr<DebugOptionsStandIn> debugOptions;
 };
 
 std::unique_ptr<Installed>& Current() {
@@ -46,6 +47,7 @@ void Sdk::UseStandIns(const StandInKnobs& knobs) {
   next->attribution = std::make_unique<AttributionStandIn>(knobs.attribution);
   next->store = std::make_unique<StoreStandIn>(knobs.store);
   next->legacyPrefs = std::make_unique<LegacyPrefsStandIn>(knobs.legacyPrefs);
+  next->debugOptions = std::make_unique<DebugOptionsStandIn>();
   if (Current()) Retired().push_back(std::move(Current()));
   Current() = std::move(next);
   Clock::Pin(knobs.clockStartUtcMs);
@@ -65,5 +67,6 @@ IAttributionSdk& Sdk::Attribution() { return *Get().attribution; }
 IStoreReview& Sdk::Review() { return *Get().store; }
 IStoreUpdate& Sdk::Update() { return *Get().store; }
 ILegacyPrefsReader& Sdk::LegacyPrefs() { return *Get().legacyPrefs; }
+IDebugOptions& Sdk::DebugOptions() { return *Get().debugOptions; }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/AnalyticsSdk.h"
 #include "platform/AttributionSdk.h"
 #include "platform/BiddingSdk.h"
+#include "platform/DebugOptions.h"
 #include "platform/LegacyPrefsReader.h"
 #include "platform/MediationSdk.h"
 #include "platform/StandInKnobs.h"
@@ -28,6 +29,7 @@ class Sdk {
   static IStoreReview& Review();
   static IStoreUpdate& Update();
   static ILegacyPrefsReader& LegacyPrefs();
+  static IDebugOptions& DebugOptions();
 
   static void Reset();
   static inline const bool registered_ = engine::ProcessState::Register("StandInSdks", &Reset);

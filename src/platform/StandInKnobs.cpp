@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/JsonLimits.h"
+#include "engine/JsonMembers.h"
 #include "engine/Log.h"
 
 namespace platform {
@@ -13,73 +14,25 @@ namespace {
 
 using nlohmann::json;
 
-// Reads members of one object into fields, noting members of the wrong kind.
-class Reader {
+// The knobs' members by name: the common kinds, and the knobs' own (shares, outcomes by name,
+// review error codes, tables). Notes are joined into one line.
+class Reader : public engine::JsonMembers {
  public:
   Reader(const json& object, std::string path, std::string& problems)
-      : o_(object), path_(std::move(path)), problems_(problems) {}
+      : JsonMembers(object, std::move(path), [&problems](const std::string& note) {
+          problems += (problems.empty() ? "" : "; ") + note;
+        }) {}
+  explicit Reader(JsonMembers members) : JsonMembers(std::move(members)) {}
 
-  // By std::string, so that a format named with a NUL inside is looked up whole.
-  Reader Child(const std::string& name) const {
-    static const json empty = json::object();
-    if (!o_.contains(name)) return Reader(empty, path_ + name + ".", problems_);
-    const json& v = o_.at(name);
-    if (!v.is_object()) {
-      Note(name.c_str(), "an object");
-      return Reader(empty, path_ + name + ".", problems_);
-    }
-    return Reader(v, path_ + name + ".", problems_);
-  }
-  void Read(const char* name, double& out) const {
-    if (const json* v = Find(name)) {
-      if (v->is_number()) out = v->get<double>();
-      else Note(name, "a number");
-    }
-  }
+  using JsonMembers::Read;
+  Reader Child(const std::string& name) const { return Reader(JsonMembers::Child(name)); }
+
   // A share from 0 to 1, or a switch (true 1, false 0).
   void ReadShare(const char* name, float& out) const {
     if (const json* v = Find(name)) {
       if (v->is_boolean()) out = v->get<bool>() ? 1.f : 0.f;
       else if (v->is_number() && v->get<double>() >= 0 && v->get<double>() <= 1) out = v->get<float>();
-      else Note(name, "true, false or a share from 0 to 1");
-    }
-  }
-  void Read(const char* name, float& out) const {
-    if (const json* v = Find(name)) {
-      if (v->is_number() && std::isfinite(v->get<float>())) out = v->get<float>();
-      else Note(name, "a number");
-    }
-  }
-  void Read(const char* name, int& out) const {
-    if (const json* v = Find(name)) {
-      if (engine::HoldsWhole<int>(*v)) out = v->get<int>();
-      else Note(name, "a whole number");
-    }
-  }
-  void Read(const char* name, bool& out) const {
-    if (const json* v = Find(name)) {
-      if (v->is_boolean()) out = v->get<bool>();
-      else Note(name, "true or false");
-    }
-  }
-  void Read(const char* name, std::string& out) const {
-    if (const json* v = Find(name)) {
-      if (v->is_string()) out = v->get<std::string>();
-      else Note(name, "a text");
-    }
-  }
-  void Read(const char* name, std::optional<int>& out) const {
-    if (const json* v = Find(name)) {
-      if (v->is_null()) out.reset();
-      else if (v->is_number_integer()) out = v->get<int>();
-      else Note(name, "a whole number or null");
-    }
-  }
-  void Read(const char* name, std::optional<std::int64_t>& out) const {
-    if (const json* v = Find(name)) {
-      if (v->is_null()) out.reset();
-      else if (engine::HoldsWhole<std::int64_t>(*v)) out = v->get<std::int64_t>();
-      else Note(name, "a whole number or null");
+      else Noted(name, "true, false or a share from 0 to 1");
     }
   }
   void Read(const char* name, Outcome& out) const {
@@ -89,7 +42,7 @@ class Reader {
     if (s == "success") out = Outcome::Success;
     else if (s == "failure") out = Outcome::Failure;
     else if (s == "never") out = Outcome::Never;
-    else Note(name, "\"success\", \"failure\" or \"never\"");
+    else Noted(name, "\"success\", \"failure\" or \"never\"");
   }
   void Read(const char* name, FetchOutcome& out) const {
     std::string s;
@@ -98,18 +51,19 @@ class Reader {
     if (s == "success") out = FetchOutcome::Success;
     else if (s == "failure") out = FetchOutcome::Failure;
     else if (s == "pending") out = FetchOutcome::Pending;
+    else if (s == "unfinished") out = FetchOutcome::Unfinished;
     else if (s == "never") out = FetchOutcome::Never;
-    else Note(name, "\"success\", \"failure\", \"pending\" or \"never\"");
+    else Noted(name, "\"success\", \"failure\", \"pending\", \"unfinished\" or \"never\"");
   }
   void Read(const char* name, ReviewErrorCode& out) const {
     const json* v = Find(name);
     if (!v) return;
-    if (!v->is_string() || !ReviewErrorCodeFromName(v->get<std::string>(), out)) Note(name, "a review error code name (\"NoError\", \"PlayStoreNotFound\", ...)");
+    if (!v->is_string() || !ReviewErrorCodeFromName(v->get<std::string>(), out)) Noted(name, "a review error code name (\"NoError\", \"PlayStoreNotFound\", ...)");
   }
   void Read(const char* name, std::map<std::string, std::string>& out) const {
     const json* v = Find(name);
     if (!v) return;
-    if (!v->is_object()) return Note(name, "an object of texts");
+    if (!v->is_object()) return Noted(name, "an object of texts");
     for (const auto& [key, value] : v->items()) {
       if (value.is_string()) out[key] = value.get<std::string>();
       else out[key] = value.dump();  // a number or switch stands for its text
@@ -118,7 +72,7 @@ class Reader {
   void Read(const char* name, std::map<std::string, AdFormatKnobs>& out) const {
     const json* v = Find(name);
     if (!v) return;
-    if (!v->is_object()) return Note(name, "an object of formats");
+    if (!v->is_object()) return Noted(name, "an object of formats");
     for (const auto& [format, body] : v->items()) {
       Reader r = Child(name).Child(format);
       AdFormatKnobs k = AdFormatKnobs::DefaultsFor(format);
@@ -132,20 +86,11 @@ class Reader {
       r.Read("network", k.network);
       r.Read("countdown", k.countdown);
       r.Read("refresh", k.refresh);
+      r.Read("reward_after_close", k.rewardAfterClose);
+      r.Read("expand_seconds", k.expandSeconds);
       out[format] = k;
     }
   }
-
- bool Has(const char* name) const { return Find(name) != nullptr; }
-
- private:
-  const json* Find(const char* name) const { return o_.contains(name) ? &o_.at(name) : nullptr; }
-  void Note(const char* name, const char* want) const {
-    problems_ += (problems_.empty() ? "" : "; ") + path_ + name + " should be " + want;
-  }
-  const json& o_;
-  std::string path_;
-  std::string& problems_;
 };
 
 }  // namespace
@@ -219,6 +164,7 @@ StandInKnobs StandInKnobs::FromJson(const std::string& text, std::string& proble
   t.Read("attribution_delay", k.attribution.attributionDelay);
   t.Read("network", k.attribution.network);
   t.Read("campaign", k.attribution.campaign);
+  t.Read("event_failure", k.attribution.eventFailure);
 
   const Reader s = root.Child("store");
   s.Read("delay", k.store.delay);

@@ -16,7 +16,8 @@
 namespace platform {
 
 enum class Outcome { Success, Failure, Never };  // how an outside call ends
-enum class FetchOutcome { Success, Failure, Pending, Never };
+// Unfinished: the continuation runs with the fetch's task not yet completed.
+enum class FetchOutcome { Success, Failure, Pending, Unfinished, Never };
 
 struct AdFormatKnobs {
   // Share of loads that fill, 0 to 1 (true 1, false 0). It is dealt evenly, not drawn: at 0.5
@@ -35,6 +36,11 @@ struct AdFormatKnobs {
   // View formats: seconds between refreshes while shown (each refresh is a new impression);
   // 0 never refreshes.
   float refresh = 0;
+  // Rewarded video: its reward event comes just after the video's hidden event, not before it.
+  bool rewardAfterClose = false;
+  // View formats: a tap on the creative expands the view for this many seconds of game time,
+  // then it collapses; 0 never expands.
+  float expandSeconds = 0;
 
   // What a format does when the knobs file says nothing of it.
   static AdFormatKnobs DefaultsFor(const std::string& format);
@@ -83,6 +89,7 @@ struct StandInKnobs {
     float attributionDelay = 0;
     std::string network;   // empty: no attribution is reported
     std::string campaign;
+    std::string eventFailure;  // not empty: every event tracked after the start fails, for this reason
   } attribution;
 
   struct Store {

@@ -13,6 +13,7 @@
 #include "platform/AnalyticsSdk.h"
 #include "platform/AttributionSdk.h"
 #include "platform/BiddingSdk.h"
+#include "platform/DebugOptions.h"
 #include "platform/LegacyPrefsReader.h"
 #include "platform/MediationSdk.h"
 #include "platform/StandInAdLayer.h"
@@ -68,6 +69,7 @@ class MediationStandIn final : public IMediationSdk {
     bool visible = false, loaded = false, autoRefresh = true;
     bool impressionDue = false;  // the loaded creative has not been seen yet
     int refreshes = 0;           // bumped to cancel the pending refresh
+    bool expanded = false;       // a tapped creative that expands, until it collapses
     AdInfo info;
   };
   struct Showing {
@@ -90,6 +92,8 @@ class MediationStandIn final : public IMediationSdk {
   void ViewImpression(const std::string& adUnitId);
   void ScheduleRefresh(const std::string& adUnitId);
   void CloseFullScreen();
+  void ReportReward(const AdInfo& info);
+  void ClickView(const std::string& adUnitId);
 
   StandInKnobs::Mediation k_;
   bool initialized_ = false;
@@ -183,6 +187,16 @@ class StoreStandIn final : public IStoreReview, public IStoreUpdate {
   std::set<int> unlaunched_;     // handed out and not launched yet
   std::shared_ptr<ReviewOperation<Unit>> launch_;  // the launch whose sheet is up
   engine::Ref<StandInReviewSheet> sheet_;
+};
+
+// Started or not; it draws nothing (see DebugOptions.h).
+class DebugOptionsStandIn final : public IDebugOptions {
+ public:
+  void Start() override;
+  bool IsStarted() const override { return started_; }
+
+ private:
+  bool started_ = false;
 };
 
 // Reads an Android shared-preferences XML file (<map> of string, int, long, float and

@@ -379,11 +379,11 @@ engine::AudioClipPtr MakeWoosh() {
   return Finish(b, "woosh", kEffectPeakDb - 2);
 }
 
-engine::AudioClipPtr MakePoop() {
+engine::AudioClipPtr MakePlop() {
   Buffer b(kEffectRate, 0.2);
   Render(b, 0, {.wave = &Soft(), .freq = 720, .freqEnd = 240, .glide = 0.11, .dur = 0.16, .attack = 0.003, .release = 0.05, .decay = 10, .amp = 1.f});
   Swish(b, 0, 0.14, 1800, 500, 0.35f, 23, 0.3);
-  return Finish(b, "poop", kEffectPeakDb - 1);
+  return Finish(b, "plop", kEffectPeakDb - 1);
 }
 
 engine::AudioClipPtr MakePop() {
@@ -847,7 +847,7 @@ struct Entry {
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries{
       {"open", "woosh", MakeWoosh},
-      {"close", "poop", MakePoop},
+      {"close", "plop", MakePlop},
       {"start", "pop", MakePop},
       {"switch", "change", MakeChange},
       {"back", "back", MakeBack},

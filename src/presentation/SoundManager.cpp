@@ -26,7 +26,7 @@ void SoundManager::OnDestroy() {
 
 engine::AudioClipPtr* SoundManager::Slot(const std::string& sound) {
   if (sound == "open") return &woosh;
-  if (sound == "close") return &poop;
+  if (sound == "close") return &plop;
   if (sound == "start") return &pop;
   if (sound == "switch") return &change;
   if (sound == "back") return &back;

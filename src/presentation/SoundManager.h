@@ -17,7 +17,7 @@ class SoundManager : public engine::BehaviourOf<SoundManager> {
   engine::AudioSource* AS = nullptr;
   // A clip left empty is taken from the sound bank the first time it plays, so a scene that
   // plays nothing makes nothing.
-  engine::AudioClipPtr pop, poop, woosh, change, back, toggle, crown, crownmenu, crownding;
+  engine::AudioClipPtr pop, plop, woosh, change, back, toggle, crown, crownmenu, crownding;
   std::vector<engine::AudioClipPtr> star = std::vector<engine::AudioClipPtr>(3);  // one per star of the win screen
 
   void Awake() override;

@@ -5,78 +5,48 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/JsonLimits.h"
+#include "engine/JsonMembers.h"
 
 namespace vorne {
 namespace {
 
 using nlohmann::json;
 
-// Reads members of one object by name, noting the ones of the wrong kind.
-class Members {
+// The description's members by name: the common kinds, its update types and its lists of
+// versions. Each note is one problem.
+class Members : public engine::JsonMembers {
  public:
   Members(const json& object, std::string path, std::vector<std::string>& problems)
-      : o_(object), path_(std::move(path)), problems_(problems) {}
+      : JsonMembers(object, std::move(path), [&problems](const std::string& note) { problems.push_back(note); }) {}
+  explicit Members(JsonMembers members) : JsonMembers(std::move(members)) {}
 
-  void Read(const char* name, std::string& out) const {
-    if (const json* v = Find(name)) {
-      if (v->is_string()) out = v->get<std::string>();
-      else Note(name, "a text");
-    }
-  }
-  void Read(const char* name, std::int32_t& out) const {
-    if (const json* v = Find(name)) {
-      if (Whole(*v)) out = static_cast<std::int32_t>(v->get<std::int64_t>());
-      else Note(name, "a 32-bit whole number");
-    }
-  }
+  using JsonMembers::Read;
+  Members Child(const char* name) const { return Members(JsonMembers::Child(name)); }
+
   void Read(const char* name, ForceUpdateType& out) const {
     if (const json* v = Find(name)) {
-      if (Whole(*v)) out = static_cast<ForceUpdateType>(v->get<std::int64_t>());
-      else Note(name, "a whole number (0 None, 1 ForceUpdate, 2 OptionalUpdate)");
+      if (engine::HoldsWhole<std::int32_t>(*v)) out = static_cast<ForceUpdateType>(v->get<std::int64_t>());
+      else Noted(name, "a whole number (0 None, 1 ForceUpdate, 2 OptionalUpdate)");
     }
   }
   void Read(const char* name, std::vector<AppVersionInfo>& out) const {
     const json* v = Find(name);
     if (!v) return;
-    if (!v->is_array()) return Note(name, "a list");
+    if (!v->is_array()) return Noted(name, "a list");
     for (std::size_t i = 0; i < v->size(); ++i) {
       const json& e = (*v)[i];
-      const std::string at = path_ + name + "[" + std::to_string(i) + "]";
+      const std::string at = path() + name + "[" + std::to_string(i) + "]";
       if (!e.is_object()) {
-        problems_.push_back(at + " should be an object (left out)");
+        note()(at + " should be an object (left out)");
         continue;
       }
       AppVersionInfo info;
-      const Members m(e, at + ".", problems_);
+      const Members m(JsonMembers(e, at + ".", note()));
       m.Read("Version", info.Version);
       m.Read("ForceUpdateType", info.ForceUpdateType);
       out.push_back(std::move(info));
     }
   }
-  // A member object; an empty one when it is missing or of the wrong kind.
-  Members Child(const char* name) const {
-    static const json empty = json::object();
-    const json* v = Find(name);
-    if (v && !v->is_object()) Note(name, "an object");
-    return Members(v && v->is_object() ? *v : empty, path_ + name + ".", problems_);
-  }
-
- private:
-  static bool Whole(const json& v) {
-    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-    if (!v.is_number_integer()) return false;
-    const std::int64_t n = v.get<std::int64_t>();
-    return n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();
-  }
-  const json* Find(const char* name) const {
-    const auto it = o_.find(name);
-    return it == o_.end() ? nullptr : &*it;
-  }
-  void Note(const char* name, const char* want) const { problems_.push_back(path_ + name + " should be " + want); }
-
-  const json& o_;
-  std::string path_;
-  std::vector<std::string>& problems_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/Automation.h"
 #include "engine/Fields.h"
@@ -61,7 +62,12 @@ void VorneSdk::Awake() {
   }
   instance_ = this;
   gameObject()->DontDestroyOnLoad();
-  if (vorneSdkData.ENABLE_SR_DEBUGGER) engine::LogSink::SetEchoToStderr(true);
+  // Step 2: the whole log on standard error, and the platform's debug options package.
+  if (vorneSdkData.ENABLE_SR_DEBUGGER) {
+    engine::LogSink::SetEchoToStderr(true);
+    engine::LogSink::SetEchoLevel(engine::LogLevel::Log);
+    platform::Sdk::DebugOptions().Start();
+  }
   _dataManager = std::make_unique<DataManagerImpl>(kDataFile);
   OnFirstSessionAdCooldownEnded.AddListener([] { Log("First session ad cooldown ended"); });
   OnFirstSessionAdCooldownEnded.AddListener([] { ShowBanner(false); });
@@ -211,6 +217,12 @@ void VorneSdk::FirebaseInitialized() {
   InitFirebaseOthersProduct();
   LoadAds();
   _isInitialized = true;
+  // Before OnInitialized, so that whatever its listeners ask for comes later and wins.
+  if (const std::optional<ViewRequest> kept = std::exchange(pendingView_, std::nullopt)) {
+    Log(std::string(kept->mrec ? "Mrec" : "Banner") + " request made before the start-up ended, showing it now");
+    if (kept->mrec) ShowMrec(kept->force);
+    else ShowBanner(kept->force);
+  }
   if (OnInitialized.Count() > 0) OnInitialized.Invoke();
   Log("<color=green>FirebaseInitialized, triggering OnInitialized event</color>");
 }
@@ -242,6 +254,21 @@ void VorneSdk::SetUserSession() {
     } else {
       installTime = 0;
       Log("Failed to parse install_t in long => ");
+    }
+    // A run with the clock far ahead must not pin the install there: a later time counts as
+    // now (and its day with it), so days since install are never negative.
+    if (installTime > now) {
+      Log("install_t " + text + " is later than now; counted as now and stored again");
+      installTime = now;
+      PlayerPrefs::SetString("install_t", std::to_string(now));
+    }
+    const std::string today = MillisecondsToDateString(now);
+    const std::string storedDay = PlayerPrefs::GetString("first_open_day");
+    // "yyyyMMdd" texts compare as the dates do.
+    const bool isDay = storedDay.size() == 8 && storedDay.find_first_not_of("0123456789") == std::string::npos;
+    if (PlayerPrefs::HasKey("first_open_day") && isDay && storedDay > today) {
+      Log("first_open_day " + storedDay + " is later than today; counted as today and stored again");
+      PlayerPrefs::SetString("first_open_day", today);
     }
     if (PlayerPrefs::HasKey("first_open_day")) {
       firstOpenDay = PlayerPrefs::GetString("first_open_day");
@@ -448,28 +475,48 @@ std::optional<std::int64_t> VorneSdk::ConvertStringToLong(const std::string& inp
   return out;
 }
 
+void VorneSdk::KeepViewRequest(ViewRequest request) {
+  if (_isInitialized) return;  // the component is missing for good (empty unit id, or switched off)
+  pendingView_ = request;
+  Log(std::string(request.mrec ? "Mrec" : "Banner") + " request kept until the start-up has ended");
+}
+
+void VorneSdk::CancelViewRequest(bool mrec) {
+  if (pendingView_ && pendingView_->mrec == mrec) pendingView_.reset();
+}
+
 void VorneSdk::ShowBanner(bool force) {
   VorneSdk* sdk = instance_;
-  if (!sdk || !sdk->_vorneBanner || sdk->_vorneBanner->IsDestroyed()) return Log(std::string("Banner") + kMissing);
+  if (!sdk || !sdk->_vorneBanner || sdk->_vorneBanner->IsDestroyed()) {
+    Log(std::string("Banner") + kMissing);
+    if (sdk) sdk->KeepViewRequest({false, force});
+    return;
+  }
   sdk->_vorneBanner->Show(force);
   HideMrec();
 }
 
 void VorneSdk::HideBanner() {
   VorneSdk* sdk = instance_;
+  if (sdk) sdk->CancelViewRequest(false);
   if (!sdk || !sdk->_vorneBanner || sdk->_vorneBanner->IsDestroyed()) return Log(std::string("Banner") + kMissing);
   sdk->_vorneBanner->Hide();
 }
 
 void VorneSdk::ShowMrec(bool force) {
   VorneSdk* sdk = instance_;
-  if (!sdk || !sdk->_vorneMrec || sdk->_vorneMrec->IsDestroyed()) return Log(std::string("Mrec") + kMissing);
+  if (!sdk || !sdk->_vorneMrec || sdk->_vorneMrec->IsDestroyed()) {
+    Log(std::string("Mrec") + kMissing);
+    if (sdk) sdk->KeepViewRequest({true, force});
+    return;
+  }
   sdk->_vorneMrec->Show(force);
   HideBanner();
 }
 
 void VorneSdk::HideMrec() {
   VorneSdk* sdk = instance_;
+  if (sdk) sdk->CancelViewRequest(true);
   if (!sdk || !sdk->_vorneMrec || sdk->_vorneMrec->IsDestroyed()) return Log(std::string("Mrec") + kMissing);
   sdk->_vorneMrec->Hide();
 }
@@ -487,7 +534,7 @@ void VorneSdk::ShowInterstitial() {
   sdk->_vorneInterstitial->ShowInterstitial();
 }
 
-void VorneSdk::ShowRewarded(const std::string& placement, RewardedSucessCallback callback) {
+void VorneSdk::ShowRewarded(const std::string& placement, RewardedSuccessCallback callback) {
   VorneSdk* sdk = instance_;
   if (!sdk || !sdk->_vorneRewarded) return Log(std::string("Rewarded") + kMissing);
   sdk->_vorneRewarded->ShowRewarded(placement, std::move(callback));
@@ -627,6 +674,9 @@ void VorneSdk::Show(nlohmann::json& out) {
     out["rewarded"] = instance_->_vorneRewarded ? nlohmann::json{{"ready", instance_->_vorneRewarded->IsRewardedAdReady()}}
                                                 : nlohmann::json(nullptr);
     out["driverRewards"] = driverRewards_;
+    const std::optional<ViewRequest>& kept = instance_->pendingView_;
+    out["keptViewRequest"] = kept ? nlohmann::json{{"format", kept->mrec ? "mrec" : "banner"}, {"force", kept->force}}
+                                  : nlohmann::json(nullptr);
   }
   if (instance_ && instance_->_vornePlayerInfo) {
     const VornePlayerInfo& p = *instance_->_vornePlayerInfo;

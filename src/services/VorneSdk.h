@@ -14,6 +14,10 @@
 // reward. While a full-screen advert is up it raises OnFullScreenAd(true), and (false) when it
 // closes, so the floors above can mute what a phone would silence.
 //
+// A banner or MREC asked for while start-up has not finished (the start-up scene went on
+// after its time-out) writes its "Instance is null" line and is kept: the latest such request
+// is made once the advert components exist, unless a hide of that view came after it.
+//
 // After every successful remote fetch (unless CHECK_FOR_UPDATE_MANUALLY) it runs the update
 // check: "force_update_info" says which versions should update, the store confirms, optional
 // prompts are paced by days in the data store, and the update window opens.
@@ -86,7 +90,7 @@ class VorneSdk : public engine::BehaviourOf<VorneSdk> {
   static void HideMrec();
   static void SetBannerPosition(AdPosition position);
   static void ShowInterstitial();
-  static void ShowRewarded(const std::string& placement, RewardedSucessCallback callback);
+  static void ShowRewarded(const std::string& placement, RewardedSuccessCallback callback);
   static void SetNoAds(bool hasNoAds);
   static void IAP(const std::string& productID, std::int32_t microAmount, const std::string& currency,
                   const std::string& transactionId);
@@ -203,6 +207,15 @@ class VorneSdk : public engine::BehaviourOf<VorneSdk> {
   bool _isInitialized = false;
   std::unique_ptr<DataManagerImpl> _dataManager;
   engine::Ref<VorneUpdateInfoWindow> updateWindow_;
+
+  // A view request made before start-up ended, made again once it has.
+  struct ViewRequest {
+    bool mrec = false;
+    bool force = false;
+  };
+  void KeepViewRequest(ViewRequest request);
+  void CancelViewRequest(bool mrec);
+  std::optional<ViewRequest> pendingView_;
 
   // Where the chain stands, for WaitingFor.
   bool migrating_ = false;

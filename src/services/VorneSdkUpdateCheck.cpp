@@ -135,8 +135,17 @@ engine::Routine VorneSdk::CheckForUpdateCrtn(std::shared_ptr<CheckerUpdate> chec
       if (!shownAt)
         engine::Debug::LogWarning("ForceUpdate last_update_popup_date \"" + when + "\" is no date; the prompt is shown again");
     }
+    const std::int64_t now = platform::Clock::UtcNowMilliseconds();
+    if (shownAt && *shownAt > now) {
+      // Shown "in the future" by a run with the clock ahead: counted as shown now, or the
+      // prompt would stay away until that date.
+      engine::Debug::LogWarning("ForceUpdate last_update_popup_date \"" + data->GetString(kLastUpdatePopupDate) +
+                                "\" is later than now; counted as now and stored again");
+      shownAt = now;
+      data->SetString(kLastUpdatePopupDate, DateTimeText(now));
+    }
     if (shownAt) {
-      const double days = static_cast<double>(platform::Clock::UtcNowMilliseconds() - *shownAt) / 86400000.0;
+      const double days = static_cast<double>(now - *shownAt) / 86400000.0;
       const std::string interval = std::to_string(android.OptionnalUpdateRepeatDayInterval);
       if (days < android.OptionnalUpdateRepeatDayInterval) {
         Log("<color=cyan>Last update popup was shown less than " + interval + " days ago</color>");

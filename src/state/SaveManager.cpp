@@ -260,6 +260,16 @@ void SaveManager::SaveLevel(int level, int stars) {
   StaticData::newLevel = !IntMember(packHistory, "l" + std::to_string(won));
 }
 
+void SaveManager::SaveDebugTotals(int starsTotal, std::optional<int> firstPackProgress) {
+  const std::string saveKey = "json_save";
+  const auto saveText = StoredText(saveKey);
+  const Target save{saveKey, saveText};
+  Json record = ReadRecord(saveKey, saveText, Json::parse(kInitialRecord), "the initial record");
+  SetIntMember(record, "s", starsTotal, save, "\"s\"");
+  if (firstPackProgress) SetIntMember(ObjectMember(record, "l", save), "b0", *firstPackProgress, save, "\"l\".\"b0\"");
+  PlayerPrefs::SetString(saveKey, Dump(record));
+}
+
 void SaveManager::ResetToInitial() {
   init_json_save = kInitialRecord;
   progress_loaded = false;

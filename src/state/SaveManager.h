@@ -3,6 +3,7 @@
 // "json_history" (best stars per level) and a few plain keys. Nothing is cached between calls;
 // the store is the truth and StaticData mirrors it.
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/ProcessState.h"
@@ -24,6 +25,11 @@ struct SaveManager {
   // Records a win of level index `level` (0 to 79) of pack StaticData::chartNumber with
   // `stars` stars, updates the totals and moves the chosen level on.
   static void SaveLevel(int level, int stars);
+
+  // The pack menu's debug console: writes `starsTotal` into "json_save" and, when given, the
+  // progress of pack position 0, over the stored record or the initial one when none is
+  // stored. Whatever of the stored text cannot be kept is kept aside first, as Load does.
+  static void SaveDebugTotals(int starsTotal, std::optional<int> firstPackProgress);
 
   // Back to the values of a fresh process.
   static void ResetToInitial();

@@ -6,7 +6,7 @@
 namespace kavo {
 
 void StaticData::ResetToInitial() {
-  gameHasStared = false;
+  gameHasStarted = false;
   GameJSON = "{}";
   GameJSON_levels.Clear();
   _chosen_level = 0;
@@ -34,9 +34,6 @@ void StaticData::ResetToInitial() {
   hasNotif = true;
   onTheRoadAgain = false;
   watchingVideo = false;
-  hasSetNotification = false;
-  _xp = 0;
-  _coins = 0;
 }
 
 void StaticData::Show(nlohmann::json& out) {
@@ -45,7 +42,7 @@ void StaticData::Show(nlohmann::json& out) {
   nlohmann::json levelSets = nlohmann::json::array();
   for (const int index : GameJSON_levels.SetIndexes()) levelSets.push_back(index);
   out = nlohmann::json{
-      {"gameHasStared", gameHasStared},
+      {"gameHasStared", gameHasStarted},  // the driver's key as it always was
       {"GameJSON", GameJSON.size() > 64 ? GameJSON.substr(0, 64) + "..." : GameJSON},
       {"GameJSON_levels", levelSets},  // the level-set indexes held; the records are many
       {"_chosen_level", _chosen_level},
@@ -74,9 +71,6 @@ void StaticData::Show(nlohmann::json& out) {
       {"hasNotif", hasNotif},
       {"onTheRoadAgain", onTheRoadAgain},
       {"watchingVideo", watchingVideo},
-      {"hasSetNotification", hasSetNotification},
-      {"_xp", _xp},
-      {"_coins", _coins},
   };
 }
 

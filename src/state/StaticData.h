@@ -14,7 +14,7 @@
 namespace kavo {
 
 struct StaticData {
-  static inline bool gameHasStared = false;
+  static inline bool gameHasStarted = false;
   static inline std::string GameJSON = "{}";
   static inline LevelCatalogue GameJSON_levels;  // level-set index -> its parsed level set
   static inline int _chosen_level = 0;
@@ -45,9 +45,6 @@ struct StaticData {
   static inline bool hasNotif = true;
   static inline bool onTheRoadAgain = false;
   static inline bool watchingVideo = false;
-  static inline bool hasSetNotification = false;
-  static inline int _xp = 0;
-  static inline int _coins = 0;
 
   // Which level set holds the levels of a pack position: its own while the preferences hold
   // "new", the older order otherwise.
@@ -61,6 +58,12 @@ struct StaticData {
   // The level index within the current pack of the chosen level, as the board recovers it:
   // the chosen global level less the first of the current pack's level set.
   static int ChosenLevelIndex() { return _chosen_level - LevelOf({chartNumber}, 0).value; }
+  // Whether a pack's levels can be played: false when level content is installed (GameJSON is
+  // set) but the pack's level set could not be read. Such a pack is shown as unavailable and
+  // nothing in it is ever credited.
+  static bool PackPlayable(level::PackPosition pack) {
+    return GameJSON == "{}" || GameJSON_levels.HasSet(LevelSetOf(pack));
+  }
   // The record of the chosen level in the current pack's level set; null when it is missing.
   static const level::LevelRecord* ChosenRecord() {
     return GameJSON_levels.Find(LevelSetOf({chartNumber}), {_chosen_level});

@@ -124,7 +124,10 @@ TEST_F(BoardTest, LevelFromTheCatalogueWithStonesAndItsColours) {
   EXPECT_TRUE(stone->activeSelf());
 }
 
-TEST_F(BoardTest, UnplayableRecordsFallBackToTheSampleLevel) {
+// A chosen level whose record is missing or refused is no level to play: the board builds
+// nothing, shows its coming-soon card with the menu button, and has nothing that could be won
+// and credited (a sample level played in its place once credited pack 0 level 1).
+TEST_F(BoardTest, UnplayableRecordsShowTheLevelAsUnavailable) {
   struct Case {
     const char* name;
     std::string levelSet;
@@ -134,6 +137,8 @@ TEST_F(BoardTest, UnplayableRecordsFallBackToTheSampleLevel) {
       {"not JSON", "{oops", "has no level 1 in level set 0"},
       {"wrong type", R"({"1":{"g":5,"p":"A","h":"A","b":1,"e":0}})", "has no level 1 in level set 0"},
       {"too many blocks", R"({"1":{"g":"","p":"A","h":"A","b":20,"e":10}})", "has no level 1 in level set 0"},
+      {"a main block off the board", R"({"1":{"g":"AAB","p":"ABC","h":"ABC","b":3,"e":0}})",
+       "has no level 1 in level set 0"},
       // More blocks than the board has colours for, though fewer than letters.
       {"fifteen blocks", R"({"1":{"g":"ABCDEFGHIJKLMNO","p":"ABCDEFGHIJKLMNO","h":"ABCDEFGHIJKLMNO","b":15,"e":0}})",
        "15 main and 0 extra blocks"},
@@ -151,19 +156,28 @@ TEST_F(BoardTest, UnplayableRecordsFallBackToTheSampleLevel) {
     StaticData::GameJSON_levels.AddSet({0}, c.levelSet, "test");
     OpenBoard(450, 975, false);
     EXPECT_TRUE(log.Contains(c.log));
-    EXPECT_EQ(gm->stringGrid, GameManager::kSampleGrid);
-    EXPECT_TRUE(gm->levelBuilt);
+    EXPECT_TRUE(log.Contains("the level is unavailable"));
+    EXPECT_TRUE(gm->levelUnavailable);
+    EXPECT_FALSE(gm->levelBuilt);
+    EXPECT_EQ(Runtime::Get().FindByPath("Grid")->childCount(), 0);
+    Frames(90);  // the entry animation
+    EXPECT_TRUE(board->comingSoonContainer->activeSelf());
+    EXPECT_TRUE(board->ButtonMenu->activeSelf());
+    for (GameObject* gone : {board->ButtonHint, board->ButtonReset, board->ButtonSettings}) EXPECT_FALSE(gone->activeSelf());
+    EXPECT_FALSE(board->gamePaused()) << "the menu button works";
+    EXPECT_FALSE(PlayerPrefs::HasKey("json_save"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("json_history"));
   }
 }
 
-TEST_F(BoardTest, RecordsWithMoreBlocksThanColoursArePlayedAsTheSampleLevel) {
+TEST_F(BoardTest, RecordsWithMoreBlocksThanColoursAreRefused) {
   OpenBoard(450, 975, false);
   gm->colorAlv.resize(10);
   const std::string grid = "ABCDEFGHIJK" + std::string(43, '0');
   LogCapture log;
   EXPECT_FALSE(gm->UseRecord({grid, "ABCDEFGHIJK", "ABCDEFGHIJK", 11, 0}));
   EXPECT_TRUE(log.Contains("11 blocks and the board 10 colours"));
-  EXPECT_EQ(gm->stringGrid, GameManager::kSampleGrid);
+  EXPECT_NE(gm->stringGrid, grid);
   EXPECT_TRUE(gm->UseRecord({grid, "ABCDEFGHIJ", "ABCDEFGHIJ", 10, 0}));
   EXPECT_EQ(gm->stringGrid, grid);
 }
@@ -203,8 +217,8 @@ TEST_F(BoardTest, FromAMenuTheBottomButtonsGrowIn) {
   EXPECT_FLOAT_EQ(resetImage->transform()->localScale.x, 0);
   // The cover hides the whole screen while the buttons are away.
   EXPECT_NEAR(board->BlackBG->GetChild(0)->rectTransform()->sizeDelta.y, board->canvasHeight, 0.01f);
-  for (int i = 0; i < 120 && board->gamePaused; ++i) Frames(1);
-  EXPECT_FALSE(board->gamePaused);
+  for (int i = 0; i < 120 && board->gamePaused(); ++i) Frames(1);
+  EXPECT_FALSE(board->gamePaused());
   EXPECT_FLOAT_EQ(resetImage->transform()->localScale.x, board->buttonScale);
   EXPECT_FLOAT_EQ(board->Level->GetChild(0)->transform()->localScale.x, board->buttonScale);
   EXPECT_EQ(StaticData::previousScene, "Board");

@@ -51,8 +51,8 @@ void BoardTest::OpenBoard(int width, int height, bool waitForPlay) {
   board = Runtime::Get().FindByPath("BoardManager")->GetComponent<BoardManager>();
   sound = Runtime::Get().FindByPath("BoardSoundManager")->GetComponent<BoardSoundManager>();
   if (waitForPlay) {
-    for (int i = 0; i < 120 && board->gamePaused; ++i) Frames(1);
-    ASSERT_FALSE(board->gamePaused);
+    for (int i = 0; i < 120 && board->gamePaused(); ++i) Frames(1);
+    ASSERT_FALSE(board->gamePaused());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BoardFixture.h"
+#include "board/BoardServices.h"
 #include "board/HintManager.h"
 #include "engine/ProcessState.h"
 #include "engine/SpriteRenderer.h"
@@ -19,22 +20,24 @@ namespace {
 
 // A rewarded component standing in for the hub's: ready or not, and the answers held back
 // until the test gives them.
-struct FakeRewarded {
+// The kit as the hint offer sees it: a video ready or not, and its answer given by the test.
+struct FakeRewarded final : BoardServices::Kit {
   bool ready = true;
   std::vector<std::string> placements;
   std::function<void(bool)> pending;
-  void Install() {
-    BoardManager::rewardedReady = [this] { return ready; };
-    BoardManager::rewardedShow = [this](const std::string& placement, std::function<void(bool)> cb) {
-      placements.push_back(placement);
-      pending = std::move(cb);
-    };
-  }
+  void Install() { BoardServices::Use(this); }
   void Answer(bool complete) {
     auto cb = std::move(pending);
     pending = nullptr;
     if (cb) cb(complete);
   }
+  bool RewardedReady() override { return ready; }
+  void ShowRewarded(const std::string& placement, std::function<void(bool)> answer) override {
+    placements.push_back(placement);
+    pending = std::move(answer);
+  }
+  void ShowInterstitial() override {}
+  std::string StorePageUrl() override { return "https://example.org/store"; }
 };
 
 class BoardHintTest : public BoardTest {
@@ -85,7 +88,7 @@ TEST_F(BoardHintTest, WithNoVideoEveryPressRevealsTheNextBlockUntilNoneIsLeft) {
   Hint();
   EXPECT_EQ(gm->hintCount, static_cast<int>(order.size()));
   EXPECT_FALSE(board->rewardContainer->activeSelf());
-  EXPECT_FALSE(board->gamePaused);
+  EXPECT_FALSE(board->gamePaused());
 }
 
 TEST_F(BoardHintTest, APressWhileCellsFlyInDoesNothing) {
@@ -127,7 +130,7 @@ TEST_F(BoardHintTest, RevealedBlocksBlinkInStepAndAWinSwitchesThemOff) {
   EXPECT_NEAR(alphaA, alphaB, 1.f / 60 + 1e-4f);  // one frame of the shared clock at most
   EXPECT_LE(alphaA, 0.58f);
   for (char letter : std::string(GameManager::kSampleHintOrder)) DragBlockTo(letter - 'A', SolutionAnchor(letter - 'A'));
-  ASSERT_TRUE(gm->playerWon);
+  ASSERT_TRUE(gm->playerWon());
   Frames(2);
   EXPECT_FALSE(gm->AlvBlockGridHint[a].front()->activeSelf());
   EXPECT_FALSE(gm->AlvBlockGridHint[b].front()->activeSelf());
@@ -139,7 +142,7 @@ TEST_F(BoardHintTest, ThreeHintsOfAnUnlockedPeriodCountDownThenLock) {
   Unlock(ads);
   EXPECT_EQ(ads.placements, (std::vector<std::string>{"default_rewarded"}));
   ASSERT_TRUE(StaticData::hintUnlocked);
-  EXPECT_FALSE(board->gamePaused);
+  EXPECT_FALSE(board->gamePaused());
   EXPECT_EQ(Counter(), "3");
   EXPECT_EQ(board->hintImage->GetComponent<engine::Image>()->sprite, board->blueButton);
   for (const std::string expected : {"2", "1", "0"}) {
@@ -162,13 +165,13 @@ TEST_F(BoardHintTest, ThePeriodRunningOutTakesTheHintsLeftAndTheNextVideoGivesTh
   OpenBoard();
   Unlock(ads);
   Hint();
-  EXPECT_EQ(HintManager::instance->hintLeft, 2);
+  EXPECT_EQ(HintManager::instance->stock.hintLeft, 2);
   Seconds(2.5f);
   EXPECT_FALSE(StaticData::hintUnlocked);
   Seconds(1);
   EXPECT_FALSE(board->hintCounter->activeSelf());
   Unlock(ads);
-  EXPECT_EQ(HintManager::instance->hintLeft, 3);
+  EXPECT_EQ(HintManager::instance->stock.hintLeft, 3);
   EXPECT_EQ(Counter(), "3");
 }
 
@@ -192,11 +195,11 @@ TEST_F(BoardHintTest, TheOfferNeverLeavesPlayPaused) {
     ads.Install();
     OpenBoard();
     board->UseHint();
-    ASSERT_TRUE(board->gamePaused);
+    ASSERT_TRUE(board->gamePaused());
     Seconds(0.5f);
     c.after();
     Frames(1);
-    EXPECT_FALSE(board->gamePaused);
+    EXPECT_FALSE(board->gamePaused());
     EXPECT_EQ(StaticData::hintUnlocked, c.unlocked);
     EXPECT_FALSE(StaticData::watchingVideo);
     EXPECT_EQ(gm->hintCount, 0);
@@ -210,33 +213,33 @@ TEST_F(BoardHintTest, AnAnswerAfterTheTimeOutStillGrantsWhatWasWatched) {
   Seconds(0.5f);
   board->LaunchVideoReward();
   Seconds(BoardManager::kRewardedTimeout + 0.5f);
-  ASSERT_FALSE(board->gamePaused);
+  ASSERT_FALSE(board->gamePaused());
   ads.Answer(true);
   EXPECT_TRUE(StaticData::hintUnlocked);
-  EXPECT_EQ(HintManager::instance->hintLeft, 3);
+  EXPECT_EQ(HintManager::instance->stock.hintLeft, 3);
 }
 
 TEST_F(BoardHintTest, TheGlowComesAfter25SecondsOfPlayThenEvery10AndNeverWhileUnlocked) {
   OpenBoard();
   Seconds(24);
-  EXPECT_FALSE(board->glowing);
+  EXPECT_FALSE(board->session().glow().glowing());
   Seconds(1.5f);
-  EXPECT_TRUE(board->glowing);
+  EXPECT_TRUE(board->session().glow().glowing());
   EXPECT_TRUE(board->hintBgShine->activeSelf());
   // It lasts 8 s and ends when its light is back at 0.
   Seconds(7);
-  EXPECT_TRUE(board->glowing);
+  EXPECT_TRUE(board->session().glow().glowing());
   int frames = 0;
-  while (board->glowing && frames < 120) {
+  while (board->session().glow().glowing() && frames < 120) {
     Frames(1);
     ++frames;
   }
-  EXPECT_FALSE(board->glowing);
+  EXPECT_FALSE(board->session().glow().glowing());
   EXPECT_FALSE(board->hintBgShine->activeSelf());
   Seconds(9.8f);
-  EXPECT_FALSE(board->glowing);
+  EXPECT_FALSE(board->session().glow().glowing());
   Seconds(0.4f);
-  EXPECT_TRUE(board->glowing);
+  EXPECT_TRUE(board->session().glow().glowing());
 }
 
 TEST_F(BoardHintTest, TheGlowClockStandsStillWhilePausedOrUnlocked) {
@@ -244,6 +247,6 @@ TEST_F(BoardHintTest, TheGlowClockStandsStillWhilePausedOrUnlocked) {
   OpenBoard();
   Unlock(ads);
   Seconds(30);
-  EXPECT_FALSE(board->glowing);
-  EXPECT_FLOAT_EQ(board->hintTimer, 0);
+  EXPECT_FALSE(board->session().glow().glowing());
+  EXPECT_FLOAT_EQ(board->session().glow().sinceLast(), 0);
 }

@@ -26,11 +26,11 @@ TEST_F(BoardTest, EveryBlockOnItsSolutionPlaceWinsInEightMoves) {
   for (char letter : std::string(GameManager::kSampleHintOrder)) {
     const int a = letter - 'A';
     SCOPED_TRACE(letter);
-    ASSERT_FALSE(gm->playerWon);
+    ASSERT_FALSE(gm->playerWon());
     DragBlockTo(a, SolutionAnchor(a));
     BlockManager* bm = gm->BlockScript[static_cast<std::size_t>(a)];
     EXPECT_TRUE(bm->placed);
-    EXPECT_EQ(sound->lastSound(), gm->playerWon ? "win" : "placed");
+    EXPECT_EQ(sound->lastSound(), gm->playerWon() ? "win" : "placed");
     // The cells sit exactly on the board cells they cover.
     for (std::size_t i = 0; i < bm->alvInGridUsed.size(); ++i) {
       EXPECT_LT(Distance(bm->alvFromTheBlock[i]->transform()->position(), bm->alvInGridUsed[i]->transform()->position()),
@@ -39,10 +39,10 @@ TEST_F(BoardTest, EveryBlockOnItsSolutionPlaceWinsInEightMoves) {
     }
     EXPECT_TRUE(NoPreviewLeft());
   }
-  EXPECT_TRUE(gm->playerWon);
+  EXPECT_TRUE(gm->playerWon());
   EXPECT_EQ(gm->moves(), 8);
   EXPECT_EQ(gm->alvUsed(), 26);
-  EXPECT_TRUE(board->gamePaused);
+  EXPECT_TRUE(board->gamePaused());
   EXPECT_TRUE(log.Contains("level complete in 8 moves"));
   // The extra block was never needed and stays home.
   EXPECT_FALSE(gm->BlockScript[8]->placed);
@@ -177,16 +177,16 @@ TEST_F(BoardTest, ResetSendsPlacedBlocksHomeWithoutMoves) {
 
 TEST_F(BoardTest, NothingIsPickedUpWhilePaused) {
   OpenBoard(450, 975, false);
-  ASSERT_TRUE(board->gamePaused);
+  ASSERT_TRUE(board->gamePaused());
   Down(gm->AlvBlockPanel[0].front()->transform()->position());
   EXPECT_FALSE(gm->blockIsTouched);
   Up();
   // The reset button does nothing while paused either. (A block is placed once the opening
   // fade, which covers the board, is over.)
-  for (int i = 0; i < 120 && board->gamePaused; ++i) Frames(1);
-  ASSERT_FALSE(board->gamePaused);
+  for (int i = 0; i < 120 && board->gamePaused(); ++i) Frames(1);
+  ASSERT_FALSE(board->gamePaused());
   DragBlockTo(0, SolutionAnchor(0));
-  board->gamePaused = true;
+  board->session().pause().Set(PauseReason::PopUp);
   board->Reset();
   EXPECT_TRUE(gm->BlockScript[0]->placed);
 }
@@ -202,7 +202,7 @@ TEST_F(BoardTest, ExtraBlocksCanBePlacedToo) {
       DragBlockTo(i, cell);
       if (gm->BlockScript[i]->placed) {
         EXPECT_EQ(gm->alvUsed(), 4);
-        EXPECT_FALSE(gm->playerWon);
+        EXPECT_FALSE(gm->playerWon());
         return;
       }
     }
@@ -227,7 +227,7 @@ TEST_F(BoardTest, PanelTooSmallForFreeBordersStillPlaysToTheEnd) {
     DragBlockTo(a, SolutionAnchor(a));
     EXPECT_TRUE(gm->BlockScript[static_cast<std::size_t>(a)]->placed) << a;
   }
-  EXPECT_TRUE(gm->playerWon);
+  EXPECT_TRUE(gm->playerWon());
   EXPECT_EQ(gm->moves(), 9);
 }
 
@@ -235,7 +235,7 @@ TEST_F(BoardTest, RandomPlayKeepsTheBoardConsistent) {
   OpenBoard();
   std::mt19937 rng(20261223);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  for (int round = 0; round < 120 && !gm->playerWon; ++round) {
+  for (int round = 0; round < 120 && !gm->playerWon(); ++round) {
     const int a = pick(9);
     switch (pick(6)) {
       case 0:

@@ -40,7 +40,7 @@ class BoardScreenTest : public BoardTest {
     OpenBoard(450, 975, false);
     Seconds(1.2f);
     ASSERT_TRUE(board->rateUsContainer->activeSelf());
-    ASSERT_TRUE(board->gamePaused);
+    ASSERT_TRUE(board->gamePaused());
   }
 };
 
@@ -118,19 +118,19 @@ TEST_F(BoardScreenTest, RatingOutcomes) {
     if (c.star >= 0) {
       // The thanks follow either way, and play waits for them.
       EXPECT_TRUE(board->afterRateContainer->activeSelf());
-      EXPECT_TRUE(board->gamePaused);
+      EXPECT_TRUE(board->gamePaused());
       board->CloseAfterRateUsPopUp();
       Seconds(0.8f);
       EXPECT_FALSE(board->afterRateContainer->activeSelf());
     }
-    EXPECT_FALSE(board->gamePaused);
+    EXPECT_FALSE(board->gamePaused());
   }
 }
 
 TEST_F(BoardScreenTest, SettingsOpenAndCloseOnceWhateverThePresses) {
   OpenBoard();
   board->OpenSettings();
-  EXPECT_TRUE(board->gamePaused);
+  EXPECT_TRUE(board->gamePaused());
   EXPECT_TRUE(board->popUpAnim);
   // While it slides in: another open and a close do nothing.
   board->OpenSettings();
@@ -146,7 +146,7 @@ TEST_F(BoardScreenTest, SettingsOpenAndCloseOnceWhateverThePresses) {
   board->OpenSettings();
   Seconds(0.8f);
   EXPECT_FALSE(board->settingsContainer->activeSelf());
-  EXPECT_FALSE(board->gamePaused);
+  EXPECT_FALSE(board->gamePaused());
   EXPECT_FALSE(board->popUpAnim);
 }
 
@@ -181,18 +181,18 @@ TEST_F(BoardScreenTest, TheFirstTutorialOfferKeepsPlayPausedUntilTheTutorialClos
     OpenBoard(450, 975, false);
     Seconds(1.2f);
     ASSERT_TRUE(board->tutoFirstContainer->activeSelf());
-    ASSERT_TRUE(board->gamePaused);
+    ASSERT_TRUE(board->gamePaused());
     board->CloseFirstTuto(skip);
     board->CloseFirstTuto(!skip);  // a second press does nothing
     Seconds(0.8f);
     EXPECT_FALSE(board->tutoFirstContainer->activeSelf());
     EXPECT_FALSE(StaticData::showFirstTuto);
     EXPECT_EQ(board->tm->tutoOpened, !skip);
-    EXPECT_EQ(board->gamePaused, !skip);
+    EXPECT_EQ(board->gamePaused(), !skip);
     if (!skip) {
       board->tm->CloseTutorial();
       Seconds(0.8f);
-      EXPECT_FALSE(board->gamePaused);
+      EXPECT_FALSE(board->gamePaused());
     }
   }
 }
@@ -230,7 +230,7 @@ TEST_F(BoardScreenTest, TheTutorialFromTheSettingsPagesThroughItsThreePagesWitho
   EXPECT_FALSE(tm->tutoOpened);
   EXPECT_TRUE(board->settingsBG->GetComponent<Button>()->interactable);
   EXPECT_TRUE(board->settingsContainer->activeSelf());
-  EXPECT_TRUE(board->gamePaused);
+  EXPECT_TRUE(board->gamePaused());
 }
 
 TEST_F(BoardScreenTest, BeyondTheCatalogueTheComingSoonPanelAndTheMenuButtonShow) {
@@ -239,7 +239,66 @@ TEST_F(BoardScreenTest, BeyondTheCatalogueTheComingSoonPanelAndTheMenuButtonShow
   OpenBoard();
   EXPECT_TRUE(board->comingSoonContainer->activeSelf());
   EXPECT_FALSE(gm->levelBuilt);
-  EXPECT_FALSE(board->gamePaused);
+  EXPECT_FALSE(board->gamePaused());
   EXPECT_FALSE(board->ButtonHint->activeSelf());
   EXPECT_TRUE(board->ButtonMenu->activeSelf());
+}
+
+TEST_F(BoardScreenTest, TenPressesOnTheLevelLabelOpenTheDebugPanelAndEachOfItsButtonsItsPopUp) {
+  const struct {
+    const char* button;
+    std::function<GameObject*(BoardManager*)> shown;
+  } openers[] = {{"RewardOffer", [](BoardManager* b) { return b->rewardContainer; }},
+                 {"FirstTutorial", [](BoardManager* b) { return b->tutoFirstContainer; }},
+                 {"UnlockNotice", [](BoardManager* b) { return b->UnlockContainer; }},
+                 {"Rating", [](BoardManager* b) { return b->rateUsContainer; }}};
+  for (const auto& o : openers) {
+    SCOPED_TRACE(o.button);
+    OpenBoard();
+    Button* label = board->Level->GetComponent<Button>();
+    ASSERT_NE(label, nullptr);
+    for (int i = 0; i < 9; ++i) label->onClick.Invoke();
+    EXPECT_FALSE(board->DebugContainer->activeSelf());
+    label->onClick.Invoke();
+    ASSERT_TRUE(board->DebugContainer->activeSelf());
+    // Its backdrop closes it, and the count starts again.
+    board->DebugContainer->Find("DebugBG")->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_FALSE(board->DebugContainer->activeSelf());
+    for (int i = 0; i < 9; ++i) label->onClick.Invoke();
+    EXPECT_FALSE(board->DebugContainer->activeSelf());
+    label->onClick.Invoke();
+    ASSERT_TRUE(board->DebugContainer->activeSelf());
+    board->debugBody->Find(o.button)->GetComponent<Button>()->onClick.Invoke();
+    Seconds(0.8f);
+    EXPECT_FALSE(board->DebugContainer->activeSelf());
+    EXPECT_TRUE(o.shown(board)->activeSelf());
+  }
+}
+
+TEST_F(BoardScreenTest, TheLevelLabelCountsNoPressWhilePlayIsPaused) {
+  OpenBoard();
+  board->OpenSettings();
+  Seconds(0.5f);
+  Button* label = board->Level->GetComponent<Button>();
+  for (int i = 0; i < 12; ++i) label->onClick.Invoke();
+  EXPECT_FALSE(board->DebugContainer->activeSelf());
+  EXPECT_EQ(board->debugNumb, 0);
+}
+
+// The switches show the stored choice when the board opens, whatever pictures they were built with.
+TEST_F(BoardScreenTest, TheSettingsSwitchesShowTheStoredChoice) {
+  for (const bool off : {true, false}) {
+    SCOPED_TRACE(off ? "stored off" : "stored on");
+    ProcessState::ResetAll();
+    for (const char* key : {"nosound", "nomusic"}) {
+      if (off)
+        PlayerPrefs::SetInt(key, 1);
+      else
+        PlayerPrefs::DeleteKey(key);
+    }
+    OpenBoard();
+    CorePauseMenu* menu = board->pauseMenu;
+    EXPECT_EQ(menu->soundImg->sprite, off ? menu->noSoundSprite : menu->soundSprite);
+    EXPECT_EQ(menu->musicImg->sprite, off ? menu->noMusicSprite : menu->musicSprite);
+  }
 }

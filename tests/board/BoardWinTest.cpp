@@ -4,9 +4,12 @@
 #include <string>
 
 #include "BoardFixture.h"
+#include "board/BoardScene.h"
+#include "board/BoardServices.h"
 #include "board/ShinyStar.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Runtime.h"
 #include "engine/ProcessState.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -30,7 +33,7 @@ class BoardWinTest : public BoardTest {
   // Every main block onto its place, in the level's hint order.
   void SolveSampleLevel() {
     for (char letter : std::string(GameManager::kSampleHintOrder)) DragBlockTo(letter - 'A', SolutionAnchor(letter - 'A'));
-    ASSERT_TRUE(gm->playerWon);
+    ASSERT_TRUE(gm->playerWon());
   }
   // Frames until `done` holds, at most `seconds` of game time; false when it never did.
   template <class F>
@@ -42,6 +45,7 @@ class BoardWinTest : public BoardTest {
     return done();
   }
   static std::string Text(const engine::Text* t) { return t ? t->text : "<none>"; }
+  std::pair<std::vector<std::string>, std::string> ContinueFrom(int levelIndex);
   // Makes the board open level index `levelIndex` of pack 0 (the sample level is played).
   static void ChooseLevel(int levelIndex) {
     StaticData::chartNumber = 0;
@@ -53,7 +57,7 @@ class BoardWinTest : public BoardTest {
 
 TEST_F(BoardWinTest, WinScreenTextsFromTheTimerAndTheClampedPercentage) {
   OpenBoard();
-  board->timer = 75.9f;
+  board->session().Tick(75.9f - board->session().levelTime(), false);
   board->PrepareWinScreen(12, 2);
   EXPECT_EQ(Text(board->minutesText), "01");
   EXPECT_EQ(Text(board->secondsText), "15");
@@ -67,12 +71,12 @@ TEST_F(BoardWinTest, WinScreenTextsFromTheTimerAndTheClampedPercentage) {
 
 TEST_F(BoardWinTest, TimerRunsOnlyWhilePlayIsOpen) {
   OpenBoard();
-  const float before = board->timer;
+  const float before = board->session().levelTime();
   Frames(60);
-  EXPECT_NEAR(board->timer - before, 1.0f, 0.02f);
-  board->gamePaused = true;
+  EXPECT_NEAR(board->session().levelTime() - before, 1.0f, 0.02f);
+  board->session().pause().Set(PauseReason::PopUp);
   Frames(60);
-  EXPECT_NEAR(board->timer - before, 1.0f, 0.02f);
+  EXPECT_NEAR(board->session().levelTime() - before, 1.0f, 0.02f);
 }
 
 TEST_F(BoardWinTest, FirstWinCelebratesSavesAndShowsThreeStars) {
@@ -85,14 +89,14 @@ TEST_F(BoardWinTest, FirstWinCelebratesSavesAndShowsThreeStars) {
                                ->GetComponent<SpriteRenderer>()
                                ->sprite;
   EXPECT_EQ(sound->lastSound(), "win");
-  EXPECT_FALSE(board->won);
-  ASSERT_TRUE(FramesUntil([&] { return board->won; }, 2));
+  EXPECT_FALSE(board->won());
+  ASSERT_TRUE(FramesUntil([&] { return board->won(); }, 2));
   for (int b = 0; b < 8; ++b) {
     for (GameObject* cell : gm->AlvBlockPanel[static_cast<std::size_t>(b)]) {
       EXPECT_EQ(cell->GetComponent<SpriteRenderer>()->sprite, last) << "block " << b;
     }
   }
-  EXPECT_TRUE(board->gamePaused);
+  EXPECT_TRUE(board->gamePaused());
   EXPECT_TRUE(StaticData::onTheRoadAgain);
   EXPECT_FALSE(StaticData::showCrownReward);
 
@@ -175,7 +179,7 @@ TEST_F(BoardWinTest, LastLevelOfAPackEndsWithTheCrown) {
   ChooseLevel(79);
   OpenBoard();
   SolveSampleLevel();
-  ASSERT_TRUE(FramesUntil([&] { return board->won; }, 2));
+  ASSERT_TRUE(FramesUntil([&] { return board->won(); }, 2));
   EXPECT_TRUE(StaticData::showCrownReward);
   EXPECT_FALSE(StaticData::onTheRoadAgain);
   EXPECT_EQ(StaticData::chartProgress[0], 80);
@@ -197,6 +201,35 @@ TEST_F(BoardWinTest, LastLevelOfAPackEndsWithTheCrown) {
   EXPECT_EQ(board->winTitle->color.a, 1.f);
 }
 
+// Continue after a win of level index `levelIndex`, then a second and a half: the board's
+// requests to the kit and the scene it went to.
+std::pair<std::vector<std::string>, std::string> BoardWinTest::ContinueFrom(int levelIndex) {
+  ChooseLevel(levelIndex);
+  OpenBoard();
+  Runtime::Get().RegisterScene("LevelMenu", [] {});
+  SolveSampleLevel();
+  // The continue button shows once the win screen is in (and the crown, after a pack's last).
+  if (!FramesUntil([&] { return board->won(); }, 2)) return {};
+  Frames(30);
+  if (!FramesUntil([&] { return board->continueButton->transform()->localScale.x == 1; }, 8)) return {};
+  board->ContinueBtn();
+  board = nullptr;  // the scene goes
+  Frames(90);
+  return {BoardServices::requests, Runtime::Get().activeScene()};
+}
+
+TEST_F(BoardWinTest, ContinueAsksForTheAdvertOnTheWayToTheNextLevel) {
+  const auto [asked, scene] = ContinueFrom(0);
+  EXPECT_EQ(asked, std::vector<std::string>{"ShowInterstitial"});
+  EXPECT_EQ(scene, kBoardScene);
+}
+
+TEST_F(BoardWinTest, ContinueAfterThePacksLastLevelAsksForNoAdvert) {
+  const auto [asked, scene] = ContinueFrom(79);
+  EXPECT_EQ(asked, std::vector<std::string>{});
+  EXPECT_EQ(scene, "LevelMenu");
+}
+
 TEST_F(BoardWinTest, AllOneColourAlreadyGoesStraightToTheWinScreen) {
   OpenBoard();
   const std::string hint = GameManager::kSampleHintOrder;
@@ -210,9 +243,9 @@ TEST_F(BoardWinTest, AllOneColourAlreadyGoesStraightToTheWinScreen) {
     }
   }
   DragBlockTo(last, SolutionAnchor(last));
-  ASSERT_TRUE(gm->playerWon);
+  ASSERT_TRUE(gm->playerWon());
   // The drag helper waits 20 frames after the drop; 0.1 s of them is the celebration's pause.
-  EXPECT_TRUE(board->won);
+  EXPECT_TRUE(board->won());
 }
 
 TEST_F(BoardWinTest, ShineWaitsItsDelayThenSweepsDownAndRepeats) {

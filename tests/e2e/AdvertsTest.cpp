@@ -269,4 +269,55 @@ TEST_F(AdvertsEndToEnd, TheMainMenusBannerSitsInItsBandAndTheMrecTakesItsPlace) 
   EXPECT_EQ(p.Quit(), 0);
 }
 
+// A slow start: the mediation SDK reports after the start-up scene's 5-second time-out, so the
+// main menu opens before the hub is ready and its banner request finds no banner. The request
+// is kept and the banner shows once the hub has finished, on the screen the player is on.
+class SlowStartEndToEnd : public AdvertsEndToEnd, public ::testing::WithParamInterface<int> {
+ protected:
+  std::string SlowKnobs() const {
+    std::ifstream in(std::string(KAVO_ASSET_DIR) + "/config/services.json");
+    json k = json::parse(in);
+    k["mediation"]["init_delay"] = GetParam();
+    const std::string path = data_ + "/slow_services.json";
+    std::ofstream(path) << k.dump();
+    return path;
+  }
+};
+
+TEST_P(SlowStartEndToEnd, TheMainMenusBannerShowsOnceTheHubIsReady) {
+  EXPECT_EQ(Start()->Quit(), 0);  // a first launch: no banner by the shipped settings
+  const std::string knobs = SlowKnobs();
+  MenuPlayer p({"--data-dir", data_, "--services", knobs});
+  ASSERT_TRUE(p.WaitForScene("MainMenu", 6 * 60));
+  EXPECT_FALSE(Hub(p)["isInitialized"].get<bool>());
+  EXPECT_TRUE(LogHas(p, "Services did not start within 5 s (waiting for the ad-mediation SDK to report its start)"));
+  EXPECT_TRUE(LogHas(p, "Banner Instance is null please check if the plugin is initialized"));
+  EXPECT_TRUE(LogHas(p, "Banner request kept until the start-up has ended"));
+  EXPECT_EQ(Hub(p)["keptViewRequest"], json({{"format", "banner"}, {"force", false}}));
+  EXPECT_TRUE(Adverts(p)["views"].empty());
+  // Until the hub is ready, then until the banner's bid and load have answered.
+  for (int f = 0; f < (GetParam() + 2) * 60 && !Hub(p)["isInitialized"].get<bool>(); f += 30) p.Step(30);
+  ASSERT_TRUE(Hub(p)["isInitialized"].get<bool>());
+  EXPECT_GE(p.Step(0)["time"].get<double>(), GetParam());
+  json views;
+  for (int i = 0; i < 60; ++i) {
+    views = Adverts(p)["views"];
+    if (!views.empty() && views[0]["loaded"].get<bool>()) break;
+    p.Step(2);
+  }
+  EXPECT_EQ(p.Step(0)["scene"], "MainMenu");
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_EQ(views[0]["format"], "banner");
+  EXPECT_TRUE(Hub(p)["keptViewRequest"].is_null());
+  EXPECT_TRUE(Hub(p)["banner"]["shown"].get<bool>());
+  const json creative = views[0]["creative"];
+  Png png(Shot(p, "slow_start_banner_" + std::to_string(GetParam())));
+  ASSERT_TRUE(png.ok());
+  EXPECT_TRUE(png.At(creative[0].get<double>() + 14, creative[1].get<double>() + 28).Near(0xff, 0xd2, 0x1f, 40)) << "the TEST AD badge";
+  EXPECT_EQ(p.Quit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MediationDelays, SlowStartEndToEnd, ::testing::Values(6, 30),
+                         [](const auto& info) { return std::to_string(info.param) + "Seconds"; });
+
 }  // namespace

@@ -1,11 +1,13 @@
 // The board screen on the headless binary as a player uses it: a hint with no video, a win
 // and continue to the next level, the last level of a pack to the pack menu, hints unlocked by
-// a watched rewarded video and spent, the settings' music switch, and the pop-ups photographed.
+// a watched rewarded video and spent, the settings' switches across a restart, and the pop-ups
+// photographed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "MenuPlayer.h"
 
@@ -121,6 +123,39 @@ TEST_F(BoardScreen, MusicSwitchedOffInTheSettingsIsStored) {
   EXPECT_FALSE(Board(p, "gamePaused").get<bool>());
   EXPECT_FALSE(p.Pref("nomusic").is_null());
   p.Quit();
+}
+
+// Switched off on the board, each switch still shows "off" on the board after a restart, and
+// a press turns it back on.
+TEST_F(BoardScreen, ASwitchTurnedOffShowsOffAfterARestartAndAPressTurnsItOn) {
+  const std::string body = "Canvas/SettingsContainer/SettingsBody/";
+  const struct {
+    std::string button, key, off, on;
+  } switches[] = {{"ButtonSound", "nosound", "settings/sound_off", "settings/sound_on"},
+                  {"ButtonMusic", "nomusic", "settings/music_off", "settings/music_on"}};
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.button);
+    std::filesystem::remove_all(data_);
+    const std::vector<std::string> args = {"--scene", "Board", "--level", "1,5", "--data-dir", data_};
+    {
+      MenuPlayer p(args);
+      ASSERT_TRUE(p.WaitForBoard("05"));
+      p.Tap("Canvas/BottomMenu/ButtonSettings", 40);
+      p.Tap(body + s.button, 5);
+      EXPECT_EQ(p.Get(body + s.button + "/Image", "sprite"), s.off);
+      EXPECT_EQ(p.Quit(), 0);
+    }
+    MenuPlayer p(args);
+    ASSERT_TRUE(p.WaitForBoard("05"));
+    p.Tap("Canvas/BottomMenu/ButtonSettings", 40);
+    ASSERT_TRUE(p.Active("Canvas/SettingsContainer"));
+    EXPECT_EQ(p.Get(body + s.button + "/Image", "sprite"), s.off);
+    EXPECT_FALSE(p.Pref(s.key).is_null());
+    p.Tap(body + s.button, 5);
+    EXPECT_EQ(p.Get(body + s.button + "/Image", "sprite"), s.on);
+    EXPECT_TRUE(p.Pref(s.key).is_null());
+    p.Quit();
+  }
 }
 
 }  // namespace

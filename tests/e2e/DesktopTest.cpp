@@ -196,6 +196,9 @@ TEST(Desktop, ABadCommandLineIsRefusedWithOneLineAndStatusTwo) {
       {{"--fixed-dt", "fast"}, "--fixed-dt wants seconds"},
       {{"--safe-area", "0,0,450"}, "--safe-area wants x,y,w,h"},
       {{"--safe-area", "0,0,450,975,1"}, "--safe-area wants x,y,w,h"},
+      {{"--safe-area", "nan,0,450,975"}, "--safe-area wants x,y,w,h"},
+      {{"--safe-area", "0,0,inf,975"}, "--safe-area wants x,y,w,h"},
+      {{"--safe-area", "0,0,0.5,0.5"}, "--safe-area wants x,y,w,h"},
       {{"--data-dir", ""}, "--data-dir wants a folder"},
       {{"--headless", "--scene"}, "--scene needs a value"},
   };

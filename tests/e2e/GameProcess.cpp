@@ -28,18 +28,22 @@ GameProcess::GameProcess(const Launch& launch) {
   dataDir_ = TempDir("data");
   int toGame[2], fromGame[2];
   if (pipe(toGame) != 0 || pipe(fromGame) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> args{launch.binary.empty() ? KAVO_BINARY : launch.binary, "--headless", "--automation",
-                                "--data-dir", dataDir_};
+  std::vector<std::string> args{launch.binary.empty() ? KAVO_BINARY : launch.binary, "--automation", "--data-dir",
+                                dataDir_};
+  if (launch.display.empty()) args.insert(args.begin() + 1, "--headless");
   if (launch.sourceAssets) args.insert(args.end(), {"--assets", KAVO_ASSET_DIR});
   args.insert(args.end(), launch.args.begin(), launch.args.end());
-  std::vector<std::string> env;
+  std::vector<std::string> env, unset = launch.unsetEnv;
+  // In a window on that display alone, with no sound card.
+  if (!launch.display.empty()) unset.insert(unset.end(), {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"});
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     bool kept = true;
-    for (const auto& name : launch.unsetEnv)
+    for (const auto& name : unset)
       if (entry.compare(0, name.size() + 1, name + "=") == 0) kept = false;
     if (kept) env.push_back(entry);
   }
+  if (!launch.display.empty()) env.insert(env.end(), {"DISPLAY=" + launch.display, "SDL_AUDIODRIVER=dummy"});
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

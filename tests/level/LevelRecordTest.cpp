@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "level/LevelNumbering.h"
 #include "level/LevelRecord.h"
 
@@ -98,13 +100,16 @@ TEST(LevelRecord, ParseAndEncode) {
     EXPECT_FALSE(ParseLevelRecord(nlohmann::json::parse(b), &error)) << b;
     EXPECT_FALSE(error.empty()) << b;
   }
-  EXPECT_TRUE(ParseLevelRecord(nlohmann::json::parse(R"({"g":"","p":"","h":"","b":1,"e":0,"x":true})")));
+  EXPECT_TRUE(ParseLevelRecord(nlohmann::json::parse(R"({"g":"A","p":"","h":"","b":1,"e":0,"x":true})")));
 }
 
 // The record check takes only what the board can show; the edges just inside are kept.
 TEST(LevelRecord, RecordCheckHoldsToWhatTheBoardShows) {
-  const std::string board(54, 'A');
+  // Every main block has a cell on the board: the first letters, then A to the end.
+  const std::string board = std::string("ABCDEFGHIJKLM") + std::string(54 - 13, 'A');
   const std::string row(9, 'B');
+  std::string missingC = board;
+  std::replace(missingC.begin(), missingC.end(), 'C', 'A');
   auto rows = [&](int n) {
     std::string g = board;
     for (int i = 0; i < n; ++i) g += row;
@@ -125,6 +130,10 @@ TEST(LevelRecord, RecordCheckHoldsToWhatTheBoardShows) {
       {"a megabyte of grid", {rows(1 << 17), "AB", "A", 1, 1}, "extra rows"},
       {"a long panel order", {board, std::string(27, 'A'), "A", 1, 0}, "longer than 26 letters"},
       {"a long hint order", {board, "A", std::string(1000, 'A'), 1, 0}, "longer than 26 letters"},
+      {"a main block missing from the board", {missingC, "ABCD", "ABCD", 4, 0}, "main block C has no cell on the board"},
+      {"a main block only in the extra rows", {std::string(54, 'A') + row, "AB", "AB", 2, 0}, "main block B has no cell"},
+      {"an empty grid", {"", "A", "A", 1, 0}, "main block A has no cell"},
+      {"a short grid that holds every main block", {"ABC", "ABC", "ABC", 3, 0}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

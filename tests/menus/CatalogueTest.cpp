@@ -70,7 +70,7 @@ TEST_F(Catalogue, IsBuiltOnceAProcessWhateverLaterVisitsFind) {
   const std::string first = CatalogueGrid({2}, number);
   EXPECT_EQ(first, ShippedGrid("levels_v2_02.json", number));
   Frames(90);  // the first entry animation ends
-  ASSERT_TRUE(StaticData::gameHasStared);
+  ASSERT_TRUE(StaticData::gameHasStarted);
 
   // A later visit would choose the first versions now, but keeps what the process has.
   PlayerPrefs::DeleteKey("first_version");
@@ -78,6 +78,29 @@ TEST_F(Catalogue, IsBuiltOnceAProcessWhateverLaterVisitsFind) {
   Open("MainMenu");
   EXPECT_EQ(Manager<MainSettingsManager>("MainSettingsManager")->builds, 0);
   EXPECT_EQ(CatalogueGrid({2}, number), first);
+}
+
+TEST_F(Catalogue, TheRuleHoldsWhicheverIsCreatedFirst) {
+  // No main menu has loaded the progress: the catalogue's builder loads it itself, so a fresh
+  // install writes "first_version" first and plays the newer sets, an old one the first ones.
+  const struct {
+    const char* save;
+    const char* firstSet;
+  } cases[] = {{nullptr, "levels_v2_03.json"}, {R"({"c":0,"l":{"b0":4},"s":9,"se":2,"dse":0})", "levels_03.json"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstSet);
+    SetUp();
+    if (c.save) PlayerPrefs::SetString("json_save", c.save);
+    // Authored as a scene does: its sets named before it wakes.
+    GameObject* lone = GameObject::Create("Lone");
+    lone->SetActive(false);
+    auto* built = MainSettingsManager::CreateWithShippedSets(lone);
+    lone->SetActive(true);
+    EXPECT_EQ(built->builds, 1);
+    const level::GlobalLevel number = level::GlobalLevel::Of({3}, 9);
+    EXPECT_EQ(CatalogueGrid({3}, number), ShippedGrid(c.firstSet, number));
+    TearDown();
+  }
 }
 
 TEST_F(Catalogue, AScreenOpenedStraightAwayKeepsTheCatalogueItBuilt) {

@@ -1,6 +1,7 @@
 // The pack menu's hidden debug console: the presses that open it, stars, languages, and the
 // banner-room switch with its progress side effects and what saving writes.
 #include "MenusFixture.h"
+#include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
@@ -98,6 +99,42 @@ TEST_F(DebugConsole, StarsAddedAndSavedOpenThePremiumPacks) {
   EXPECT_FALSE(lm()->Panel[16]->GetComponent<Button>()->interactable);
   EXPECT_EQ(PlayerPrefs::GetString("json_save"), R"({"c":0,"l":{},"s":1320,"se":1,"dse":0})");
   EXPECT_EQ(PlayerPrefs::GetString("json_history"), R"({"b0":{"l0":3}})");  // left as it was
+}
+
+// Saving over a stored "json_save" that cannot be kept whole keeps the stored text aside
+// first, as every other write of the progress does.
+TEST_F(DebugConsole, SavingOverADamagedRecordKeepsItAside) {
+  const struct {
+    const char* what;
+    const char* stored;
+    bool damagedAfterOpening;  // written behind the menu's back, after it loaded the record
+    int toggles;
+    const char* saved;
+  } cases[] = {
+      {"unreadable", "{\"c\":0,\"l\":{\"b3\":", true, 0, R"({"c":0,"l":{},"s":0,"se":0,"dse":0})"},
+      {"no object", "[7,8]", true, 0, R"({"c":0,"l":{},"s":0,"se":0,"dse":0})"},
+      {"progress no object", R"({"c":0,"l":[5,2],"s":21,"se":3,"dse":0})", false, 1,
+       R"({"c":0,"l":{"b0":0},"s":21,"se":3,"dse":0})"},
+      {"pack progress no number", R"({"c":0,"l":{"b0":"five","b1":2},"s":21,"se":3,"dse":0})", false, 1,
+       R"({"c":0,"l":{"b0":0,"b1":2},"s":21,"se":3,"dse":0})"},
+      {"stars no number", R"({"c":0,"l":{"b1":2},"s":"many","se":3,"dse":0})", false, 0,
+       R"({"c":0,"l":{"b1":2},"s":0,"se":3,"dse":0})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (!c.damagedAfterOpening) StoreProgress(c.stored);
+    OpenMenu();
+    Press(10);
+    if (c.damagedAfterOpening) PlayerPrefs::SetString("json_save", c.stored);
+    for (int i = 0; i < c.toggles; ++i) lm()->ToggleAd();
+    LogCapture log;
+    SaveAndClose();
+    EXPECT_EQ(PlayerPrefs::GetString("json_save"), c.saved);
+    EXPECT_EQ(PlayerPrefs::GetString("json_save_damaged"), c.stored);
+    EXPECT_TRUE(log.Contains("json_save_damaged")) << "the log says where the stored text went";
+    TearDown();
+  }
 }
 
 TEST_F(DebugConsole, TheLanguageStepTakesArabicWithItsFont) {

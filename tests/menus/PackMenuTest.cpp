@@ -1,11 +1,13 @@
 // The pack menu: which packs are open, complete or locked, the page and scroll it opens on,
 // the crown reward after a completed pack, and the ways off it.
 #include "MenusFixture.h"
+#include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menus/LevelManager.h"
 #include "menus/MenuServices.h"
+#include "state/LevelCatalogue.h"
 #include "state/StaticData.h"
 
 using namespace engine;
@@ -24,25 +26,6 @@ class PackMenu : public MenusTest {
     ASSERT_FALSE(lm()->gamePaused);
   }
 };
-
-TEST(PackLocks, ThePagesOfPacksOpenByTheirStarThresholds) {
-  using Look = LevelManager::PanelLook;
-  const struct {
-    int pack, progress, stars;
-    Look look;
-  } cases[] = {
-      {14, 0, 1199, Look::Locked},     {14, 0, 1200, Look::Open},      {27, 0, 2759, Look::Locked},
-      {27, 0, 2760, Look::Open},       {20, 12, 0, Look::InProgress},  // progress keeps a pack open
-      {20, 80, 0, Look::Complete},     {0, 0, 0, Look::Open},          {13, 0, 0, Look::Open},
-      {5, 80, 0, Look::Complete},      {5, 79, 0, Look::InProgress},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(LevelManager::LookOf(c.pack, c.progress, c.stars), c.look)
-        << "pack " << c.pack << ", progress " << c.progress << ", " << c.stars << " stars";
-  }
-  EXPECT_EQ(LevelManager::StarThreshold(14), 1200);
-  EXPECT_EQ(LevelManager::StarThreshold(27), 2760);
-}
 
 TEST_F(PackMenu, PanelsShowProgressCrownsAndLocks) {
   StoreProgress(R"({"c":0,"l":{"b0":80,"b1":12,"b15":3,"b20":80},"s":1199,"se":4,"dse":0})");
@@ -77,6 +60,30 @@ TEST_F(PackMenu, PanelsShowProgressCrownsAndLocks) {
   EXPECT_EQ(StaticData::stageUnlock.at(1200), "Scientist");
   EXPECT_EQ(StaticData::stageUnlock.count(1320), 0u);
   EXPECT_EQ(Find("Canvas/SafeArea/TopMenu/Star/Text")->GetComponent<Text>()->text, "1199");
+}
+
+// A pack whose level set could not be read is shown locked, with no star total that would
+// open it, and cannot be entered: nothing in it can be played or credited.
+TEST_F(PackMenu, APackWhoseLevelSetIsDamagedIsUnavailable) {
+  LevelCatalogue::Sources sources = LevelCatalogue::ReadAssets();
+  ASSERT_GT(sources.levels.size(), 3u);
+  sources.levels[static_cast<std::size_t>(StaticData::LevelSetOf({2}).value)] = "{\"81\": garbled";
+  StaticData::GameJSON_levels.Build(sources, false);
+  OpenReady();
+  ASSERT_NE(AddOn(2), nullptr);
+  EXPECT_TRUE(AddOn(2)->GetChild(1)->activeSelf());
+  EXPECT_FALSE(AddOn(2)->Find("LockBadge/Need")->activeSelf());
+  EXPECT_EQ(AddOn(2)->Find("LockBadge/Star")->GetComponent<Image>()->sprite, "menus/padlock");
+  EXPECT_EQ(StaticData::stageUnlock.size(), 14u) << "no star total opens it";
+  EXPECT_FALSE(Panel(2)->GetComponent<Button>()->interactable);
+  EXPECT_FALSE(Panel(2)->Find("Progress")->activeSelf());
+  EXPECT_EQ(AddOn(3), nullptr);
+  EXPECT_TRUE(Panel(3)->GetComponent<Button>()->interactable);
+  Tap(Panel(2));
+  lm()->GoToChartMenu(2);
+  Frames(120);
+  EXPECT_EQ(Runtime::Get().activeScene(), "LevelMenu");
+  EXPECT_TRUE(MenuServices::requests.empty());
 }
 
 TEST_F(PackMenu, TwelveHundredStarsOpenTheFirstPremiumPack) {

@@ -78,6 +78,34 @@ TEST(Knobs, MissingMembersKeepDefaultsAndWrongKindsAreNamed) {
   EXPECT_EQ(problems, "not a JSON object");
 }
 
+// The knobs of the rarer answers: an unfinished fetch, a reward told after the close, a view
+// that expands when tapped and attribution events that fail; a wrong kind is named.
+TEST(Knobs, TheRarerAnswersReadAndWrongKindsAreNamed) {
+  std::string problems;
+  auto k = platform::StandInKnobs::FromJson(
+      R"({"remote_config":{"fetch":"unfinished"},
+          "mediation":{"formats":{"rewarded":{"reward_after_close":true},"banner":{"expand_seconds":2.5}}},
+          "attribution":{"event_failure":"Event rejected"}})",
+      problems);
+  EXPECT_EQ(problems, "");
+  EXPECT_EQ(k.remoteConfig.fetch, platform::FetchOutcome::Unfinished);
+  EXPECT_TRUE(k.mediation.For("rewarded").rewardAfterClose);
+  EXPECT_FALSE(k.mediation.For("interstitial").rewardAfterClose);
+  EXPECT_EQ(k.mediation.For("banner").expandSeconds, 2.5f);
+  EXPECT_EQ(k.mediation.For("mrec").expandSeconds, 0.f);
+  EXPECT_EQ(k.attribution.eventFailure, "Event rejected");
+  k = platform::StandInKnobs::FromJson(
+      R"({"remote_config":{"fetch":"later"},"mediation":{"formats":{"rewarded":{"reward_after_close":1}}},
+          "attribution":{"event_failure":true}})",
+      problems);
+  EXPECT_EQ(k.remoteConfig.fetch, platform::FetchOutcome::Success);
+  EXPECT_FALSE(k.mediation.For("rewarded").rewardAfterClose);
+  EXPECT_EQ(k.attribution.eventFailure, "");
+  for (const char* named : {"remote_config.fetch should be", "mediation.formats.rewarded.reward_after_close should be true or false",
+                            "attribution.event_failure should be a text"})
+    EXPECT_NE(problems.find(named), std::string::npos) << problems;
+}
+
 // A number the knob cannot hold is named and the default kept, never wrapped round or made
 // infinite; a file nested deeper than the limit is refused; a format is found by its whole name.
 TEST(Knobs, NumbersOutOfRangeAreNamedAndKeepTheirDefaults) {

@@ -58,7 +58,7 @@ struct ScreenSize {
 struct Painter {
   Painter(int w, int h)
       : canvas(w, h), fonts(canvas.renderer()), svgs(canvas.renderer(), (std::filesystem::path(KAVO_ASSET_DIR) / "art").string()),
-        drawer(canvas.renderer(), fonts, svgs) {}
+        drawer(canvas.renderer(), fonts, svgs, true, canvas.surface()) {}
   std::vector<std::uint32_t> Pixels() {
     SDL_RenderFlush(canvas.renderer());
     const SDL_Surface* s = canvas.surface();
@@ -220,8 +220,8 @@ TEST_P(ScreenPixels, TheBoardAtRestWithABlockCarriedAndTheWinScreenWithItsSparks
   ASSERT_TRUE(Runtime::Get().LoadNow(kavo::kBoardScene));
   auto* board = Runtime::Get().FindByPath("BoardManager")->GetComponent<kavo::BoardManager>();
   Frame();
-  for (int i = 0; i < 300 && board->gamePaused && !HasFatalFailure(); ++i) Frame();
-  ASSERT_FALSE(board->gamePaused);
+  for (int i = 0; i < 300 && board->gamePaused() && !HasFatalFailure(); ++i) Frame();
+  ASSERT_FALSE(board->gamePaused());
   Frames(30);
   ExpectSameScreen("board");
   {
@@ -340,7 +340,7 @@ TEST_P(ScreenPixels, TheMenusAtRestAndWhileAFingerSwipesTheirPages) {
   rt.RegisterScene(kavo::kLevelMenuScene, kavo::BuildLevelMenuScene);
   rt.RegisterScene(kavo::kChartMenuScene, kavo::BuildChartMenuScene);
   kavo::LevelCatalogue::LoadProgressAndBuild();
-  kavo::StaticData::gameHasStared = true;
+  kavo::StaticData::gameHasStarted = true;
   kavo::StaticData::chartNumber = 2;
   const float x = static_cast<float>(GetParam().width) / 2, y = static_cast<float>(GetParam().height) * 0.45f;
   const float reach = static_cast<float>(GetParam().width) * 0.12f;
@@ -380,15 +380,15 @@ TEST_P(ScreenPixels, TheBoardsPopUpsInEnglishAndArabic) {
     ASSERT_TRUE(Runtime::Get().LoadNow(kavo::kBoardScene));
     auto* board = Runtime::Get().FindByPath("BoardManager")->GetComponent<kavo::BoardManager>();
     Frame();
-    for (int i = 0; i < 300 && board->gamePaused && !HasFatalFailure(); ++i) Frame();
-    ASSERT_FALSE(board->gamePaused);
+    for (int i = 0; i < 300 && board->gamePaused() && !HasFatalFailure(); ++i) Frame();
+    ASSERT_FALSE(board->gamePaused());
     auto shown = [&](const std::string& name, void (kavo::BoardManager::*open)(), void (kavo::BoardManager::*close)()) {
       (board->*open)();
       Frames(70);
       ExpectSameScreen("popup-" + name + "-" + language);
       (board->*close)();
       Frames(70);
-      EXPECT_FALSE(board->gamePaused) << name << " left the board paused";
+      EXPECT_FALSE(board->gamePaused()) << name << " left the board paused";
     };
     shown("hint-offer", &kavo::BoardManager::OpenRewardScreen, &kavo::BoardManager::CloseRewardScreen);
     shown("settings", &kavo::BoardManager::OpenSettings, &kavo::BoardManager::CloseSettings);

@@ -126,6 +126,51 @@ TEST_F(RasterCacheTest, ADamagedEntryMissesInsteadOfShowingGarbage) {
   }
 }
 
+// Pixels garbled on disk, with the header whole: the entry is dropped, not shown, and the
+// next raster kept for it is read back as kept.
+TEST_F(RasterCacheTest, AGarbledEntryIsDroppedAndStoredAfresh) {
+  RasterCache cache(Folder());
+  cache.Keep(svg_, Raster(300, 260, 8));
+  cache.Flush();
+  ASSERT_EQ(Entries(), 1u);
+  const fs::path entry = fs::directory_iterator(Folder())->path();
+  for (const std::uintmax_t at : {std::uintmax_t{64}, fs::file_size(entry) / 2, fs::file_size(entry) - 1}) {
+    SCOPED_TRACE(at);
+    {
+      std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekg(static_cast<std::streamoff>(at));
+      const char was = static_cast<char>(f.get());
+      f.seekp(static_cast<std::streamoff>(at));
+      f.put(static_cast<char>(was ^ 0x10));
+    }
+    EXPECT_EQ(cache.Load(svg_, 300, 260), nullptr);
+    EXPECT_EQ(Entries(), 0u) << "the garbled entry is gone";
+    cache.Keep(svg_, Raster(300, 260, 8));
+    cache.Flush();
+    SDL_Surface* raster = Raster(300, 260, 8);
+    SDL_Surface* back = cache.Load(svg_, 300, 260);
+    EXPECT_TRUE(SamePixels(raster, back));
+    SDL_FreeSurface(back);
+    SDL_FreeSurface(raster);
+  }
+}
+
+// Part files of killed runs are swept when a cache opens the folder; a running copy's is kept.
+TEST_F(RasterCacheTest, PartFilesOfRunsNoLongerAliveAreSweptAtTheStart) {
+  fs::create_directories(Folder());
+  // A pid above the kernel's largest is no running process.
+  const std::string dead = "abc-300x260.raster.part99999999";
+  const std::string alive = "abc-300x260.raster.part" + std::to_string(::getpid());
+  const std::string garbledName = "abc-300x260.raster.partxyz";
+  const std::string other = "notes.txt";
+  for (const std::string& name : {dead, alive, garbledName, other}) std::ofstream(fs::path(Folder()) / name) << "half";
+  RasterCache cache(Folder());
+  EXPECT_FALSE(fs::exists(fs::path(Folder()) / dead));
+  EXPECT_FALSE(fs::exists(fs::path(Folder()) / garbledName));
+  EXPECT_TRUE(fs::exists(fs::path(Folder()) / alive));
+  EXPECT_TRUE(fs::exists(fs::path(Folder()) / other));
+}
+
 TEST_F(RasterCacheTest, SmallRastersAreNotKept) {
   RasterCache cache(Folder());
   cache.Keep(svg_, Raster(64, 64, 4));
@@ -161,6 +206,28 @@ TEST_F(RasterCacheTest, OverBudgetTheLeastRecentlyUsedGo) {
   }
   WriteSvg("#000002");
   EXPECT_EQ(cache.Load(svg_, 300, 260), nullptr);
+}
+
+// An entry last used by a run with the clock in 2099 is stamped now at the next sweep, so it
+// ages from then on instead of looking newest until 2099.
+TEST_F(RasterCacheTest, AUseStampedInTheFutureAgesFromNow) {
+  const std::size_t entryBytes = 300 * 260 * 4 + 64;
+  RasterCache cache(Folder(), 2 * entryBytes);
+  auto store = [&](const char* colour) {
+    WriteSvg(colour);
+    cache.Keep(svg_, Raster(300, 260, 9));
+    cache.Flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+  store("#000001");
+  const fs::path ahead = fs::directory_iterator(Folder())->path();
+  fs::last_write_time(ahead, fs::file_time_type::clock::now() + std::chrono::hours(24 * 365 * 70));
+  store("#000002");  // the sweep under budget stamps the entry of 2099 now
+  EXPECT_LE(fs::last_write_time(ahead), fs::file_time_type::clock::now());
+  store("#000003");
+  store("#000004");  // over budget twice: the two oldest uses go, the one of 2099 with them
+  EXPECT_FALSE(fs::exists(ahead));
+  EXPECT_EQ(Entries(), 2u);
 }
 
 TEST_F(RasterCacheTest, ATextureIsMadeFromAStoredRaster) {

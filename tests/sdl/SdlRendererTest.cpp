@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -64,7 +65,7 @@ class SdlRendererTest : public ::testing::Test {
                                        R"(<rect x="2" y="2" width="156" height="56" rx="14" fill="#f0e8d0"/></svg>)";
     fonts = std::make_unique<sdl::FontLibrary>(canvas->renderer());
     svgs = std::make_unique<sdl::SvgCache>(canvas->renderer(), art.string());
-    drawer = std::make_unique<sdl::SdlRenderer>(canvas->renderer(), *fonts, *svgs);
+    drawer = std::make_unique<sdl::SdlRenderer>(canvas->renderer(), *fonts, *svgs, true, canvas->surface());
     GameObject* cam = GameObject::Create("Main Camera");
     auto* c = cam->AddComponent<Camera>();
     c->orthographicSize = 4;
@@ -463,6 +464,64 @@ TEST_F(SdlRendererTest, AnOutlinedLabelAtRestIsOneCopyThatLooksLikeItsLayersDraw
   for (int frame = 0; frame < 8; ++frame) {
     SCOPED_TRACE(frame);
     compare(frame < 3 ? 6 : 1);
+  }
+}
+
+// A label at rest is drawn again from its last draws; a change to anything that decides its
+// pixels is seen on the next frames all the same, and once it rests again as well.
+TEST_F(SdlRendererTest, ALabelAtRestShowsEveryChangeMadeToIt) {
+  GameObject* c = Canvas::Create("Canvas");
+  Panel(c, {0, 0}, {400, 800}, Color{0.3f, 0.6f, 0.8f, 1});
+  GameObject* g = Element(c, {40, 300}, {320, 80});
+  auto* group = g->AddComponent<CanvasGroup>();
+  auto* text = g->AddComponent<Text>();
+  text->text = "Level 12";
+  text->font = "noto";
+  text->fontSize = 36;
+  text->alignment = TextAnchor::MiddleCenter;
+  auto* shadow = g->AddComponent<Shadow>();
+  shadow->effectDistance = {3, -3};
+  auto* outline = g->AddComponent<Outline>();
+  outline->effectColor = Color{0.1f, 0, 0.2f, 0.8f};
+  GameObject* plain = Element(c, {40, 500}, {320, 60});
+  auto* label = plain->AddComponent<Text>();
+  label->text = "12 / 80";
+  label->font = "noto";
+  label->fontSize = 28;
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"the same length of text", [&] { text->text = "Level 13"; }},
+      {"another font", [&] { text->font = "titan"; }},
+      {"its size", [&] { text->fontSize = 30; }},
+      {"its colour", [&] { text->color = Color{1, 0.8f, 0.2f, 1}; }},
+      {"its outline's colour", [&] { outline->effectColor = Color{0.9f, 0.1f, 0.1f, 1}; }},
+      {"its outline's reach", [&] { outline->effectDistance = {2, -2}; }},
+      {"its shadow switched off", [&] { shadow->enabled = false; }},
+      {"its group's opacity", [&] { group->alpha = 0.6f; }},
+      {"its place", [&] { g->rectTransform()->anchoredPosition = {60, 280}; }},
+      {"its alignment", [&] { text->alignment = TextAnchor::MiddleLeft; }},
+      {"a plain label's text", [&] { label->text = "13 / 80"; }},
+      {"a plain label's colour", [&] { label->color = Color{0.2f, 0.2f, 0.2f, 1}; }},
+  };
+  for (int i = 0; i < 8; ++i) Frame();  // at rest: drawn from its last draws
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    c.make();
+    // The frame of the change, and the frames until it rests again.
+    for (int frame = 0; frame < 8; ++frame) {
+      SCOPED_TRACE(frame);
+      Frame();
+      const std::vector<std::uint32_t> quick = Pixels();
+      drawer->SetMode(sdl::SdlRenderer::Mode::Reference);
+      drawer->Draw(true);
+      const Difference d = Compare(quick, Pixels());
+      drawer->SetMode(sdl::SdlRenderer::Mode::Quick);
+      drawer->Draw(true);
+      EXPECT_LT(d.mean, 0.03);
+      EXPECT_LE(d.max, 8);
+    }
   }
 }
 

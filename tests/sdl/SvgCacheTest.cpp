@@ -173,4 +173,30 @@ TEST_F(SvgCacheTest, MissingOrBrokenFilesGiveNothingAndLogOnce) {
   EXPECT_EQ(svg.Get("badge", 0, 10).texture, nullptr);
 }
 
+// Art librsvg must never see: entities that grow quadratically as they expand (a few
+// kilobytes of them once took 24 GB), and a file far larger than any sprite. Each is refused
+// once, with the reason, and the rest of the art still draws.
+TEST_F(SvgCacheTest, EntityDeclarationsAndHugeFilesAreRefusedBeforeParsing) {
+  const std::string laugh(4000, 'a');
+  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"" + laugh + "\">]>"
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><text>";
+  for (int i = 0; i < 4000; ++i) laughs += "&a;";
+  Write("laughs", laughs + "</text></svg>");
+  Write("huge", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><!--" +
+                    std::string(std::size_t{1} << 20, ' ') + "--><rect width=\"10\" height=\"10\"/></svg>");
+  SvgCache svg(canvas_.renderer(), dir_.string());
+  const struct {
+    const char* name;
+    const char* says;
+  } cases[] = {{"laughs", "it declares entities"}, {"huge", "more than the 1048576 bytes"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    EXPECT_EQ(svg.Get(c.name, 32, 32).texture, nullptr);
+    EXPECT_EQ(svg.Get(c.name, 32, 32).texture, nullptr);
+    EXPECT_EQ(log.Count(c.says), 1u);
+  }
+  EXPECT_NE(svg.Get("badge", 32, 32).texture, nullptr);
+}
+
 }  // namespace

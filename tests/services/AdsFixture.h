@@ -55,7 +55,8 @@ class AdsTest : public KitTest {
     if (!firstLaunch) engine::PlayerPrefs::SetString("install_t", "1700000000000");
     hub = BuildHub(std::move(data), {TableOf(remote)});
     vorne::VorneSdk::Initialize();
-    ASSERT_TRUE(RunUntilInitialized());
+    // A minute of frames: the knobs may make the mediation SDK take its time.
+    ASSERT_TRUE(RunUntilInitialized(60 * 60));
     Frames(3);
   }
 

@@ -81,6 +81,49 @@ TEST_F(AdsTest, AnElapsedTimeEqualToCappingPasses) {
   EXPECT_EQ(LinesWith(log, "Time remaining").size(), 1u);
 }
 
+// The cool-down counts from the end of start-up, not from the clock's zero: after a slow
+// mediation SDK the first move within "capping" of the ready step is still refused.
+TEST_F(AdsTest, ASlowStartUpStartsTheCooldownWhenItEnds) {
+  platform::StandInKnobs k = Knobs();
+  k.mediation.initDelay = 10;
+  StartKit(Capping(30), k);
+  struct Move {
+    float at;  // seconds of the game clock
+    bool shows;
+  };
+  for (const Move m : {Move{32, false}, Move{41, true}}) {
+    Seconds(m.at - engine::Time::time);
+    engine::LogCapture log;
+    VorneSdk::ShowInterstitial();  // a forward move
+    Frames(1);
+    EXPECT_EQ(Max().FullScreenShowing(), m.shows) << "the move at " << m.at << " s";
+    EXPECT_EQ(log.Contains("Interstitial Time remaining between interstitials => "), !m.shows) << "the move at " << m.at << " s";
+    if (Max().FullScreenShowing()) CloseFullScreen(5.1f);  // the game clock stands still under the card
+  }
+}
+
+// The first-launch delay is real time: a rewarded video stops the game clock, not the player's
+// wait, so the first interstitial may come once the real time has passed the delay.
+TEST_F(AdsTest, TheFirstLaunchDelayRunsOnWhileAVideoStopsTheGameClock) {
+  StartKit(FirstSession(true, 20), Knobs(), true);
+  Seconds(3);
+  VorneSdk::ShowRewarded("default_rewarded", nullptr);
+  Frames(1);
+  ASSERT_TRUE(Max().FullScreenShowing());
+  CloseFullScreen(15.2f);
+  ASSERT_LT(engine::Time::time, 5);
+  ASSERT_LT(engine::Time::realtimeSinceStartup, 20);
+  VorneSdk::ShowInterstitial();
+  Frames(1);
+  EXPECT_FALSE(Max().FullScreenShowing()) << "before the real delay has passed";
+  Seconds(2);
+  ASSERT_LT(engine::Time::time, 20);
+  ASSERT_GE(engine::Time::realtimeSinceStartup, 20);
+  VorneSdk::ShowInterstitial();
+  Frames(1);
+  EXPECT_TRUE(Max().FullScreenShowing()) << "game clock " << engine::Time::time << " s, real " << engine::Time::realtimeSinceStartup << " s";
+}
+
 TEST_F(AdsTest, ResettingTheCooldownCountsFromTheClocksStart) {
   StartKit(Capping(30));
   while (engine::Time::time < 10) Frames(1);

@@ -98,6 +98,23 @@ TEST_F(RemoteConfigTest, APendingFetchIsAnnouncedWithItsStatus) {
   EXPECT_EQ(statuses, (std::vector<int>{2}));
 }
 
+// A continuation handed a fetch that has not finished: an error line, the defaults kept, and
+// no announcement, so neither fetch listener runs (no debugger, no first-session delay).
+TEST_F(RemoteConfigTest, AnUnfinishedFetchIsAnErrorAndAnnouncesNothing) {
+  platform::StandInKnobs k = Values({{"capping", "45"}});
+  k.remoteConfig.fetch = platform::FetchOutcome::Unfinished;
+  engine::LogCapture log;
+  Start(k);
+  bool error = false;
+  for (const auto& l : log.Lines()) error = error || (l.level == engine::LogLevel::Error && l.message == "Retrieval hasn't finished.");
+  EXPECT_TRUE(error);
+  EXPECT_TRUE(statuses.empty());
+  EXPECT_EQ(VorneSdk::remoteConfigData->Capping(), 30.f);
+  EXPECT_EQ(platform::ServiceEvents::Count("remote_config", "ActivateAsync"), 0u);
+  EXPECT_EQ(VorneSdk::Instance()->DebuggerTrigger(), nullptr);
+  EXPECT_FALSE(log.Contains("Starting first session ad delay coroutine"));
+}
+
 TEST_F(RemoteConfigTest, AMalformedLevelEventListKeepsWhatWasAppliedAndAnnouncesNothing) {
   engine::LogCapture log;
   Start(Values({{"capping", "45"}, {"adjust_level_event", "{\"LevelEvents\":[{"}}));

@@ -224,4 +224,33 @@ TEST_F(AdsTest, NoLevelEventsBeforeAFetchThatCarriesThem) {
   EXPECT_FALSE(log.Contains("Adjust Level events found and set"));
 }
 
+// An event tracked once the attribution SDK has started: the SDK's answer, success or failure,
+// is written with its description.
+struct EventAnswerCase {
+  const char* name;
+  std::string failure;  // the stand-in's reason, "" when the event is tracked
+  std::string line;
+};
+
+class EventAnswerTest : public AdsTest, public ::testing::WithParamInterface<EventAnswerCase> {};
+
+TEST_P(EventAnswerTest, IsWrittenWithItsDescription) {
+  platform::StandInKnobs k = Knobs();
+  k.attribution.eventFailure = GetParam().failure;
+  StartKit(Remote(), k);
+  ASSERT_TRUE(platform::Sdk::Attribution().IsEnabled());
+  engine::LogCapture log;
+  vorne::VorneAdjust::TrackEvent("play-token", {{"platform", "android"}});  // the main menu's Play
+  Frames(1);
+  EXPECT_EQ(LinesWith(log, "Adjust Event "), (std::vector<std::string>{GetParam().line}));
+  EXPECT_EQ(platform::ServiceEvents::Calls("attribution", "TrackEvent").back()["args"]["token"], "play-token");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EventAnswerTest,
+    ::testing::Values(EventAnswerCase{"Tracked", "", "Adjust Event Success => Event Token: play-token"},
+                      EventAnswerCase{"Failed", "Event rejected by the server",
+                                      "Adjust Event Failure => Event Token: play-token (Event rejected by the server)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -22,7 +22,7 @@ TEST_P(WatchTest, TheCallbackTellsWhetherTheRewardWasEarned) {
   std::vector<bool> answers;
   ASSERT_TRUE(VorneSdk::VorneRewarded()->IsRewardedAdReady());
   engine::LogCapture log;
-  VorneSdk::ShowRewarded("default_rewarded", [&](bool sucess) { answers.push_back(sucess); });
+  VorneSdk::ShowRewarded("default_rewarded", [&](bool success) { answers.push_back(success); });
   Frames(1);
   ASSERT_TRUE(Max().FullScreenShowing());
   EXPECT_EQ(platform::ServiceEvents::Calls("mediation", "ShowAd").back()["args"]["placement"], "default_rewarded");
@@ -68,7 +68,7 @@ TEST_F(AdsTest, ADisplayFailureAnswersFalseAndReloads) {
   std::vector<bool> answers;
   const std::size_t loads = TimesOf("mediation", "LoadAd", "rewarded").size();
   engine::LogCapture log;
-  VorneSdk::ShowRewarded("default_rewarded", [&](bool sucess) { answers.push_back(sucess); });
+  VorneSdk::ShowRewarded("default_rewarded", [&](bool success) { answers.push_back(success); });
   Frames(1);
   EXPECT_EQ(answers, (std::vector<bool>{false}));
   EXPECT_TRUE(log.Contains("Rewarded Failed to display => rewarded-id AdDisplayFailed Stand-in display failure maybe is an ad that is "
@@ -88,6 +88,35 @@ TEST_F(AdsTest, ASecondShowReplacesTheWaitingCallback) {
   Frames(1);
   CloseFullScreen(15.2f);
   EXPECT_EQ(answers, (std::vector<std::string>{"second true"}));
+}
+
+// The kit counts on the reward event coming before the hidden one. When an SDK tells of the
+// reward only after the video has closed, the caller has already heard false, the cool-down is
+// not restarted, and the late reward does not carry over to the next video.
+TEST_F(AdsTest, ARewardToldAfterTheVideoClosedIsNotReported) {
+  platform::StandInKnobs k = Knobs();
+  k.mediation.formats["rewarded"].rewardAfterClose = true;
+  StartKit(Remote(), k);
+  Seconds(2);
+  const float cooldownStart = hub->LastInterstitialTime();
+  std::vector<bool> answers;
+  engine::LogCapture log;
+  VorneSdk::ShowRewarded("default_rewarded", [&](bool sucess) { answers.push_back(sucess); });
+  Frames(1);
+  CloseFullScreen(15.2f);
+  std::vector<std::string> order;
+  for (const auto& e : platform::ServiceEvents::All())
+    if (e["call"] == "OnAdHiddenEvent" || e["call"] == "OnAdReceivedRewardEvent") order.push_back(e["call"]);
+  EXPECT_EQ(order, (std::vector<std::string>{"OnAdHiddenEvent", "OnAdReceivedRewardEvent"}));
+  EXPECT_EQ(answers, (std::vector<bool>{false}));
+  EXPECT_TRUE(log.Contains("Rewarded Successfully seen by the player with success status => False, preloading next ad..."));
+  EXPECT_EQ(hub->LastInterstitialTime(), cooldownStart);
+  // The next video, closed early, earns nothing either.
+  ASSERT_TRUE(VorneSdk::VorneRewarded()->IsRewardedAdReady());
+  VorneSdk::ShowRewarded("default_rewarded", [&](bool sucess) { answers.push_back(sucess); });
+  Frames(1);
+  CloseFullScreen(3);
+  EXPECT_EQ(answers, (std::vector<bool>{false, false}));
 }
 
 TEST_F(AdsTest, AShowWithoutACallbackIsAllowed) {

@@ -130,6 +130,51 @@ TEST_F(KitTest, ATextInstallTimeTwelveHoursOldGivesHalfADay) {
   EXPECT_EQ(info._firstOpenDay, "20231114");
 }
 
+// Dates stored by a run with the clock far ahead count as now and are stored again, so the
+// day count is never negative (a run in 2099 once left -26,450 days since install).
+TEST_F(KitTest, StoredDatesAheadOfTheClockCountAsNow) {
+  const struct {
+    const char* what;
+    std::string installT;
+    std::string firstOpenDay;
+    bool installRewritten;
+    const char* day;  // first_open_day afterwards
+  } cases[] = {
+      {"both in 2099", "4076011200000", "20990301", true, "20231114"},
+      {"a legacy float in 2099", "4.076011E+12", "20990301", true, "20231114"},
+      {"only the day ahead", std::to_string(kNoon - 86400000), "20991231", false, "20231114"},
+      {"both in the past", std::to_string(kNoon - 86400000), "20231113", false, "20231113"},
+      {"a day that is no date", std::to_string(kNoon - 86400000), "someday", false, "someday"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    platform::StandInKnobs k;
+    k.clockStartUtcMs = kNoon;
+    platform::Sdk::UseStandIns(k);
+    PlayerPrefs::SetString("install_t", c.installT);
+    PlayerPrefs::SetString("first_open_day", c.firstOpenDay);
+    BuildHub();
+    engine::LogCapture log;
+    VorneSdk::Initialize();
+    ASSERT_TRUE(RunUntilInitialized());
+    const auto& info = *VorneSdk::Instance()->PlayerInfo();
+    EXPECT_GE(info._daySinceInstall, 0.f);
+    EXPECT_LT(info._daySinceInstall, 1.01f);
+    EXPECT_EQ(info._firstOpenDay, c.day);
+    EXPECT_EQ(PlayerPrefs::GetString("first_open_day"), c.day);
+    EXPECT_EQ(log.Contains("is later than now; counted as now and stored again"), c.installRewritten);
+    if (c.installRewritten) {
+      const std::int64_t stored = std::stoll(PlayerPrefs::GetString("install_t"));
+      EXPECT_GE(stored, kNoon);
+      EXPECT_LT(stored, kNoon + 1000);
+    } else {
+      EXPECT_EQ(PlayerPrefs::GetString("install_t"), c.installT);
+    }
+    TearDown();
+  }
+}
+
 TEST_F(KitTest, TheStoredIdIsReusedWithoutAsking) {
   PlayerPrefs::SetString("install_t", "1700000000000");
   PlayerPrefs::SetString("firebase_user_id", "stored-instance-id");
@@ -322,5 +367,31 @@ TEST_F(KitTest, LoadAdsNamesEveryEmptyUnitId) {
                                                                     "Rewarded ID is empty, rewarded won't be initialized"}));
   EXPECT_EQ(VorneSdk::VorneRewarded(), nullptr);
 }
+
+// ENABLE_SR_DEBUGGER starts the platform's debug options package when the hub wakes, before the
+// chain; without it the package is never started.
+class DebugOptionsTest : public KitTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DebugOptionsTest, StartsThePackageOnlyWhenAsked) {
+  vorne::VorneSdkData d = TestData();
+  d.ENABLE_SR_DEBUGGER = GetParam();
+  // Built as the start-up scene is, so the hub wakes with its settings in place.
+  engine::Runtime::Get().RegisterScene("Startup", [this, d] { BuildHub(d); });
+  engine::SceneManager::LoadScene("Startup");
+  Frames(1);
+  ASSERT_NE(VorneSdk::Instance(), nullptr);
+  EXPECT_EQ(platform::Sdk::DebugOptions().IsStarted(), GetParam());
+  VorneSdk::Initialize();
+  ASSERT_TRUE(RunUntilInitialized());
+  const std::vector<std::string> calls = CallNames();
+  const auto start = std::find(calls.begin(), calls.end(), "debug_options.Start");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "debug_options.Start"), GetParam() ? 1 : 0);
+  if (GetParam()) {
+    EXPECT_EQ(start, calls.begin()) << "before the first call of the chain";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, DebugOptionsTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Enabled" : "Disabled"); });
 
 }  // namespace

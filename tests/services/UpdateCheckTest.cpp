@@ -275,7 +275,7 @@ TEST_F(UpdateCheck, MembersOfTheWrongKindKeepTheirDefaultsAndAreNamed) {
   EXPECT_EQ(a.AndroidVersionInfos[1].ForceUpdateType, ForceUpdateType::ForceUpdate);
   EXPECT_EQ(r.problems, (std::vector<std::string>{
                             "UpdateInfoAndroid.NewerVersionAvailable should be a text",
-                            "UpdateInfoAndroid.OptionnalUpdateRepeatDayInterval should be a 32-bit whole number",
+                            "UpdateInfoAndroid.OptionnalUpdateRepeatDayInterval should be a whole number",
                             "UpdateInfoAndroid.AndroidVersionInfos[0].ForceUpdateType should be a whole number (0 None, 1 ForceUpdate, 2 OptionalUpdate)",
                             "UpdateInfoAndroid.AndroidVersionInfos[1] should be an object (left out)",
                             "UpdateInfoIOS should be an object",
@@ -299,6 +299,27 @@ TEST_F(UpdateCheck, KeysWrittenByAnOlderRunReadBack) {
   const Start damaged = StartApp("1.4.0", Info("1.5.0", {{"1.4.0", 2}}), kStart);
   EXPECT_NE(damaged.window, nullptr);
   EXPECT_EQ(DataFile()["last_update_popup_date"], "11/14/2023 22:13:20");
+}
+
+// One start with the clock in 2099 once held the optional prompt back until 2099. A stored
+// prompt date later than now counts as now and is written again, so the interval runs from the
+// first start with the right time.
+TEST_F(UpdateCheck, APromptDateAheadOfTheClockCountsAsNow) {
+  const json info = Info("1.5.0", {{"1.4.0", 2}});
+  const std::int64_t in2099 = 4076049600000;  // 2099-03-01 12:00:00 UTC
+  EXPECT_NE(StartApp("1.4.0", info, in2099).window, nullptr);
+  EXPECT_EQ(DataFile()["last_update_popup_date"], "03/01/2099 12:00:00");
+
+  const Start back = StartApp("1.4.0", info, kStart);
+  EXPECT_TRUE(back.Has("ForceUpdate last_update_popup_date \"03/01/2099 12:00:00\" is later than now; counted as now and "
+                       "stored again"));
+  EXPECT_TRUE(back.Has("<color=cyan>Last update popup was shown less than 3 days ago</color>"));
+  EXPECT_EQ(back.window, nullptr);
+  EXPECT_EQ(DataFile()["last_update_popup_date"], "11/14/2023 22:13:20");
+
+  const Start later = StartApp("1.4.0", info, kStart + 4 * kDay);
+  EXPECT_TRUE(later.Has("<color=cyan>Last update popup was shown more than 3 days ago</color>"));
+  EXPECT_NE(later.window, nullptr);
 }
 
 TEST(UpdateDates, TheGeneralDateTimeFormReadsBackAndRefusesWhatIsNoDate) {

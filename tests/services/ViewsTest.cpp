@@ -202,4 +202,118 @@ TEST_F(AdsTest, TheBannerIsCreatedWithItsSettings) {
   EXPECT_TRUE(log.Contains("Banner Revenue paid =>banner-id Test Network"));
 }
 
+// A creative that expands when tapped: the banner writes its expanded and collapsed lines with
+// the unit and the network; the MREC's handlers hear the same events and write nothing.
+class ExpandTest : public AdsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExpandTest, ATappedCreativeExpandsThenCollapses) {
+  const bool mrec = GetParam();
+  platform::StandInKnobs k = Knobs();
+  k.mediation.formats["banner"].expandSeconds = 3;
+  k.mediation.formats["mrec"].expandSeconds = 3;
+  StartKit(Remote(), k);
+  if (mrec) VorneSdk::ShowMrec();
+  else VorneSdk::ShowBanner();
+  Frames(2);
+  const nlohmann::json views = Adverts()["views"];
+  ASSERT_EQ(views.size(), 1u);
+  ASSERT_TRUE(views[0]["loaded"].get<bool>());
+  engine::LogCapture log;
+  TapRect(views[0]["creative"]);
+  Frames(1);
+  const char* format = mrec ? "mrec" : "banner";
+  auto reported = [format](const char* event) {
+    std::size_t n = 0;
+    for (const auto& e : platform::ServiceEvents::Calls("mediation", event)) n += e["args"]["format"] == format ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(reported("OnAdClickedEvent"), 1u);
+  EXPECT_EQ(reported("OnAdExpandedEvent"), 1u);
+  EXPECT_EQ(reported("OnAdCollapsedEvent"), 0u);
+  Seconds(3.1f);
+  EXPECT_EQ(reported("OnAdCollapsedEvent"), 1u);
+  if (mrec) {
+    EXPECT_TRUE(LinesWith(log, "Expanded").empty());
+    EXPECT_TRUE(LinesWith(log, "Collapsed").empty());
+  } else {
+    EXPECT_EQ(LinesWith(log, "Banner Expanded"), (std::vector<std::string>{"Banner Expanded =>banner-id Test Network"}));
+    EXPECT_EQ(LinesWith(log, "Banner Collapsed"), (std::vector<std::string>{"Banner Collapsed =>banner-id Test Network"}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ExpandTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Mrec" : "Banner"); });
+
+// Requests made while the hub has not finished starting (the start-up scene went on after its
+// time-out and the main menu asked for its banner): each writes its "Instance is null" line and
+// the latest is made once the hub is ready, unless a hide of that view came after it.
+struct KeptRequestCase {
+  const char* name;
+  std::vector<std::string> requests;  // "ShowBanner", "ShowBannerForced", "HideBanner", "ShowMrec", "HideMrec"
+  const char* shown;                  // the view on screen once the hub is ready: "banner", "mrec" or ""
+};
+
+class KeptRequestTest : public AdsTest, public ::testing::WithParamInterface<KeptRequestCase> {};
+
+TEST_P(KeptRequestTest, TheLatestRequestIsMadeWhenTheHubIsReady) {
+  platform::StandInKnobs k = Knobs();
+  k.mediation.initDelay = 6;
+  platform::Sdk::UseStandIns(k);
+  engine::PlayerPrefs::SetString("install_t", "1700000000000");  // a later launch
+  Remote remote;
+  remote.showBanner = false;  // so that only the forced request may show a banner
+  BuildHub(TestData(), {TableOf(remote)});
+  VorneSdk::Initialize();
+  while (engine::Time::time < 5.2f) Frames(1);
+  ASSERT_FALSE(VorneSdk::IsInitialized());
+  engine::LogCapture log;
+  std::size_t nulls = 0;
+  for (const std::string& r : GetParam().requests) {
+    if (r == "ShowBanner") VorneSdk::ShowBanner();
+    else if (r == "ShowBannerForced") VorneSdk::ShowBanner(true);
+    else if (r == "HideBanner") VorneSdk::HideBanner();
+    else if (r == "ShowMrec") VorneSdk::ShowMrec(true);
+    else if (r == "HideMrec") VorneSdk::HideMrec();
+    ++nulls;
+  }
+  EXPECT_EQ(LinesWith(log, " Instance is null please check if the plugin is initialized").size(), nulls);
+  ASSERT_TRUE(RunUntilInitialized(120));
+  Frames(3);
+  const nlohmann::json views = Adverts()["views"];
+  if (*GetParam().shown) {
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0]["format"], GetParam().shown);
+    EXPECT_TRUE(views[0]["loaded"].get<bool>());
+  } else {
+    EXPECT_TRUE(views.empty());
+  }
+  EXPECT_EQ(VorneSdk::VorneBanner()->IsShown(), std::string(GetParam().shown) == "banner");
+  EXPECT_EQ(VorneSdk::VorneMrec()->IsShown(), std::string(GetParam().shown) == "mrec");
+  EXPECT_TRUE((*engine::ProcessState::Show("VorneSdk"))["keptViewRequest"].is_null());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, KeptRequestTest,
+    ::testing::Values(KeptRequestCase{"ForcedBanner", {"ShowBannerForced"}, "banner"},
+                      // Not forced, the rules of the ready hub decide: "show_banner" is off here.
+                      KeptRequestCase{"BannerUnderTheRemoteSwitch", {"ShowBanner"}, ""},
+                      KeptRequestCase{"ForcedAfterUnforced", {"ShowBanner", "ShowBannerForced"}, "banner"},
+                      KeptRequestCase{"HiddenSince", {"ShowBannerForced", "HideBanner"}, ""},
+                      KeptRequestCase{"HiddenBefore", {"HideBanner", "ShowBannerForced"}, "banner"},
+                      KeptRequestCase{"TheMrecSince", {"ShowBannerForced", "ShowMrec"}, "mrec"},
+                      KeptRequestCase{"TheBannerSinceTheMrec", {"ShowMrec", "ShowBannerForced"}, "banner"},
+                      KeptRequestCase{"AHideOfTheOtherViewKeepsIt", {"ShowBannerForced", "HideMrec"}, "banner"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsTest, ARequestAfterStartUpForAMissingBannerIsNotKept) {
+  vorne::VorneSdkData d = TestData();
+  d.ANDROID_BANNER_AD_UNIT_ID.clear();
+  StartKit(Remote(), Knobs(), false, d);
+  engine::LogCapture log;
+  VorneSdk::ShowBanner(true);
+  EXPECT_TRUE(log.Contains("Banner Instance is null please check if the plugin is initialized"));
+  EXPECT_FALSE(log.Contains("request kept"));
+  EXPECT_TRUE((*engine::ProcessState::Show("VorneSdk"))["keptViewRequest"].is_null());
+}
+
 }  // namespace

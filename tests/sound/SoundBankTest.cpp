@@ -54,7 +54,7 @@ struct Effect {
 };
 
 const Effect kEffects[] = {
-    {"open", "woosh", 0.15f, 0.6f},        {"close", "poop", 0.08f, 0.5f},      {"start", "pop", 0.06f, 0.5f},
+    {"open", "woosh", 0.15f, 0.6f},        {"close", "plop", 0.08f, 0.5f},      {"start", "pop", 0.06f, 0.5f},
     {"switch", "change", 0.08f, 0.5f},     {"back", "back", 0.1f, 0.6f},        {"toggle", "toggle", 0.04f, 0.3f},
     {"crown", "crown", 0.6f, 2.5f},        {"crownmenu", "crownmenu", 0.6f, 2.5f}, {"ding", "crownding", 0.4f, 2.f},
     {"star0", "star0", 0.2f, 1.2f},        {"star1", "star1", 0.2f, 1.2f},      {"star2", "star2", 0.2f, 1.2f},

@@ -28,7 +28,7 @@ struct NamedSound {
 
 TEST_F(SoundManagerTest, EachNamePlaysItsClipAtTheGivenVolume) {
   const NamedSound cases[] = {
-      {"open", "woosh", 1},         {"close", "poop", 1},       {"start", "pop", 1},
+      {"open", "woosh", 1},         {"close", "plop", 1},       {"start", "pop", 1},
       {"switch", "change", 1},      {"back", "back", 1},        {"toggle", "toggle", 1},
       {"crown", "crown", 1},        {"crownmenu", "crownmenu", 1}, {"ding", "crownding", 1},
       {"star0", "star0", 0.2f},     {"star1", "star1", 0.2f},   {"star2", "star2", 0.2f},
@@ -69,7 +69,7 @@ TEST_F(SoundManagerTest, ASecondSoundCutsTheFirst) {
   ASSERT_EQ(device.calls.size(), 3u);
   EXPECT_EQ(device.calls[1].what, "stop");
   EXPECT_EQ(device.calls[1].voice, first);
-  EXPECT_EQ(device.calls[2].clip, "poop");
+  EXPECT_EQ(device.calls[2].clip, "plop");
   EXPECT_TRUE(device.IsPlaying(device.calls[2].voice));
 }
 

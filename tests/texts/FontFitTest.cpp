@@ -200,7 +200,7 @@ TEST_F(FontFitTest, EveryTextOfEveryLanguageIsDrawnByItsGroupFont) {
       }
     }
   }
-  EXPECT_GT(checked, 2u * 25u * 83u);
+  EXPECT_GT(checked, 2u * 25u * 84u);
 }
 
 }  // namespace

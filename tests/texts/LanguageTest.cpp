@@ -115,7 +115,7 @@ TEST_F(LanguageStateTest, StartsEmptyUntilTheFirstFill) {
   EXPECT_EQ(StaticLanguage::styleLanguage, 0);
   EXPECT_EQ(StaticLanguage::titleFontSize, 0);
   const auto texts = StaticLanguage::AllTexts();
-  EXPECT_EQ(texts.size(), 83u);
+  EXPECT_EQ(texts.size(), 84u);
   for (const auto& [name, text] : texts) EXPECT_EQ(text, "") << name;
 }
 
@@ -270,7 +270,7 @@ nlohmann::json ReadSet(const std::string& name) {
   return nlohmann::json::parse(in);
 }
 
-// Every selectable name fills all 83 slots, each from its own language's file, and Arabic
+// Every selectable name fills all 84 slots, each from its own language's file, and Arabic
 // arrives shaped.
 TEST_F(LanguageStateTest, EverySelectableLanguageFillsEverySlotFromItsFile) {
   engine::PlayerPrefs::SetInt("new", 1);
@@ -280,7 +280,7 @@ TEST_F(LanguageStateTest, EverySelectableLanguageFillsEverySlotFromItsFile) {
     const nlohmann::json file = ReadSet(name == "Chinese" ? "ChineseSimplified" : name);
     const bool arabic = name == "Arabic";
     const auto texts = StaticLanguage::AllTexts();
-    ASSERT_EQ(texts.size(), 83u);
+    ASSERT_EQ(texts.size(), 84u);
     for (const auto& [slot, text] : texts) {
       EXPECT_FALSE(text.empty()) << slot;
       const std::string expected = FromFile(file, slot);

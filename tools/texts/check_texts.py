@@ -82,6 +82,7 @@ ENGLISH = {
     "rateSentence": "How much do you like Kavo Puzzle?",
     "rateButton": "RATE",
     "rateThanks": "Thanks a lot for rating our app!",
+    "saveFailed": "Progress is not being saved",
     "tutorialSentence": [
         "Move the blocks to fill up the board.",
         "You may have extra blocks that you don't have to use.",
@@ -126,6 +127,7 @@ FRENCH = {
     "rateSentence": "Comment aimez-vous Kavo Puzzle ?",
     "rateButton": "NOTER",
     "rateThanks": "Merci beaucoup d'avoir noté notre app !",
+    "saveFailed": "La progression n'est pas enregistrée",
     "tutorialSentence": [
         "Déplacez les blocs pour remplir la grille.",
         "Il est possible qu'il y ait des blocs inutilisables.",

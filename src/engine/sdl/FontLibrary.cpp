@@ -398,6 +398,7 @@ struct FontLibrary::Impl {
     bool used = true;
   };
   std::unordered_map<std::string, Composed> composed;
+  std::unordered_set<SDL_Texture*> kept;  // textures drawn again this frame without a Render
 
   ~Impl() {
     for (auto& [key, entry] : cache)
@@ -963,19 +964,25 @@ ComposedText FontLibrary::RenderComposite(const std::vector<TextLayer>& layers) 
   return result;
 }
 
+void FontLibrary::Keep(SDL_Texture* texture) {
+  if (texture) impl_->kept.insert(texture);
+}
+
 void FontLibrary::Trim() {
-  std::erase_if(impl_->cache, [](auto& entry) {
-    if (entry.second.used) return false;
+  auto& kept = impl_->kept;
+  std::erase_if(impl_->cache, [&kept](auto& entry) {
+    if (entry.second.used || kept.contains(entry.second.text.texture)) return false;
     if (entry.second.text.texture) SDL_DestroyTexture(entry.second.text.texture);
     return true;
   });
   for (auto& [key, entry] : impl_->cache) entry.used = false;
-  std::erase_if(impl_->composed, [](auto& entry) {
-    if (entry.second.used) return false;
+  std::erase_if(impl_->composed, [&kept](auto& entry) {
+    if (entry.second.used || kept.contains(entry.second.text.texture)) return false;
     if (entry.second.text.texture) SDL_DestroyTexture(entry.second.text.texture);
     return true;
   });
   for (auto& [key, entry] : impl_->composed) entry.used = false;
+  kept.clear();
 }
 
 std::size_t FontLibrary::CacheSize() const { return impl_->cache.size(); }

@@ -75,6 +75,9 @@ class FontLibrary final : public IFontMetrics {
 
   // Drops cached textures not used since the previous call (call once per frame).
   void Trim();
+  // Counts a texture Render or RenderComposite gave as used, for a caller that draws it again
+  // without asking for it again.
+  void Keep(SDL_Texture* texture);
   // Number of cached texts, for tests and the debug overlay.
   std::size_t CacheSize() const;
 

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <csignal>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -30,7 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array<char, 4> kMagic{'K', 'V', 'R', 'C'};
-constexpr std::uint32_t kFormat = 1;
+// Format 2 added the checksum of the pixels; entries of format 1 miss and age out.
+constexpr std::uint32_t kFormat = 2;
 
 struct Header {
   std::array<char, 4> magic;
@@ -38,6 +41,30 @@ struct Header {
   std::uint32_t width, height;
   std::uint64_t svgBytes;
   std::array<unsigned char, 32> digest;
+  std::uint64_t pixelSum;
+};
+
+// A quick sum of the pixel rows: it must cost a small part of reading them, and only has to
+// catch a disk's or a copy's damage, not an attacker.
+class PixelSum {
+ public:
+  void Add(const unsigned char* bytes, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, bytes + i, 8);
+      Mix(w);
+    }
+    for (; i < n; ++i) Mix(bytes[i]);
+  }
+  std::uint64_t Value() const { return h_ ^ (h_ >> 31); }
+
+ private:
+  void Mix(std::uint64_t w) {
+    h_ = (h_ ^ w) * 0x9E3779B97F4A7C15ull;
+    h_ ^= h_ >> 29;
+  }
+  std::uint64_t h_ = 0x6B61766F72617374ull;
 };
 
 using Digest = std::array<unsigned char, 32>;
@@ -79,6 +106,17 @@ std::size_t PixelBytes(int width, int height) {
   return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
 
+// A part file a killed run left: "<entry>.raster.part<pid>", the pid no longer running.
+bool LeftByADeadRun(const fs::path& file) {
+  const std::string name = file.filename().string();
+  const auto at = name.rfind(".raster.part");
+  if (at == std::string::npos) return false;
+  const std::string digits = name.substr(at + std::strlen(".raster.part"));
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return true;
+  const auto pid = static_cast<pid_t>(std::stol(digits));
+  return pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH);
+}
+
 bool Worth(int width, int height) {
   return width > 0 && height > 0 &&
          static_cast<long long>(width) * height >= static_cast<long long>(RasterCache::kMinPixels);
@@ -96,7 +134,22 @@ struct RasterCache::Pending {
 };
 
 RasterCache::RasterCache(std::string folder, std::size_t budgetBytes)
-    : folder_(std::move(folder)), budget_(budgetBytes), pending_(std::make_unique<Pending>()) {}
+    : folder_(std::move(folder)), budget_(budgetBytes), pending_(std::make_unique<Pending>()) {
+  SweepLeftovers();
+}
+
+void RasterCache::SweepLeftovers() {
+  // The budget counts only whole entries, so what killed runs left half written would stay
+  // for ever; a part file of a copy still running is left to it.
+  if (folder_.empty()) return;
+  std::error_code ec;
+  int swept = 0;
+  for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+    std::error_code removeError;
+    if (entry.is_regular_file(removeError) && LeftByADeadRun(entry.path()) && fs::remove(entry.path(), removeError)) ++swept;
+  }
+  if (swept > 0) Debug::Log("The raster cache removed " + std::to_string(swept) + " part files left by earlier runs");
+}
 
 RasterCache::~RasterCache() {
   {
@@ -169,6 +222,20 @@ SDL_Surface* RasterCache::Load(const std::string& svgPath, int width, int height
     }
   }
   std::fclose(file);
+  if (ok) {
+    // A garbled entry would show at every start (and its use would keep it from ageing out):
+    // it is dropped, so the sprite is drawn again and stored afresh.
+    PixelSum sum;
+    const auto* pixels = static_cast<const unsigned char*>(raster->pixels);
+    for (int y = 0; y < height; ++y)
+      sum.Add(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster->pitch), static_cast<std::size_t>(width) * 4);
+    if (sum.Value() != header.pixelSum) {
+      ok = false;
+      std::error_code ec;
+      fs::remove(path, ec);
+      Debug::LogWarning("The raster cache dropped a damaged entry " + path);
+    }
+  }
   if (!ok) {
     if (raster) SDL_FreeSurface(raster);
     return nullptr;
@@ -199,11 +266,13 @@ void RasterCache::Write(const std::string& svgPath, const SDL_Surface* raster) {
   fs::create_directories(folder_, ec);
   bool ok = false;
   if (FILE* file = std::fopen(temporary.c_str(), "wb")) {
-    Header header{kMagic, kFormat, static_cast<std::uint32_t>(raster->w), static_cast<std::uint32_t>(raster->h),
-                  svg.size(), digest};
-    ok = std::fwrite(&header, sizeof header, 1, file) == 1;
     const auto row = static_cast<std::size_t>(raster->w) * 4;
     const auto* pixels = static_cast<const unsigned char*>(raster->pixels);
+    PixelSum sum;
+    for (int y = 0; y < raster->h; ++y) sum.Add(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster->pitch), row);
+    Header header{kMagic,     kFormat, static_cast<std::uint32_t>(raster->w), static_cast<std::uint32_t>(raster->h),
+                  svg.size(), digest,  sum.Value()};
+    ok = std::fwrite(&header, sizeof header, 1, file) == 1;
     for (int y = 0; ok && y < raster->h; ++y)
       ok = std::fwrite(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster->pitch), row, 1, file) == 1;
     ok = std::fclose(file) == 0 && ok;
@@ -226,11 +295,19 @@ void RasterCache::Write(const std::string& svgPath, const SDL_Surface* raster) {
   };
   std::vector<Kept> kept;
   std::uintmax_t total = 0;
+  const fs::file_time_type now = fs::file_time_type::clock::now();
   for (const auto& entry : fs::directory_iterator(folder_, ec)) {
     if (entry.path().extension() != ".raster") continue;
     const std::uintmax_t bytes = entry.file_size(ec);
     if (ec) continue;
-    kept.push_back({entry.last_write_time(ec), bytes, entry.path()});
+    fs::file_time_type used = entry.last_write_time(ec);
+    if (used > now) {
+      // A use stamped by a run with the clock ahead counts as a use now, and ages from here;
+      // left as it was, it would look newest until that date.
+      used = now;
+      fs::last_write_time(entry.path(), now, ec);
+    }
+    kept.push_back({used, bytes, entry.path()});
     total += bytes;
   }
   std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });

@@ -4,8 +4,10 @@
 // here before drawing a large sprite and hands its result over after. An entry is keyed by a
 // SHA-256 of the SVG file's bytes (with the rasteriser's versions) and by the raster size, and
 // its header repeats both: an edited file, another size, a library upgrade or a damaged entry
-// simply misses. Entries are written on a worker thread, whole under a temporary name and then
-// renamed into place, and the least recently used go once the folder holds more than its budget.
+// simply misses. The pixels carry a checksum: an entry garbled on disk is dropped when read.
+// Entries are written on a worker thread, whole under a temporary name and then renamed into
+// place, and the least recently used go once the folder holds more than its budget. Part files
+// that killed runs left are swept when a cache opens its folder.
 #include <SDL.h>
 
 #include <cstddef>
@@ -44,6 +46,7 @@ class RasterCache {
 
  private:
   void Write(const std::string& svgPath, const SDL_Surface* raster);
+  void SweepLeftovers();
   void Work();
 
   std::string folder_;

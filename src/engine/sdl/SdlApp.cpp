@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -59,6 +61,32 @@ Box UsableBounds(int display) {
   return {r.x, r.y, r.w, r.h};
 }
 
+// Whether a renderer draws through OpenGL done on the processor (Mesa's llvmpipe and its
+// kin): there every presented frame costs milliseconds whatever changed in it, and our own
+// software drawing with only the changed rectangles presented is far cheaper.
+bool SoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  if (std::strcmp(info.name, "software") == 0) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+  if (!name) return false;
+  const std::string gl(reinterpret_cast<const char*>(name));
+  Debug::Log("OpenGL renderer: " + gl);
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (gl.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+// Where a screen of w x h shows in a window surface of ww x wh: as large as fits, centred.
+SDL_Rect Letterbox(int w, int h, int ww, int wh) {
+  const double k = std::min(static_cast<double>(ww) / w, static_cast<double>(wh) / h);
+  const int bw = std::max(1, static_cast<int>(std::lround(w * k))), bh = std::max(1, static_cast<int>(std::lround(h * k)));
+  return {(ww - bw) / 2, (wh - bh) / 2, bw, bh};
+}
+
 std::string WindowPlaceFile() {
   const std::string dir = Application::ConfigPath();
   return dir.empty() ? std::string() : dir + "/window.json";
@@ -69,8 +97,13 @@ std::string WindowPlaceFile() {
 struct SdlApp::Impl {
   AppOptions options;
   SDL_Window* window = nullptr;
-  SDL_Surface* surface = nullptr;  // headless target
+  SDL_Surface* surface = nullptr;  // headless target, or the window's when drawn in software
   SDL_Renderer* renderer = nullptr;
+  // The window is drawn by our software renderer into `surface` and only the changed
+  // rectangles are copied to it; otherwise a GPU renderer draws it.
+  bool onSurface = false;
+  bool presentWhole = true;  // the window shows nothing of ours yet, or lost it
+  SDL_Surface* scaled = nullptr;  // the screen at the window's size, when they differ
   std::unique_ptr<FontLibrary> fonts;
   std::unique_ptr<SvgCache> svgs;
   std::unique_ptr<SdlAudio> audio;
@@ -144,8 +177,16 @@ bool SdlApp::Init(const AppOptions& options) {
     out = nlohmann::json{{"onDevice", s.onDevice}, {"voices", s.voices}, {"mixedSeconds", s.mixedSeconds},
                          {"streamedSeconds", s.streamedSeconds}};
   });
+  ProcessState::Register("renderer", {}, [this](nlohmann::json& out) {
+    const auto& d = *impl_;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(d.renderer, &info);
+    out = nlohmann::json{{"window", d.window != nullptr},
+                         {"renderer", info.name ? info.name : ""},
+                         {"presentsChangedRectangles", d.onSurface}};
+  });
   // The off-screen surface keeps its pixels between frames; a window's back buffer may not.
-  d.drawer = std::make_unique<SdlRenderer>(d.renderer, *d.fonts, *d.svgs, options.headless);
+  d.drawer = std::make_unique<SdlRenderer>(d.renderer, *d.fonts, *d.svgs, options.headless || d.onSurface, d.surface);
   Time::fixedDeltaTime = options.fixedDt;
   Application::SetClipboardBackend(
       [] {
@@ -184,14 +225,29 @@ bool SdlApp::OpenWindow() {
   const Size least = FitWindow(logical, {logical.width, std::min(logical.height, 240) + kFrameAllowance});
   SDL_SetWindowMinimumSize(d.window, least.width, least.height);
   d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!d.renderer) return true;  // reported by Init
+  if (d.renderer && SoftwareGl(d.renderer)) {
+    SDL_DestroyRenderer(d.renderer);
+    d.renderer = nullptr;
+  }
+  d.onSurface = !d.renderer;
   // On a HiDPI display the screen gets the pixels the window shows; the layout, in canvas
   // units, is the same.
   Size window{}, drawable{};
   SDL_GetWindowSize(d.window, &window.width, &window.height);
-  SDL_GetRendererOutputSize(d.renderer, &drawable.width, &drawable.height);
+  if (d.renderer)
+    SDL_GetRendererOutputSize(d.renderer, &drawable.width, &drawable.height);
+  else
+    SDL_GetWindowSizeInPixels(d.window, &drawable.width, &drawable.height);
   const Size drawn = DrawnScreen(logical, window, drawable);
+  if (d.onSurface) {
+    d.surface = SDL_CreateRGBSurfaceWithFormat(0, drawn.width, drawn.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (d.surface) d.renderer = SDL_CreateSoftwareRenderer(d.surface);
+    if (!d.renderer) return true;  // reported by Init
+    SDL_SetSurfaceBlendMode(d.surface, SDL_BLENDMODE_NONE);
+    // The display's own image of the window (shared memory on X11), not a GL texture behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Debug::Log("Drawing in software, presenting the changed rectangles");
+  }
   if (drawn != logical) {
     const Rect safe = Screen::safeArea();
     const float k = static_cast<float>(drawn.height) / static_cast<float>(logical.height);
@@ -201,7 +257,7 @@ bool SdlApp::OpenWindow() {
       Screen::SetSafeArea({safe.x * k, safe.y * k, safe.width * k, safe.height * k});
   }
   // The renderer keeps the screen's shape in whatever the window's size, with bars.
-  SDL_RenderSetLogicalSize(d.renderer, drawn.width, drawn.height);
+  if (!d.onSurface) SDL_RenderSetLogicalSize(d.renderer, drawn.width, drawn.height);
   Debug::Log("Window " + std::to_string(window.width) + "x" + std::to_string(window.height) + " (" +
              std::to_string(drawable.width) + "x" + std::to_string(drawable.height) + " pixels) for a screen of " +
              std::to_string(logical.width) + "x" + std::to_string(logical.height) + ", drawn at " +
@@ -219,6 +275,7 @@ void SdlApp::ToggleFullscreen() {
   if (SDL_SetWindowFullscreen(d.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     Debug::LogWarning(std::string("Full screen could not be switched: ") + SDL_GetError());
   d.drawer->Expose();
+  d.presentWhole = true;
 }
 
 void SdlApp::RememberWindowBox() {
@@ -262,20 +319,22 @@ void SdlApp::PumpEvents() {
         if (!ev.adevice.iscapture && impl_->audio) impl_->audio->DeviceAdded();
         break;
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           impl_->drawer->Expose();
+          impl_->presentWhole = true;
+        }
         if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           RememberWindowBox();
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button == SDL_BUTTON_LEFT) Input::QueuePointer(PointerAction::Down, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+        if (ev.button.button == SDL_BUTTON_LEFT) QueuePointer(PointerAction::Down, ev.button.x, ev.button.y);
         break;
       case SDL_MOUSEBUTTONUP:
-        if (ev.button.button == SDL_BUTTON_LEFT) Input::QueuePointer(PointerAction::Up, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+        if (ev.button.button == SDL_BUTTON_LEFT) QueuePointer(PointerAction::Up, ev.button.x, ev.button.y);
         break;
       case SDL_MOUSEMOTION:
-        Input::QueuePointer((ev.motion.state & SDL_BUTTON_LMASK) ? PointerAction::Move : PointerAction::Hover,
-                            static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+        QueuePointer((ev.motion.state & SDL_BUTTON_LMASK) ? PointerAction::Move : PointerAction::Hover, ev.motion.x,
+                     ev.motion.y);
         break;
       case SDL_KEYDOWN:
         if (ev.key.repeat) break;
@@ -292,9 +351,75 @@ void SdlApp::PumpEvents() {
   if (Application::QuitRequested()) impl_->quit = true;
 }
 
+void SdlApp::QueuePointer(PointerAction action, int x, int y) {
+  auto& d = *impl_;
+  float sx = static_cast<float>(x), sy = static_cast<float>(y);
+  // A GPU renderer maps the mouse through its logical size itself; our own surface is mapped
+  // here, from window points to its pixels and through the bars.
+  if (d.onSurface && d.window && d.surface) {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(d.window, &ww, &wh);
+    SDL_GetWindowSizeInPixels(d.window, &pw, &ph);
+    if (ww > 0 && wh > 0 && pw > 0 && ph > 0) {
+      const SDL_Rect box = Letterbox(d.surface->w, d.surface->h, pw, ph);
+      sx = (sx * static_cast<float>(pw) / static_cast<float>(ww) - static_cast<float>(box.x)) *
+           static_cast<float>(d.surface->w) / static_cast<float>(box.w);
+      sy = (sy * static_cast<float>(ph) / static_cast<float>(wh) - static_cast<float>(box.y)) *
+           static_cast<float>(d.surface->h) / static_cast<float>(box.h);
+    }
+  }
+  Input::QueuePointer(action, sx, sy);
+}
+
+void SdlApp::PresentSurface() {
+  auto& d = *impl_;
+  SDL_Surface* window = SDL_GetWindowSurface(d.window);
+  if (!window) {
+    Debug::LogWarning(std::string("The window's pixels could not be had: ") + SDL_GetError());
+    return;
+  }
+  const SDL_Rect box = Letterbox(d.surface->w, d.surface->h, window->w, window->h);
+  const bool oneToOne = box.w == d.surface->w && box.h == d.surface->h;
+  const std::vector<SDL_Rect>& painted = d.drawer->painted();
+  if (d.presentWhole || !oneToOne || painted.empty()) {
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));  // the bars
+    SDL_Rect to = box;
+    if (oneToOne) {
+      SDL_BlitSurface(d.surface, nullptr, window, &to);
+    } else {
+      // Smoothly, not by dropping pixels.
+      if (!d.scaled || d.scaled->w != box.w || d.scaled->h != box.h) {
+        if (d.scaled) SDL_FreeSurface(d.scaled);
+        d.scaled = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (d.scaled) SDL_SetSurfaceBlendMode(d.scaled, SDL_BLENDMODE_NONE);
+      }
+      if (d.scaled && SDL_SoftStretchLinear(d.surface, nullptr, d.scaled, nullptr) == 0)
+        SDL_BlitSurface(d.scaled, nullptr, window, &to);
+      else
+        SDL_BlitScaled(d.surface, nullptr, window, &to);
+    }
+    SDL_UpdateWindowSurface(d.window);
+    d.presentWhole = false;
+    return;
+  }
+  std::vector<SDL_Rect> shown;
+  shown.reserve(painted.size());
+  for (SDL_Rect r : painted) {
+    SDL_Rect to{box.x + r.x, box.y + r.y, r.w, r.h};
+    SDL_BlitSurface(d.surface, &r, window, &to);
+    shown.push_back(to);
+  }
+  SDL_UpdateWindowSurfaceRects(d.window, shown.data(), static_cast<int>(shown.size()));
+}
+
 void SdlApp::RenderAndPresent() {
+  auto& d = *impl_;
   // A frame where nothing changed is neither drawn nor presented.
-  if (impl_->drawer->Draw()) SDL_RenderPresent(impl_->renderer);
+  if (!d.drawer->Draw()) return;
+  if (d.onSurface && d.window)
+    PresentSurface();
+  else
+    SDL_RenderPresent(d.renderer);
 }
 
 void SdlApp::StepFrame(float dt) {
@@ -373,6 +498,7 @@ void SdlApp::Shutdown() {
   SaveWindowPlace();
   Runtime::Get().Shutdown();
   ProcessState::Unregister("audio");
+  ProcessState::Unregister("renderer");
   SetAudioDevice(nullptr);
   SetFontMetrics(nullptr);
   d.drawer.reset();
@@ -381,6 +507,10 @@ void SdlApp::Shutdown() {
   d.fonts.reset();
   if (d.renderer) SDL_DestroyRenderer(d.renderer);
   if (d.surface) SDL_FreeSurface(d.surface);
+  if (d.scaled) SDL_FreeSurface(d.scaled);
+  d.scaled = nullptr;
+  d.onSurface = false;
+  d.presentWhole = true;
   if (d.window) SDL_DestroyWindow(d.window);
   d.renderer = nullptr;
   d.surface = nullptr;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 
 namespace engine::sdl {
@@ -48,7 +49,9 @@ class SdlApp {
   void RememberWindowBox();
   void SaveWindowPlace();
   void PumpEvents();
+  void QueuePointer(PointerAction action, int x, int y);
   void RenderAndPresent();
+  void PresentSurface();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

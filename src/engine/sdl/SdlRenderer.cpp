@@ -13,6 +13,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/PixelLoops.h"
 #include "engine/sdl/SvgCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -47,6 +48,14 @@ T* FirstOf(const GameObject* g) {
   for (const auto& c : g->components())
     if (c->Category() & T::kCategory) return static_cast<T*>(c.get());
   return nullptr;
+}
+
+// Every enabled component of type T, found by its category bit, in component order.
+template <class T, class F>
+void EachOf(const GameObject* g, F&& f) {
+  if (!g->HasCategory(T::kCategory)) return;
+  for (const auto& c : g->components())
+    if ((c->Category() & T::kCategory) && static_cast<const T*>(c.get())->enabled) f(*static_cast<const T*>(c.get()));
 }
 
 int PixelLength(Vector2 a, Vector2 b) {
@@ -205,10 +214,15 @@ void OverTinted(SDL_Surface* dst, const SDL_Surface* src, int dx, int dy, SDL_Co
 }  // namespace
 
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SvgCache& svgs, bool keepsPixels)
-    : renderer_(renderer), fonts_(fonts), svgs_(svgs), keepsPixels_(keepsPixels) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SvgCache& svgs, bool keepsPixels,
+                         SDL_Surface* pixels)
+    : renderer_(renderer), fonts_(fonts), svgs_(svgs), keepsPixels_(keepsPixels), pixels_(pixels) {
+  if (pixels_ && pixels_->format->format != SDL_PIXELFORMAT_ARGB8888) pixels_ = nullptr;
+}
 
 SdlRenderer::~SdlRenderer() {
+  for (auto& [key, s] : straight_)
+    if (s.surface) SDL_FreeSurface(s.surface);
   for (auto& [key, art] : composed_)
     if (art.raster.texture) SDL_DestroyTexture(art.raster.texture);
   if (layer_) SDL_DestroyTexture(layer_);
@@ -226,6 +240,14 @@ void SdlRenderer::SetMode(Mode mode) {
 }
 
 void SdlRenderer::Expose() { exposed_ = true; }
+
+void SdlRenderer::Memo::Label::Keep(std::uint64_t in, const Text& label, std::vector<Item> made) {
+  valid = true;
+  inputs = in;
+  text = label.text;
+  font = label.font;
+  draws = std::move(made);
+}
 
 SdlRenderer::Memo& SdlRenderer::Remember(std::uint64_t id) {
   Memo& m = memos_[id];
@@ -733,19 +755,17 @@ void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, R
     const Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     Quad(raster.texture, texKey, px, uv, c);
   };
-  for (auto* sh : img.gameObject()->GetComponents<Shadow>()) {
-    if (!sh->enabled) continue;
-    Color ec = sh->effectColor;
-    if (sh->useGraphicAlpha) ec.a *= col.a;
-    draw(ToSdl(ec), sh->effectDistance, hides);
-  }
-  for (auto* ol : img.gameObject()->GetComponents<Outline>()) {
-    if (!ol->enabled) continue;
-    Color ec = ol->effectColor;
-    if (ol->useGraphicAlpha) ec.a *= col.a;
-    const Vector2 d = ol->effectDistance;
+  EachOf<Shadow>(img.gameObject(), [&](const Shadow& sh) {
+    Color ec = sh.effectColor;
+    if (sh.useGraphicAlpha) ec.a *= col.a;
+    draw(ToSdl(ec), sh.effectDistance, hides);
+  });
+  EachOf<Outline>(img.gameObject(), [&](const Outline& ol) {
+    Color ec = ol.effectColor;
+    if (ol.useGraphicAlpha) ec.a *= col.a;
+    const Vector2 d = ol.effectDistance;
     for (Vector2 o : {Vector2{d.x, d.y}, Vector2{-d.x, d.y}, Vector2{d.x, -d.y}, Vector2{-d.x, -d.y}}) draw(ToSdl(ec), o, hides);
-  }
+  });
   draw(ToSdl(col), {}, {});
 }
 
@@ -762,14 +782,12 @@ bool SdlRenderer::ComposeArt(const Image& img, const SvgRaster& raster, Color co
     const Vector2 shift = CanvasToPixel(m.Apply(offset)) - origin;
     layers.push_back({ToSdl(ec), static_cast<int>(std::lround(shift.x)), static_cast<int>(std::lround(shift.y))});
   };
-  for (auto* sh : img.gameObject()->GetComponents<Shadow>())
-    if (sh->enabled) add(sh->effectColor, sh->useGraphicAlpha, sh->effectDistance);
-  for (auto* ol : img.gameObject()->GetComponents<Outline>()) {
-    if (!ol->enabled) continue;
-    const Vector2 d = ol->effectDistance;
+  EachOf<Shadow>(img.gameObject(), [&](const Shadow& sh) { add(sh.effectColor, sh.useGraphicAlpha, sh.effectDistance); });
+  EachOf<Outline>(img.gameObject(), [&](const Outline& ol) {
+    const Vector2 d = ol.effectDistance;
     for (Vector2 o : {Vector2{d.x, d.y}, Vector2{-d.x, d.y}, Vector2{d.x, -d.y}, Vector2{-d.x, -d.y}})
-      add(ol->effectColor, ol->useGraphicAlpha, o);
-  }
+      add(ol.effectColor, ol.useGraphicAlpha, o);
+  });
   if (layers.empty()) return false;
   const SDL_Color main = ToSdl(col);
   layers.push_back({main, 0, 0});
@@ -839,8 +857,40 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
   // that scale moves it is drawn at the canvas size and scaled, one texture for the whole
   // tween.
   const bool upright = std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f && m.a > 0 && m.d > 0;
+  Memo& memo = Remember(text.instanceId());
   const bool exact = mode_ == Mode::Quick && upright &&
-                     Settled(Remember(text.instanceId()), static_cast<float>(text.fontSize) * scale_ * m.d, r.width * scale_ * m.a);
+                     Settled(memo, static_cast<float>(text.fontSize) * scale_ * m.d, r.width * scale_ * m.a);
+  // A label at rest drawn as it was the frame before: its draws again, without laying out,
+  // hashing or looking up its texts.
+  std::uint64_t inputs = 0;
+  if (exact) {
+    inputs = Mix(Bits(scale_), static_cast<std::uint64_t>(text.fontSize) << 8 | static_cast<std::uint64_t>(text.alignment) |
+                                   static_cast<std::uint64_t>(text.horizontalOverflow) << 40 |
+                                   static_cast<std::uint64_t>(text.supportRichText) << 48);
+    inputs = Mix(inputs, Bits(text.lineSpacing) << 32 | Bits(alpha));
+    inputs = Mix(inputs, Bits(col.r) << 32 | Bits(col.g));
+    inputs = Mix(inputs, Bits(col.b) << 32 | Bits(col.a));
+    inputs = Mix(inputs, Bits(m.a) << 32 | Bits(m.d));
+    inputs = Mix(inputs, Bits(m.tx) << 32 | Bits(m.ty));
+    inputs = Mix(inputs, Bits(r.x) << 32 | Bits(r.y));
+    inputs = Mix(inputs, Bits(r.width) << 32 | Bits(r.height));
+    auto effectInputs = [&](Color ec, Vector2 d, bool useAlpha, std::uint64_t kind) {
+      inputs = Mix(inputs, Bits(ec.r) << 32 | Bits(ec.g));
+      inputs = Mix(inputs, Bits(ec.b) << 32 | Bits(ec.a));
+      inputs = Mix(inputs, Bits(d.x) << 32 | Bits(d.y));
+      inputs = Mix(inputs, kind << 1 | static_cast<std::uint64_t>(useAlpha));
+    };
+    EachOf<Shadow>(text.gameObject(), [&](const Shadow& sh) { effectInputs(sh.effectColor, sh.effectDistance, sh.useGraphicAlpha, 1); });
+    EachOf<Outline>(text.gameObject(), [&](const Outline& ol) { effectInputs(ol.effectColor, ol.effectDistance, ol.useGraphicAlpha, 2); });
+    if (memo.label.valid && memo.label.inputs == inputs && memo.label.text == text.text && memo.label.font == text.font) {
+      for (const Item& it : memo.label.draws) {
+        fonts_.Keep(it.texture);
+        Push(it);
+      }
+      return;
+    }
+  }
+  memo.label.valid = false;
   const float kx = exact ? m.a : 1.f, ky = exact ? m.d : 1.f;
   HAlign h;
   float fx, fy;
@@ -870,14 +920,12 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
     c.a = useAlpha ? ec.a * a : ec.a * alpha;
     layers.push_back({std::move(rq), c, off});
   };
-  for (auto* sh : text.gameObject()->GetComponents<Shadow>())
-    if (sh->enabled) effect(sh->effectColor, sh->useGraphicAlpha, sh->effectDistance);
-  for (auto* ol : text.gameObject()->GetComponents<Outline>()) {
-    if (!ol->enabled) continue;
-    const Vector2 d = ol->effectDistance;
+  EachOf<Shadow>(text.gameObject(), [&](const Shadow& sh) { effect(sh.effectColor, sh.useGraphicAlpha, sh.effectDistance); });
+  EachOf<Outline>(text.gameObject(), [&](const Outline& ol) {
+    const Vector2 d = ol.effectDistance;
     for (Vector2 o : {Vector2{d.x, d.y}, Vector2{-d.x, d.y}, Vector2{d.x, -d.y}, Vector2{-d.x, -d.y}})
-      effect(ol->effectColor, ol->useGraphicAlpha, o);
-  }
+      effect(ol.effectColor, ol.useGraphicAlpha, o);
+  });
   req.utf8 = text.text;
   req.color = SDL_Color{ToByte(col.r), ToByte(col.g), ToByte(col.b), 255};
   Color main = col;
@@ -934,7 +982,6 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
   // A label with effects is one composed copy once its opacities hold still: composed with
   // opacities that change every frame (a fade) it would be composed anew every frame, so
   // meanwhile its layers are drawn one by one.
-  Memo& memo = Remember(text.instanceId());
   const std::int64_t now = Time::frameCount;
   if (memo.alphas != alphas) {
     memo.alphas = alphas;
@@ -964,8 +1011,10 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
     it.dst = {static_cast<float>(placed.back().x + out.x), static_cast<float>(placed.back().y + out.y),
               static_cast<float>(out.width), static_cast<float>(out.height)};
     Push(it);
+    memo.label.Keep(inputs, text, {it});
     return;
   }
+  std::vector<Item> drawn;
   for (std::size_t i = 0; i < placed.size(); ++i) {
     const Placed& pl = placed[i];
     if (!pl.out.texture) continue;
@@ -978,7 +1027,10 @@ void SdlRenderer::BuildText(const Text& text, float alpha, const Affine2D& m, co
               static_cast<float>(pl.out.height)};
     it.color = SDL_Color{255, 255, 255, pl.alpha};
     Push(it);
+    drawn.push_back(it);
   }
+  // Layers drawn one by one while their opacities move are made again until they hold still.
+  if (placed.size() == 1) memo.label.Keep(inputs, text, std::move(drawn));
 }
 
 // ---- What changed ----
@@ -1108,11 +1160,29 @@ void SdlRenderer::Issue(const Item& item, const SDL_Rect& clip) {
   SetClip(clip);
   switch (item.kind) {
     case Item::Kind::Fill:
+      if (item.blend && onSurface_ && mode_ == Mode::Quick && Whole(item.dst.x) && Whole(item.dst.y) &&
+          Whole(item.dst.w) && Whole(item.dst.h)) {
+        // What SDL has queued lands first.
+        SDL_RenderFlush(renderer_);
+        const SDL_Rect r{static_cast<int>(item.dst.x), static_cast<int>(item.dst.y), static_cast<int>(item.dst.w),
+                         static_cast<int>(item.dst.h)};
+        BlendFill(pixels_, Intersection(r, clip), item.color);
+        break;
+      }
       SDL_SetRenderDrawBlendMode(renderer_, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, item.color.r, item.color.g, item.color.b, item.color.a);
       SDL_RenderFillRectF(renderer_, &item.dst);
       break;
     case Item::Kind::Copy:
+      if (onSurface_ && mode_ == Mode::Quick && Pack(item.color) != 0xffffffffu && item.cuttable) {
+        if (const SDL_Surface* pixels = StraightPixels(item)) {
+          SDL_RenderFlush(renderer_);
+          CopyModulated(pixels_, static_cast<int>(item.dst.x), static_cast<int>(item.dst.y), clip, pixels, item.src,
+                        item.color, item.blend);
+          break;
+        }
+        SetClip(clip);  // reading the pixels switched targets
+      }
       SDL_SetTextureBlendMode(item.texture, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
       SDL_SetTextureAlphaMod(item.texture, item.color.a);
@@ -1130,6 +1200,33 @@ void SdlRenderer::Issue(const Item& item, const SDL_Rect& clip) {
       break;
   }
   ++stats_.draws;
+}
+
+const SDL_Surface* SdlRenderer::StraightPixels(const Item& item) {
+  Straight& straight = straight_[item.texKey];
+  straight.seen = frame_;
+  if (straight.surface) return straight.surface;
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(item.texture, nullptr, nullptr, &w, &h) != 0) return nullptr;
+  // Read back through a target of its own, after what is queued for the screen has landed.
+  SDL_RenderFlush(renderer_);
+  SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+  straight.surface = ReadTexture(renderer_, item.texture, w, h);
+  SDL_SetRenderTarget(renderer_, was);
+  clipSet_ = false;
+  return straight.surface;
+}
+
+void SdlRenderer::TrimStraight() {
+  if (straight_.empty()) return;
+  for (const Item& it : items_)
+    if (it.kind == Item::Kind::Copy && Pack(it.color) != 0xffffffffu)
+      if (auto found = straight_.find(it.texKey); found != straight_.end()) found->second.seen = frame_;
+  std::erase_if(straight_, [this](auto& e) {
+    if (e.second.seen == frame_) return false;
+    if (e.second.surface) SDL_FreeSurface(e.second.surface);
+    return true;
+  });
 }
 
 void SdlRenderer::Paint(const SDL_Rect& area, std::size_t below) {
@@ -1257,8 +1354,12 @@ bool SdlRenderer::Draw(bool whole) {
   }
   const std::size_t below = areas.empty() || unchanged_ == 0 || !keeps || mode_ != Mode::Quick ? 0 : Backdrop(target);
   stats_.backdrop = static_cast<int>(below);
+  onSurface_ = pixels_ && keepsPixels_ && !target;
   for (const SDL_Rect& area : areas) Paint(area, below);
+  painted_ = areas;
+  onSurface_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  TrimStraight();
   if (unchanged_ > 0) lastUnder_ = stats_.under;  // a frame painted where it changed
   // A backdrop not needed for a while gives its memory back.
   if (backdrop_ && frame_ - backdropUsed_ > 120) {

@@ -59,8 +59,10 @@ class SdlRenderer {
 
   // `keepsPixels`: the target keeps its pixels from one frame to the next (an off-screen
   // surface). Otherwise frames are painted into a screen-sized layer of our own, which is
-  // copied to the target whenever it changed or the window was uncovered.
-  SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SvgCache& svgs, bool keepsPixels = true);
+  // copied to the target whenever it changed or the window was uncovered. `pixels`: the
+  // surface a software renderer draws into, when it is ours to paint on directly too.
+  SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SvgCache& svgs, bool keepsPixels = true,
+              SDL_Surface* pixels = nullptr);
   ~SdlRenderer();
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -77,6 +79,8 @@ class SdlRenderer {
   Mode mode() const { return mode_; }
   int drawCalls() const { return stats_.draws; }
   const Stats& stats() const { return stats_; }
+  // The rectangles the last Draw painted, in screen pixels (empty when it painted none).
+  const std::vector<SDL_Rect>& painted() const { return painted_; }
 
  private:
   // One draw of the frame: a plain rectangle, a texture copied to a rectangle, or textured
@@ -114,6 +118,14 @@ class SdlRenderer {
     std::uint64_t alphas = 0;  // the opacities a text's layers were last drawn with
     std::int64_t alphasChangedAt = 0;
     bool alphasSeen = false;
+    // A label's draws once at rest, and what they were made from.
+    struct Label {
+      bool valid = false;
+      std::uint64_t inputs = 0;  // everything but its strings, hashed
+      std::string text, font;
+      std::vector<Item> draws;
+      void Keep(std::uint64_t in, const Text& label, std::vector<Item> made);
+    } label;
   };
 
   void Build();
@@ -160,6 +172,11 @@ class SdlRenderer {
   std::size_t Backdrop(SDL_Texture* target);
   void Paint(const SDL_Rect& area, std::size_t below);
   void Issue(const Item& item, const SDL_Rect& clip);
+  // The straight pixels of a texture drawn tinted or faded, read back when first asked; null
+  // when they cannot be read (the copy is then left to SDL).
+  const SDL_Surface* StraightPixels(const Item& item);
+  // Keeps the pixels this frame's tinted draws use and lets the others go.
+  void TrimStraight();
   void SetClip(const SDL_Rect& clip);
   // A screen-sized texture to paint into, made or remade at the screen size.
   SDL_Texture* Layer(SDL_Texture*& texture);
@@ -168,6 +185,8 @@ class SdlRenderer {
   FontLibrary& fonts_;
   SvgCache& svgs_;
   bool keepsPixels_;
+  SDL_Surface* pixels_;
+  bool onSurface_ = false;  // painting into `pixels_` now (not into the backdrop)
   Mode mode_ = Mode::Quick;
 
   std::vector<Item> items_, previous_;
@@ -181,6 +200,13 @@ class SdlRenderer {
     std::uint32_t seen = 0;
   };
   std::unordered_map<std::uint64_t, Composed> composed_;
+  // The pixels of the textures drawn tinted or faded, by what the texture shows: SDL blends a
+  // modulated copy with its generic C blitter, several times slower than our own loop.
+  struct Straight {
+    SDL_Surface* surface = nullptr;
+    std::uint32_t seen = 0;
+  };
+  std::unordered_map<std::uint64_t, Straight> straight_;
   // Scratch of the walk through the world, kept to spare allocations.
   struct WorldSprite {
     const SpriteRenderer* sr;
@@ -209,6 +235,7 @@ class SdlRenderer {
   int width_ = 0, height_ = 0;
   float scale_ = 1;  // pixels per canvas unit
   Stats stats_;
+  std::vector<SDL_Rect> painted_;
   // Painting state, so that unchanged settings are not sent again.
   SDL_Rect lastClip_{};
   bool clipSet_ = false;

@@ -1,6 +1,7 @@
 #include "engine/sdl/SvgCache.h"
 
 #include <cairo.h>
+#include <gio/gio.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
@@ -9,6 +10,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -47,6 +52,23 @@ struct KeyHash {
   }
 };
 
+// The largest art file read: the shipped ones are a few tens of kilobytes.
+constexpr std::uintmax_t kMaxArtBytes = std::uintmax_t{1} << 20;
+
+// Reads an art file for librsvg, or says why it is refused: an entity declaration can expand
+// a few kilobytes into gigabytes (the art never needs one), and a huge file is no sprite.
+std::string ReadArt(const std::string& path, std::string& out) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return "cannot be read (" + ec.message() + ")";
+  if (size > kMaxArtBytes) return std::to_string(size) + " bytes, more than the " + std::to_string(kMaxArtBytes) + " bytes art may have";
+  std::ifstream in(path, std::ios::binary);
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad() || out.size() > kMaxArtBytes) return "cannot be read";
+  if (out.find("<!ENTITY") != std::string::npos) return "it declares entities";
+  return {};
+}
+
 struct Entry {
   SvgRaster raster;
   bool used = true;
@@ -82,8 +104,19 @@ struct SvgCache::Impl {
     if (auto it = handles.find(name); it != handles.end()) return it->second;
     if (failed.contains(name)) return nullptr;
     const std::string path = artDir + "/" + name + ".svg";
+    std::string svg;
+    if (const std::string why = ReadArt(path, svg); !why.empty()) {
+      Debug::LogWarning("SVG sprite " + name + " is refused (" + path + "): " + why);
+      failed.insert(name);
+      return nullptr;
+    }
+    // Read from the bytes checked above, with the file as the base of relative references.
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+    GFile* base = g_file_new_for_path(path.c_str());
+    GInputStream* stream = g_memory_input_stream_new_from_data(svg.data(), static_cast<gssize>(svg.size()), nullptr);
+    RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    g_object_unref(stream);
+    g_object_unref(base);
     if (!handle) {
       Debug::LogWarning("SVG sprite " + name + " cannot be loaded from " + path + ": " +
                         (error ? error->message : "unknown error"));
@@ -284,24 +317,31 @@ struct SvgCache::Impl {
     constexpr int kOne = 256;
     for (int y = 0; y < bh; ++y) {
       const double Y = y + 0.5 - bh / 2.0;
-      for (int x = 0; x < bw; ++x) {
-        // Back from the box to the picture: turned the other way about the centres.
-        const double X = x + 0.5 - bw / 2.0;
-        const double u = X * cs + Y * sn + w / 2.0 - 0.5, v = -X * sn + Y * cs + h / 2.0 - 0.5;
+      // Back from the box to the picture: turned the other way about the centres, a step of
+      // the box moving the point by (cs, -sn) in the picture.
+      const double X0 = 0.5 - bw / 2.0;
+      double u = X0 * cs + Y * sn + w / 2.0 - 0.5, v = -X0 * sn + Y * cs + h / 2.0 - 0.5;
+      std::uint32_t* row = out.data() + static_cast<std::size_t>(y) * bw;
+      for (int x = 0; x < bw; ++x, u += cs, v -= sn) {
         if (u <= -1 || v <= -1 || u >= w || v >= h) continue;
         const int ui = static_cast<int>(std::floor(u * kOne)), vi = static_cast<int>(std::floor(v * kOne));
         const int x0 = ui >> 8, y0 = vi >> 8;
         const std::uint32_t fx = static_cast<std::uint32_t>(ui & (kOne - 1)), fy = static_cast<std::uint32_t>(vi & (kOne - 1));
-        const std::uint32_t w00 = (kOne - fx) * (kOne - fy), w10 = fx * (kOne - fy), w01 = (kOne - fx) * fy, w11 = fx * fy;
         const std::uint32_t p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
         if ((p00 | p10 | p01 | p11) == 0) continue;
-        std::uint32_t pixel = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-          const std::uint32_t c = ((p00 >> shift) & 0xff) * w00 + ((p10 >> shift) & 0xff) * w10 +
-                                  ((p01 >> shift) & 0xff) * w01 + ((p11 >> shift) & 0xff) * w11;
-          pixel |= std::min(255u, (c + kOne * kOne / 2) / (kOne * kOne)) << shift;
-        }
-        out[static_cast<std::size_t>(y) * bw + x] = pixel;
+        const std::uint32_t w00 = (kOne - fx) * (kOne - fy), w10 = fx * (kOne - fy), w01 = (kOne - fx) * fy, w11 = fx * fy;
+        // Two channels at once, 32 bits apart: each sum stays under 2^24.
+        auto spread = [](std::uint32_t p, int shift) {
+          return static_cast<std::uint64_t>((p >> shift) & 0xff) | static_cast<std::uint64_t>((p >> (shift + 16)) & 0xff) << 32;
+        };
+        auto two = [&](int shift) {
+          const std::uint64_t c = spread(p00, shift) * w00 + spread(p10, shift) * w10 + spread(p01, shift) * w01 +
+                                  spread(p11, shift) * w11;
+          const std::uint32_t lo = static_cast<std::uint32_t>(((c & 0xffffffffull) + kOne * kOne / 2) >> 16);
+          const std::uint32_t hi = static_cast<std::uint32_t>(((c >> 32) + kOne * kOne / 2) >> 16);
+          return std::min(255u, lo) << shift | std::min(255u, hi) << (shift + 16);
+        };
+        row[x] = two(0) | two(8);
       }
     }
     return Upload(reinterpret_cast<const unsigned char*>(out.data()), bw * 4, bw, bh);
