@@ -9,9 +9,13 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-comfortaa fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   xvfb  # the window bench (bench/window) runs the game on a display of its own
+  emscripten chromium python3-fonttools python3-brotli  # the browser build and its tests
 )
 
 missing=()
+# The browser tests run under node with npm's puppeteer-core; a node of another source counts.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done

@@ -1,4 +1,4 @@
-// Kavo Puzzle on the desktop.
+// Kavo Puzzle on the desktop, or in a browser (the WebAssembly build).
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +16,11 @@
 #include "engine/RightToLeft.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebApp.h"
+#else
 #include "engine/sdl/SdlApp.h"
+#endif
 #include "platform/Sdk.h"
 #include "platform/ServiceEvents.h"
 #include "presentation/ArabicShaper.h"
@@ -27,9 +31,9 @@
 namespace {
 
 // The exit code of a run that ended with progress it could not write.
-constexpr int kExitUnsaved = 3;
+[[maybe_unused]] constexpr int kExitUnsaved = 3;
 // The exit code of a start refused because the data folder is in use or is no folder.
-constexpr int kExitFolderTaken = 4;
+[[maybe_unused]] constexpr int kExitFolderTaken = 4;
 
 }  // namespace
 
@@ -73,8 +77,11 @@ int main(int argc, char** argv) {
   platform::ServiceEvents::Open(data + "/services.jsonl");
   platform::Sdk::UseStandIns(platform::StandInKnobs::Load(cl.services.empty() ? Assets::Path("config/services.json") : cl.services));
   if (!cl.language.empty()) Application::OverrideSystemLanguage(cl.language);
+#ifndef __EMSCRIPTEN__
   // The kit's windows reach the shaper through the engine; the game's screens use it directly.
+  // A browser shapes and orders right-to-left text itself.
   RightToLeft::Install(&kavo::ArabicShaper::Shape);
+#endif
   if (cl.seed) Random::InitState(*cl.seed);
   if (cl.level) {
     kavo::StaticData::chartNumber = cl.level->first;
@@ -86,6 +93,13 @@ int main(int argc, char** argv) {
     Screen::SetSafeArea({r.x, static_cast<float>(cl.height) - r.y - r.height, r.width, r.height});
   }
 
+#ifdef __EMSCRIPTEN__
+  web::WebOptions options;
+  options.automation = cl.automation;
+  options.fixedDt = cl.fixedDt;
+  static web::WebApp webApp;
+  if (!webApp.Init(options)) return 1;
+#else
   sdl::AppOptions options;
   options.width = cl.width;
   options.height = cl.height;
@@ -95,6 +109,7 @@ int main(int argc, char** argv) {
   options.fixedDt = cl.fixedDt;
   sdl::SdlApp sdlApp;
   if (!sdlApp.Init(options)) return 1;
+#endif
 
   app::RegisterScenes();
   kavo::SaveNotice::Create();
@@ -106,6 +121,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kavo-puzzle: no scene named %s\n", first.c_str());
     return 2;
   }
+#ifdef __EMSCRIPTEN__
+  // The browser runs the frames from here on; the page saves when it goes away.
+  webApp.Run();
+  return 0;
+#else
   const int code = sdlApp.Run();
   // The last chance to keep the player's progress; a quit that loses it must not look clean.
   const bool saved = PlayerPrefs::Save();
@@ -115,4 +135,5 @@ int main(int argc, char** argv) {
   }
   sdlApp.Shutdown();
   return code != 0 ? code : saved ? 0 : kExitUnsaved;
+#endif
 }

@@ -1,5 +1,8 @@
 #include "engine/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -176,7 +179,7 @@ std::string RefusalReason(const std::string& url) {
 
 // Waits for the opener in the background so it never lingers as a zombie, without taking
 // SIGCHLD from the rest of the program.
-void ReapLater(pid_t pid) {
+[[maybe_unused]] void ReapLater(pid_t pid) {
   try {
     std::thread([pid] {
       int status = 0;
@@ -343,6 +346,10 @@ bool Application::OpenURL(const std::string& url) {
     Debug::LogWarning("Application.OpenURL refused \"" + Escaped(url) + "\": " + why);
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // The page opens it in a tab of its own, with no hold on the game.
+  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+#else
   const std::string& opener = State().urlOpener;
 
   posix_spawn_file_actions_t actions;
@@ -374,6 +381,7 @@ bool Application::OpenURL(const std::string& url) {
     return false;
   }
   ReapLater(pid);
+#endif
   Debug::Log("Application.OpenURL: " + url);
   return true;
 }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/FloatText.h"
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/SafeFile.h"
@@ -58,7 +58,7 @@ std::string Quoted(const std::string& text) {
 bool SameValue(const PrefValue& a, const PrefValue& b) {
   if (a.index() != b.index()) return false;
   if (const float* fa = std::get_if<float>(&a))
-    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return FloatBits(*fa) == FloatBits(std::get<float>(b));
   return a == b;
 }
 
@@ -67,16 +67,14 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
 // Non-finite values are not JSON numbers; they are written as strings, NaN with its bits.
 std::string FloatText(float value) {
   if (std::isnan(value)) {
-    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    if (bits == std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN())) return "\"NaN\"";
+    std::uint32_t bits = FloatBits(value);
+    if (bits == FloatBits(std::numeric_limits<float>::quiet_NaN())) return "\"NaN\"";
     char buf[32];
     std::snprintf(buf, sizeof buf, "\"NaN:0x%08x\"", static_cast<unsigned>(bits));
     return buf;
   }
   if (std::isinf(value)) return value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  std::string text(buf, ec == std::errc() ? end : buf);
+  std::string text = ShortestText(value);
   if (text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;
 }
@@ -94,7 +92,7 @@ std::optional<float> FloatFromJson(const nlohmann::json& v) {
     std::uint32_t bits = 0;
     auto [end, ec] = std::from_chars(text.data() + 6, text.data() + text.size(), bits, 16);
     if (ec == std::errc() && end == text.data() + text.size()) {
-      float f = std::bit_cast<float>(bits);
+      float f = FloatFromBits(bits);
       if (std::isnan(f)) return f;
     }
   }
@@ -158,12 +156,14 @@ bool ReadStore(const nlohmann::json& doc, std::map<std::string, PrefValue>& out,
 bool MoveAside(const std::string& path, std::string& moved, int& err) {
   for (int n = 1; n < 100000; ++n) {
     moved = path + ".damaged-" + std::to_string(n);
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, moved.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS) {
       err = errno;
       return false;
     }
+#endif
     // The file system cannot refuse to replace; check first (one game process owns the folder).
     struct stat st;
     if (lstat(moved.c_str(), &st) == 0) continue;

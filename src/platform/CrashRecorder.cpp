@@ -1,6 +1,8 @@
 #include "platform/CrashRecorder.h"
 
+#ifndef __EMSCRIPTEN__
 #include <execinfo.h>
+#endif
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -34,7 +36,7 @@ std::atomic<int> nextLine{0};
 std::atomic<bool> installed{false};
 std::atomic<bool> writing{false};
 std::terminate_handler previousTerminate = nullptr;
-alignas(16) char altStack[64 * 1024];
+[[maybe_unused]] alignas(16) char altStack[64 * 1024];
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -68,9 +70,11 @@ void WriteRecord(const char* reasonHead, const char* reasonTail) {
   Put(fd, reasonHead);
   Put(fd, reasonTail);
   Put(fd, "\nbacktrace:\n");
+#ifndef __EMSCRIPTEN__
   void* frames[64];
   const int n = backtrace(frames, 64);
   backtrace_symbols_fd(frames, n, fd);
+#endif
   Put(fd, "log:\n");
   const int next = nextLine.load();
   for (int i = 0; i < kLines; ++i) {
@@ -133,12 +137,16 @@ void CrashRecorder::Install(const std::string& path) {
   recordPath[kPathLength - 1] = '\0';
   if (installed.exchange(true)) return;
   // The first backtrace loads the unwinder; do it now, not in a handler.
+#ifndef __EMSCRIPTEN__
   void* warm[4];
   backtrace(warm, 4);
+#endif
+#ifndef __EMSCRIPTEN__
   stack_t ss{};
   ss.ss_sp = altStack;
   ss.ss_size = sizeof altStack;
   sigaltstack(&ss, nullptr);
+#endif
   struct sigaction sa{};
   sa.sa_handler = &OnFatalSignal;
   sa.sa_flags = SA_RESETHAND | SA_ONSTACK;

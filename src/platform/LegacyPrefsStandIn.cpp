@@ -1,5 +1,7 @@
+#ifndef __EMSCRIPTEN__
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#endif
 
 #include <fstream>
 #include <memory>
@@ -16,6 +18,7 @@ namespace {
 
 constexpr const char* kComplete = "SharedPreferenceMigrationComplete";
 
+#ifndef __EMSCRIPTEN__
 std::string Attr(xmlNode* node, const char* name) {
   xmlChar* v = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
   if (!v) return {};
@@ -34,6 +37,8 @@ std::string Content(xmlNode* node) {
   return s;
 }
 
+#endif
+
 // The messages of a queue, one a frame.
 void SendFrom(std::shared_ptr<std::vector<LegacyPrefsStandIn::Message>> queue, std::size_t i, std::string target) {
   const auto& m = (*queue)[i];
@@ -43,6 +48,13 @@ void SendFrom(std::shared_ptr<std::vector<LegacyPrefsStandIn::Message>> queue, s
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// A browser never holds an older installation's file; were one there, it is not read.
+std::vector<LegacyPrefsStandIn::Message> LegacyPrefsStandIn::MessagesFor(const std::string&, std::string& problem) {
+  problem = "this build reads no preferences XML";
+  return {{kComplete, ""}};
+}
+#else
 std::vector<LegacyPrefsStandIn::Message> LegacyPrefsStandIn::MessagesFor(const std::string& xml, std::string& problem) {
   std::vector<Message> out;
   if (xml.size() > kMaxFileBytes) {
@@ -111,6 +123,8 @@ std::vector<LegacyPrefsStandIn::Message> LegacyPrefsStandIn::MessagesFor(const s
   out.push_back({kComplete, ""});
   return out;
 }
+
+#endif
 
 bool LegacyPrefsStandIn::Create(const std::string& className) {
   ServiceEvents::Record("legacy_prefs", "Create", {{"class", className}});

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "engine/Application.h"
+#include "engine/FloatText.h"
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/SafeFile.h"
@@ -24,9 +25,7 @@ using ordered = nlohmann::ordered_json;
 // A float kept as the double its shortest text means, so 0.1f is written 0.1, not
 // 0.10000000149011612.
 double FloatAsDouble(float f) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, f);
-  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+  return std::strtod(engine::ShortestText(f).c_str(), nullptr);
 }
 
 int RoundToInt(double d) {
