@@ -1,6 +1,9 @@
-// Lines of the test driver's protocol, one command a line, against a small scene. Every line
+// Lines of the test driver's protocol, one command a line, against two small scenes ("Front"
+// and "Back", each with a button that loads the other, a scroll view and a slider). Every line
 // gets one answer, an object whose "ok" is true or false, a false one with its reason; no
 // command runs unbounded, reads past an argument or writes where a screenshot may not go.
+// A touch held while a scene loads (by "load", or by the button's own click) must reach only
+// live objects: the sanitizers stop the run on any that does not.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +22,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -26,7 +31,7 @@ using nlohmann::json;
 
 namespace {
 
-void BuildScene() {
+void BuildScene(const char* next) {
   Screen::SetSize(400, 800);
   GameObject* camObj = GameObject::Create("Main Camera");
   camObj->AddComponent<Camera>()->orthographicSize = 4;
@@ -34,9 +39,28 @@ void BuildScene() {
   GameObject* b = GameObject::Create("Button", canvas, true);
   b->rectTransform()->sizeDelta = {100, 50};
   b->AddComponent<Image>();
-  b->AddComponent<Button>();
+  b->AddComponent<Button>()->onClick.AddListener([next] { Runtime::Get().RequestLoad(next); });
   GameObject::Create("Label", b, true)->AddComponent<Text>()->text = "Go";
   GameObject::Create("Label", b, true)->AddComponent<Text>()->text = "Again";
+
+  // A list filling the lower half: drags start on it, and on the button above it.
+  GameObject* view = GameObject::Create("List", canvas, true);
+  view->rectTransform()->anchorMin = {0, 0};
+  view->rectTransform()->anchorMax = {1, 0.4f};
+  view->AddComponent<Image>();
+  auto* scroll = view->AddComponent<ScrollRect>();
+  GameObject* content = GameObject::Create("Content", view, true);
+  content->rectTransform()->sizeDelta = {400, 1200};
+  GameObject::Create("Row", content, true)->AddComponent<Image>();
+  scroll->content = content->rectTransform();
+
+  GameObject* s = GameObject::Create("Slider", canvas, true);
+  s->rectTransform()->anchoredPosition = {0, 150};
+  s->rectTransform()->sizeDelta = {300, 30};
+  s->AddComponent<Image>();
+  GameObject* fill = GameObject::Create("Fill", s, true);
+  fill->AddComponent<Image>();
+  s->AddComponent<Slider>()->fillRect = fill->rectTransform();
 }
 
 }  // namespace
@@ -47,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ProcessState::ResetAll();
   fuzz::ClearScratch();
   PlayerPrefs::Open(fuzz::ScratchDir() + "/prefs.json");
-  BuildScene();
+  Runtime::Get().RegisterScene("Front", [] { BuildScene("Back"); });
+  Runtime::Get().RegisterScene("Back", [] { BuildScene("Front"); });
+  Runtime::Get().LoadNow("Front");
   PlayerPrefs::SetInt("a", 1);
   fuzz::Check(PlayerPrefs::Save(), "the store is written");
 

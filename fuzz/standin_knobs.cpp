@@ -31,6 +31,7 @@ const char* Name(FetchOutcome o) {
     case FetchOutcome::Success: return "success";
     case FetchOutcome::Failure: return "failure";
     case FetchOutcome::Pending: return "pending";
+    case FetchOutcome::Unfinished: return "unfinished";
     case FetchOutcome::Never: return "never";
   }
   return "";

@@ -5,13 +5,17 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev librsvg2-dev libfontconfig-dev libfribidi-dev
-  nlohmann-json3-dev libxml2-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libxml2-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb
   clang-14 libclang-rt-14-dev
   fonts-comfortaa fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   xvfb  # the window bench (bench/window) runs the game on a display of its own
+  emscripten chromium python3-fonttools python3-brotli  # the browser build and its tests
 )
 
 missing=()
+# The browser tests run under node with npm's puppeteer-core; a node of another source counts.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done

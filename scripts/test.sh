@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the optimised build (unit, level and end-to-end
-# tests), then the same under AddressSanitizer and UBSan; then a short kill test of the game
-# and a few seconds of each fuzz target on its seed corpus.
+# tests), then the same under AddressSanitizer and UBSan; then a short kill test of the game, a
+# short monkey test on the sanitizer build, the browser build driven in headless chromium, and a
+# few seconds of each fuzz target on its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -31,6 +32,13 @@ done
 
 echo "== kill test (short)"
 scripts/kill-test.sh 50
+
+echo "== monkey test (short, sanitizer build)"
+KAVO_JOBS=$jobs scripts/monkey.sh 3 1000 1
+
+echo "== web: build, then the browser tests in headless chromium"
+KAVO_JOBS=$jobs scripts/web.sh --no-serve
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test)
 
 echo "== fuzz targets (a few seconds each)"
 KAVO_JOBS=$jobs scripts/fuzz.sh 5

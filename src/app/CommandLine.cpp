@@ -6,16 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "level/LevelNumbering.h"
 
 namespace app {
 namespace {
 
-bool ParseInt(const std::string& s, long lo, long hi, long& out) {
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
   char* end = nullptr;
   errno = 0;
-  const long v = std::strtol(s.c_str(), &end, 10);
+  const long long v = std::strtoll(s.c_str(), &end, 10);
   if (s.empty() || *end != '\0' || errno != 0 || v < lo || v > hi) return false;
   out = v;
   return true;
@@ -28,7 +30,7 @@ bool ParseFloat(const std::string& s, float& out) {
 }
 
 // Two whole numbers joined by `sep`, each within its range.
-bool ParsePair(const std::string& s, char sep, long lo1, long hi1, long lo2, long hi2, long& a, long& b) {
+bool ParsePair(const std::string& s, char sep, long long lo1, long long hi1, long long lo2, long long hi2, long long& a, long long& b) {
   const auto at = s.find(sep);
   return at != std::string::npos && ParseInt(s.substr(0, at), lo1, hi1, a) && ParseInt(s.substr(at + 1), lo2, hi2, b);
 }
@@ -45,7 +47,7 @@ const std::vector<Option>& Options() {
   static const std::vector<Option> options = {
       {"--size", "WxH", "the logical screen in pixels (default 450x975); the window is scaled to fit the display",
        [](const std::string& v, CommandLine& c) -> std::string {
-         long w = 0, h = 0;
+         long long w = 0, h = 0;
          if (!ParsePair(v, 'x', 64, 8192, 64, 8192, w, h))
            return "--size wants WxH with each side 64 to 8192 pixels, for example 450x975 (got \"" + v + "\")";
          c.width = static_cast<int>(w);
@@ -75,8 +77,8 @@ const std::vector<Option>& Options() {
        }},
       {"--seed", "N", "seed of the random source",
        [](const std::string& v, CommandLine& c) -> std::string {
-         long s = 0;
-         if (!ParseInt(v, 0, 4294967295L, s)) return "--seed wants a whole number from 0 to 4294967295 (got \"" + v + "\")";
+         long long s = 0;
+         if (!ParseInt(v, 0, 4294967295LL, s)) return "--seed wants a whole number from 0 to 4294967295 (got \"" + v + "\")";
          c.seed = static_cast<unsigned>(s);
          return {};
        }},
@@ -117,7 +119,7 @@ const std::vector<Option>& Options() {
        }},
       {"--level", "PACK,N", "the level the board opens: pack position 0-27, level 1-80",
        [](const std::string& v, CommandLine& c) -> std::string {
-         long pack = 0, number = 0;
+         long long pack = 0, number = 0;
          if (!ParsePair(v, ',', 0, kavo::level::kPackCount - 1, 1, kavo::level::kLevelsPerPack, pack, number))
            return "--level wants PACK,N with a pack position 0-27 and a level 1-80, for example 0,80 (got \"" + v +
                   "\")";
@@ -143,6 +145,16 @@ const std::vector<Option>& Options() {
   return options;
 }
 
+// The keys the game answers, for the help.
+std::vector<std::pair<const char*, const char*>> Keys() {
+  return {{"mouse", "the first touch: press, drag and let go"},
+          {"Escape", "back: closes the top pop-up, else presses the screen's back button"},
+          {"R", "on the board: the reset button"},
+          {"H", "on the board: the hint button"},
+          {"Ctrl+Z", "on the board: takes back the last landing (the block goes home, one move)"},
+          {"F11", "full screen on and off"}};
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -152,6 +164,12 @@ std::string Usage() {
     if (left.size() < 24) left.resize(24, ' ');
     else left += "  ";
     out += left + o.help + "\n";
+  }
+  out += "Keys:\n";
+  for (const auto& [key, meaning] : Keys()) {
+    std::string left = std::string("  ") + key;
+    left.resize(24, ' ');
+    out += left + meaning + "\n";
   }
   return out;
 }

@@ -41,7 +41,7 @@ void BoardManager::Awake() {
   // Opened straight into the board (no main menu before): the progress was never loaded and
   // the texts never chosen. Saving a win on top of unloaded totals would overwrite them.
   if (!SaveManager::progress_loaded) SaveManager::Load();
-  if (StaticLanguage::language.empty()) StaticLanguage::ChooseLanguage(false);
+  if (StaticLanguage::language.empty()) StaticLanguage::ChooseLanguage();
   TextSet();
 }
 

@@ -164,6 +164,9 @@ class BoardManager : public engine::BehaviourOf<BoardManager> {
   void Reset();
   // The menu button: back to the level chart, unless the screen is paused.
   void QuitBoard();
+  // The back key: closes the top pop-up by its own close button when one is open, else presses
+  // the menu button.
+  void BackKey();
   // The win screen's continue button: the next level, or the pack menu and its crown reward
   // after the last level of a pack.
   void ContinueBtn();

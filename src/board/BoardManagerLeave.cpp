@@ -2,13 +2,16 @@
 // the continue button, to the next level or, when the pack is complete, to the pack menu.
 #include "board/BoardManager.h"
 
+#include <utility>
+
+#include "board/BoardServices.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "presentation/Curves.h"
 #include "presentation/SoundManager.h"
 #include "presentation/StaticMove.h"
-#include "board/BoardServices.h"
+#include "presentation/TutorialManager.h"
 #include "state/StaticData.h"
 
 namespace kavo {
@@ -27,6 +30,26 @@ void BoardManager::QuitBoard() {
   StaticData::onTheRoadAgain = false;
   StaticData::previousScene = "Board";
   StartCoroutine(LeaveToChart());
+}
+
+void BoardManager::BackKey() {
+  auto child = [](GameObject* body, const char* name) { return body ? body->Find(name) : nullptr; };
+  // Top first, as they are drawn: the tutorial may lie over the settings or the first offer.
+  const std::pair<GameObject*, GameObject*> popUps[] = {
+      {tm ? tm->TutoContainer : nullptr, tm ? tm->TutoClose : nullptr},
+      {DebugContainer, child(DebugContainer, "DebugBG")},
+      {afterRateContainer, afterRateBG},
+      {rateUsContainer, child(rateUsBody, "ButtonClose")},
+      {tutoFirstContainer, child(tutoFirstBody, "Skip")},
+      {settingsContainer, child(settingsBody, "ButtonClose")},
+      {rewardContainer, child(rewardBody, "Skip")},
+  };
+  for (const auto& [container, close] : popUps) {
+    if (!container || !container->activeInHierarchy()) continue;
+    PressAsTap(close, container);
+    return;
+  }
+  PressAsTap(ButtonMenu);
 }
 
 Routine BoardManager::LeaveToChart() {

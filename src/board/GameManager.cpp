@@ -15,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
 #include "level/DragSnap.h"
 #include "level/LevelNumbering.h"
 #include "level/LevelRecord.h"
@@ -331,6 +332,7 @@ void GameManager::BlockSet() {
 // ---------------------------------------------------------------- play
 
 void GameManager::Update() {
+  ReadKeys();
   if (!levelBuilt) return;
   if (Input::touchCount() > 0) {
     const Touch t = Input::GetTouch(0);
@@ -341,6 +343,18 @@ void GameManager::Update() {
     touchPos = Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition();
     // A touch that began on something drawn above the board (a button, an advert) is not the board's.
     if (!blockIsTouched && !(boardManager && boardManager->gamePaused()) && !EventSystem::IsPointerOverCanvas()) BlockTouch();
+  }
+}
+
+void GameManager::ReadKeys() {
+  // While a block is held the mouse could press no button either.
+  if (!boardManager || blockIsTouched) return;
+  if (Input::GetBackKeyDown()) boardManager->BackKey();
+  if (Input::GetKeyDown("R")) PressAsTap(boardManager->ButtonReset);
+  if (Input::GetKeyDown("H")) PressAsTap(boardManager->ButtonHint);
+  if (Input::GetKeyDown("Ctrl+Z") && !boardManager->gamePaused() && boardManager->ButtonReset) {
+    Button* reset = boardManager->ButtonReset->GetComponent<Button>();
+    if (reset && reset->IsInteractable() && TapReaches(boardManager->ButtonReset)) TakeBackLanding();
   }
 }
 
@@ -511,7 +525,25 @@ void GameManager::PlaceTheBlock(int a) {
   }
   bm->BlockIsPlaced(covered);
   blockStoredPosition.clear();
+  std::erase(landings, a);
+  landings.push_back(a);
   if (play.IsWon()) Win(a);
+}
+
+bool GameManager::TakeBackLanding() {
+  if (!levelBuilt || blockIsTouched || playerWon()) return false;
+  // Blocks lifted or sent home since they landed are no landing to take back.
+  while (!landings.empty() && !play.IsPlaced(landings.back())) landings.pop_back();
+  if (landings.empty()) return false;
+  const int a = landings.back();
+  landings.pop_back();
+  BlockManager* bm = BlockScript[static_cast<std::size_t>(a)];
+  const bool wasPlaced = play.Lift(a);
+  bm->placed = false;
+  PlaySound("displaced");
+  bm->BlockGoBackToPanel(Curves::GoUpper());
+  play.Drop(wasPlaced);
+  return true;
 }
 
 void GameManager::Reset() {

@@ -104,6 +104,7 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   bool blockIsTouched = false;
   std::vector<engine::GameObject*> blockPossiblePosition;
   std::vector<engine::GameObject*> blockStoredPosition;
+  std::vector<int> landings;  // blocks in the order they landed, the latest last
   int hintCount = 0;  // hints used in this level
   bool hintAnim = false;           // revealed cells are still flying in
   bool firstBlockShining = false;  // some revealed block blinks already
@@ -138,6 +139,10 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   // Lands block a on the previewed cells.
   void PlaceTheBlock(int a);
   void Reset();
+  // Ctrl+Z: the block that landed last, if it still lies there, lifts off and flies home,
+  // counting one move, as a lift and a drop off the board would. False when there is none or a
+  // block is held.
+  bool TakeBackLanding();
   void Win(int lastblock);
 
   // Hints. Reveals the next block of the hint order that is neither revealed nor on the board;
@@ -152,6 +157,10 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   void Inspect(engine::Fields& f) const override;
 
  private:
+  // The board's keys, each through the guards of the button it stands for: R the reset
+  // button, H the hint button, Escape the back key, Ctrl+Z the last landing taken back while the
+  // reset button could be pressed. None while a block is held.
+  void ReadKeys();
   engine::Routine BlockTouched(int a);
   engine::Routine WinAnimation(int lastblock);
   engine::Routine BounceAlv(engine::GameObject* alv);

@@ -1,5 +1,8 @@
 #include "engine/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -176,7 +179,7 @@ std::string RefusalReason(const std::string& url) {
 
 // Waits for the opener in the background so it never lingers as a zombie, without taking
 // SIGCHLD from the rest of the program.
-void ReapLater(pid_t pid) {
+[[maybe_unused]] void ReapLater(pid_t pid) {
   try {
     std::thread([pid] {
       int status = 0;
@@ -281,10 +284,12 @@ const std::string& Application::PersistentDataPath() {
   if (!s.dataPathReady) {
     std::error_code ec;
     std::filesystem::create_directories(s.dataPath, ec);
-    if (ec)
-      Debug::LogError("Application: cannot create the data folder " + s.dataPath + " (" + ec.message() + ")");
-    else
+    if (!ec) {
       s.dataPathReady = true;
+    } else if (std::error_code ignored; !std::filesystem::is_regular_file(s.dataPath, ignored)) {
+      // A file in the folder's place goes unlogged: the program refuses it in its own words.
+      Debug::LogError("Application: cannot create the data folder " + s.dataPath + " (" + ec.message() + ")");
+    }
   }
   return s.dataPath;
 }
@@ -341,6 +346,10 @@ bool Application::OpenURL(const std::string& url) {
     Debug::LogWarning("Application.OpenURL refused \"" + Escaped(url) + "\": " + why);
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // The page opens it in a tab of its own, with no hold on the game.
+  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+#else
   const std::string& opener = State().urlOpener;
 
   posix_spawn_file_actions_t actions;
@@ -372,6 +381,7 @@ bool Application::OpenURL(const std::string& url) {
     return false;
   }
   ReapLater(pid);
+#endif
   Debug::Log("Application.OpenURL: " + url);
   return true;
 }

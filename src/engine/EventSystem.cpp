@@ -36,9 +36,11 @@ bool Dispatch(GameObject* target, F call) {
   if (!target || target->destroyed()) return false;
   bool handled = false;
   // Handlers may add components or destroy the object; work on a snapshot of ids.
+  const std::uint64_t targetId = target->instanceId();
   std::vector<std::uint64_t> ids;
   for (const auto& c : target->components()) ids.push_back(c->instanceId());
   for (auto id : ids) {
+    if (!IsAlive(targetId)) break;
     if (!IsAlive(id)) continue;
     Component* comp = nullptr;
     for (const auto& c : target->components())
@@ -157,11 +159,15 @@ void EventSystem::Process() {
     e.eligibleForClick = true;
     st.active = true;
     if (hit) {
-      GameObject* press = ExecuteEvents::ExecuteHierarchy(hit, e, PointerEvent::Down);
+      GameObject* press = ExecuteEvents::GetEventHandler(hit, PointerEvent::Down);
+      const Ref<GameObject> pressed = press;
+      if (press) ExecuteEvents::Execute(press, e, PointerEvent::Down);
+      // The down handler may have removed what it was sent to, or the object under the finger.
+      if (!e.pointerPressRaycast || (press && !pressed)) return;
       if (!press) press = ExecuteEvents::GetEventHandler(hit, PointerEvent::Click);
       e.pointerPress = press;
       e.pointerDrag = ExecuteEvents::GetEventHandler(hit, PointerEvent::Drag);
-      if (e.pointerDrag) ExecuteEvents::Execute(e.pointerDrag, e, PointerEvent::InitializePotentialDrag);
+      if (GameObject* drag = e.pointerDrag.get()) ExecuteEvents::Execute(drag, e, PointerEvent::InitializePotentialDrag);
     }
     return;
   }
@@ -173,21 +179,23 @@ void EventSystem::Process() {
   if (e.pointerDrag && !e.dragging && moved &&
       (!e.useDragThreshold || Vector2::Distance(e.pressPosition, e.position) >= dragThreshold())) {
     e.dragging = true;
-    ExecuteEvents::Execute(e.pointerDrag, e, PointerEvent::BeginDrag);
-    if (e.pointerPress && e.pointerPress != e.pointerDrag) {
-      ExecuteEvents::Execute(e.pointerPress, e, PointerEvent::Up);
+    ExecuteEvents::Execute(e.pointerDrag.get(), e, PointerEvent::BeginDrag);
+    if (e.pointerPress && e.pointerPress.get() != e.pointerDrag.get()) {
+      ExecuteEvents::Execute(e.pointerPress.get(), e, PointerEvent::Up);
       e.pointerPress = nullptr;
     }
     e.eligibleForClick = false;
   }
-  if (e.dragging && moved && e.pointerDrag) ExecuteEvents::Execute(e.pointerDrag, e, PointerEvent::Drag);
+  if (e.dragging && moved && e.pointerDrag) ExecuteEvents::Execute(e.pointerDrag.get(), e, PointerEvent::Drag);
   if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-    if (e.pointerPress) {
-      ExecuteEvents::Execute(e.pointerPress, e, PointerEvent::Up);
-      GameObject* clickHandler = ExecuteEvents::GetEventHandler(e.pointerCurrentRaycast, PointerEvent::Click);
-      if (e.eligibleForClick && clickHandler == e.pointerPress) ExecuteEvents::Execute(e.pointerPress, e, PointerEvent::Click);
+    if (GameObject* press = e.pointerPress.get()) {
+      ExecuteEvents::Execute(press, e, PointerEvent::Up);
+      // The up handler may have destroyed the pressed object or what lies under the pointer.
+      GameObject* clickHandler = ExecuteEvents::GetEventHandler(e.pointerCurrentRaycast.get(), PointerEvent::Click);
+      if (e.eligibleForClick && clickHandler && clickHandler == e.pointerPress.get())
+        ExecuteEvents::Execute(clickHandler, e, PointerEvent::Click);
     }
-    if (e.dragging && e.pointerDrag) ExecuteEvents::Execute(e.pointerDrag, e, PointerEvent::EndDrag);
+    if (e.dragging && e.pointerDrag) ExecuteEvents::Execute(e.pointerDrag.get(), e, PointerEvent::EndDrag);
     e.dragging = false;
     st.active = false;
   }

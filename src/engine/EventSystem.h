@@ -3,6 +3,7 @@
 // them, and each event goes to the first object up its parent chain that handles it.
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -14,10 +15,12 @@ struct PointerEventData {
   Vector2 position;        // screen pixels, origin bottom-left
   Vector2 pressPosition;
   Vector2 delta;
-  GameObject* pointerCurrentRaycast = nullptr;  // front-most target under the pointer
-  GameObject* pointerPressRaycast = nullptr;    // the one under the press
-  GameObject* pointerPress = nullptr;           // receiver of down/up/click
-  GameObject* pointerDrag = nullptr;            // receiver of drag events (may be handed over)
+  // Handles, not pointers: a press outlives frames, and a scene load or a handler may destroy
+  // what it pressed; a gone object reads as null and gets no more events.
+  Ref<GameObject> pointerCurrentRaycast;  // front-most target under the pointer
+  Ref<GameObject> pointerPressRaycast;    // the one under the press
+  Ref<GameObject> pointerPress;           // receiver of down/up/click
+  Ref<GameObject> pointerDrag;            // receiver of drag events (may be handed over)
   bool dragging = false;
   bool eligibleForClick = false;
   bool useDragThreshold = true;

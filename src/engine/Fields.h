@@ -1,6 +1,7 @@
 #pragma once
 // Where a component writes its working state for the driver and the debug tools, one named
 // field at a time. Kept free of any JSON header so that components stay cheap to compile.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,10 +24,12 @@ class Fields {
   // A value that is already JSON text (a record, a nested object).
   virtual void AddJson(std::string_view name, std::string_view json) = 0;
 
-  void Add(std::string_view name, int v) { Add(name, static_cast<std::int64_t>(v)); }
-  void Add(std::string_view name, unsigned v) { Add(name, static_cast<std::int64_t>(v)); }
-  void Add(std::string_view name, long long v) { Add(name, static_cast<std::int64_t>(v)); }
-  void Add(std::string_view name, std::size_t v) { Add(name, static_cast<std::int64_t>(v)); }
+  // Every other integer type, whichever of them std::int64_t and std::size_t are here.
+  template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, std::int64_t>)
+  void Add(std::string_view name, T v) {
+    Add(name, static_cast<std::int64_t>(v));
+  }
   void Add(std::string_view name, float v) { Add(name, static_cast<double>(v)); }
   void Add(std::string_view name, const char* v) { Add(name, std::string_view(v)); }
   void Add(std::string_view name, const std::string& v) { Add(name, std::string_view(v)); }

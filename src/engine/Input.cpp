@@ -162,6 +162,14 @@ bool Input::GetKeyDown(const std::string& key) {
   return std::find(k.begin(), k.end(), key) != k.end();
 }
 
+bool Input::TakeKeyDown(const std::string& key) {
+  auto& k = S().keysThisFrame;
+  const auto it = std::find(k.begin(), k.end(), key);
+  if (it == k.end()) return false;
+  k.erase(it);
+  return true;
+}
+
 void Input::Reset() {
   S() = InputState{};
 }

@@ -32,8 +32,14 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
-  // Keys by name ("Escape", "Back", "Space", "Return", letters): pressed this frame.
+  // Keys by name ("Escape", "Back", "Space", "Return", letters as "R", with Ctrl held as
+  // "Ctrl+Z"): pressed this frame.
   static bool GetKeyDown(const std::string& key);
+  // Like GetKeyDown, and the press is used up: whoever asks later in the frame sees none. For
+  // what lies over the screens and answers a key itself, so the screen below does not too.
+  static bool TakeKeyDown(const std::string& key);
+  // The back key: Escape on the desktop, the phone's back key.
+  static bool GetBackKeyDown() { return GetKeyDown("Escape") || GetKeyDown("Back"); }
 
   // Feeding, from the front end or the driver (window pixels, origin top-left).
   static void QueuePointer(PointerAction action, float x, float y, int finger = 0);

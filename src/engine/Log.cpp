@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <mutex>
 
 #include "engine/FileRotation.h"
+#include "engine/SafeFile.h"
 
 namespace engine {
 namespace {
@@ -15,7 +15,7 @@ struct LogState {
   std::mutex mutex;
   std::deque<LogLine> lines;  // the tail: line numbers dropped .. dropped + size - 1
   std::size_t dropped = 0;
-  std::ofstream file;
+  LineFile file;
   bool echo = true;
   LogLevel echoLevel = LogLevel::Log;
   std::function<void(LogLevel, std::string_view)> observer;
@@ -70,9 +70,14 @@ void LogSink::Write(LogLevel level, std::string_view message) {
     ++s.dropped;
   }
   if (s.echo && level >= s.echoLevel) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
-  if (s.file.is_open()) {
-    s.file << Prefix(level) << message << '\n';
-    s.file.flush();
+  if (s.file.IsOpen()) {
+    // After a failed write (a full disk) each line is tried again; the first that lands says
+    // how many went missing, so the gap in the file is not silent.
+    std::string note;
+    if (s.file.lost() > 0)
+      note = "[log] " + std::to_string(s.file.lost()) + (s.file.lost() == 1 ? " line" : " lines") +
+             " could not be written here (" + s.file.lastError() + ")";
+    s.file.Append(std::string(Prefix(level)).append(message), note);
   }
   if (s.observer) s.observer(level, message);
 }
@@ -86,11 +91,10 @@ void LogSink::SetObserver(std::function<void(LogLevel, std::string_view)> observ
 void LogSink::SetFile(const std::string& path) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.file.is_open()) s.file.close();
+  s.file.Close();
   if (path.empty()) return;
   const bool rotated = RotateIfLarger(path);
-  s.file.open(path, std::ios::app);
-  if (rotated && s.file) s.file << "[log] the earlier runs' lines are in " << path << ".1\n";
+  if (s.file.Open(path) && rotated) s.file.Append("[log] the earlier runs' lines are in " + path + ".1");
 }
 
 void LogSink::SetEchoToStderr(bool echo) {

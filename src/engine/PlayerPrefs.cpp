@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -15,8 +14,10 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/FloatText.h"
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
+#include "engine/SafeFile.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,7 @@ namespace {
 struct Store {
   std::string path;
   std::map<std::string, PrefValue> values;
+  std::size_t bytes = 0;  // the length of the file the values make
   bool dirty = false;
   // A damaged file that could not be moved aside at Open; it must be moved before a write
   // may replace it.
@@ -38,7 +40,7 @@ struct Store {
 };
 
 // The whole store of the player: far larger than the game ever writes, still bounded.
-const JsonLimits kStoreLimits{JsonLimits::kDefaultDepth, std::size_t{16} << 20};
+const JsonLimits kStoreLimits{JsonLimits::kDefaultDepth, PlayerPrefs::kMaxFileBytes};
 
 Store& S() {
   static Store store;
@@ -56,20 +58,8 @@ std::string Quoted(const std::string& text) {
 bool SameValue(const PrefValue& a, const PrefValue& b) {
   if (a.index() != b.index()) return false;
   if (const float* fa = std::get_if<float>(&a))
-    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return FloatBits(*fa) == FloatBits(std::get<float>(b));
   return a == b;
-}
-
-void Put(const std::string& key, PrefValue value) {
-  auto& s = S();
-  auto it = s.values.find(key);
-  if (it != s.values.end()) {
-    if (SameValue(it->second, value)) return;
-    it->second = std::move(value);
-  } else {
-    s.values.emplace(key, std::move(value));
-  }
-  s.dirty = true;
 }
 
 // Shortest text that reads back as the same float. Always written with a fraction or exponent
@@ -77,16 +67,14 @@ void Put(const std::string& key, PrefValue value) {
 // Non-finite values are not JSON numbers; they are written as strings, NaN with its bits.
 std::string FloatText(float value) {
   if (std::isnan(value)) {
-    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    if (bits == std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN())) return "\"NaN\"";
+    std::uint32_t bits = FloatBits(value);
+    if (bits == FloatBits(std::numeric_limits<float>::quiet_NaN())) return "\"NaN\"";
     char buf[32];
     std::snprintf(buf, sizeof buf, "\"NaN:0x%08x\"", static_cast<unsigned>(bits));
     return buf;
   }
   if (std::isinf(value)) return value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  std::string text(buf, ec == std::errc() ? end : buf);
+  std::string text = ShortestText(value);
   if (text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;
 }
@@ -104,7 +92,7 @@ std::optional<float> FloatFromJson(const nlohmann::json& v) {
     std::uint32_t bits = 0;
     auto [end, ec] = std::from_chars(text.data() + 6, text.data() + text.size(), bits, 16);
     if (ec == std::errc() && end == text.data() + text.size()) {
-      float f = std::bit_cast<float>(bits);
+      float f = FloatFromBits(bits);
       if (std::isnan(f)) return f;
     }
   }
@@ -168,12 +156,14 @@ bool ReadStore(const nlohmann::json& doc, std::map<std::string, PrefValue>& out,
 bool MoveAside(const std::string& path, std::string& moved, int& err) {
   for (int n = 1; n < 100000; ++n) {
     moved = path + ".damaged-" + std::to_string(n);
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, moved.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS) {
       err = errno;
       return false;
     }
+#endif
     // The file system cannot refuse to replace; check first (one game process owns the folder).
     struct stat st;
     if (lstat(moved.c_str(), &st) == 0) continue;
@@ -257,25 +247,62 @@ std::string JsonText(const std::string& text, const std::string& key, std::vecto
   }
 }
 
+// One member of the file, without the separator before it.
+std::string EntryText(const std::string& key, const PrefValue& value, std::vector<std::string>& badUtf8) {
+  std::string out = JsonText(key, key, badUtf8);
+  if (const int* i = std::get_if<int>(&value)) {
+    out += ": {\"type\": \"int\", \"value\": " + std::to_string(*i) + "}";
+  } else if (const float* f = std::get_if<float>(&value)) {
+    out += ": {\"type\": \"float\", \"value\": " + FloatText(*f) + "}";
+  } else {
+    out += ": {\"type\": \"string\", \"value\": ";
+    out += JsonText(std::get<std::string>(value), key, badUtf8);
+    out += '}';
+  }
+  return out;
+}
+
+// An entry's share of the file, its separator included.
+std::size_t EntryBytes(const std::string& key, const PrefValue& value) {
+  std::vector<std::string> ignored;
+  return EntryText(key, value, ignored).size() + 4;
+}
+
+std::size_t StoreBytes(const std::map<std::string, PrefValue>& values) {
+  std::size_t n = 4;
+  for (const auto& [key, value] : values) n += EntryBytes(key, value);
+  return n;
+}
+
 std::string Serialise(const std::map<std::string, PrefValue>& values, std::vector<std::string>& badUtf8) {
   std::string out = "{";
   bool first = true;
   for (const auto& [key, value] : values) {
     out += first ? "\n  " : ",\n  ";
     first = false;
-    out += JsonText(key, key, badUtf8);
-    if (const int* i = std::get_if<int>(&value)) {
-      out += ": {\"type\": \"int\", \"value\": " + std::to_string(*i) + "}";
-    } else if (const float* f = std::get_if<float>(&value)) {
-      out += ": {\"type\": \"float\", \"value\": " + FloatText(*f) + "}";
-    } else {
-      out += ": {\"type\": \"string\", \"value\": ";
-      out += JsonText(std::get<std::string>(value), key, badUtf8);
-      out += '}';
-    }
+    out += EntryText(key, value, badUtf8);
   }
   out += first ? "}\n" : "\n}\n";
   return out;
+}
+
+// The store never holds what its own reader would refuse on the next start.
+void Put(const std::string& key, PrefValue value) {
+  auto& s = S();
+  auto it = s.values.find(key);
+  if (it != s.values.end() && SameValue(it->second, value)) return;
+  const std::size_t before = it != s.values.end() ? EntryBytes(key, it->second) : 0;
+  const std::size_t after = EntryBytes(key, value);
+  if (s.bytes - before + after > kStoreLimits.maxBytes) {
+    Debug::LogError("PlayerPrefs: storing key " + Quoted(key.substr(0, 200)) + " (" + std::to_string(after) +
+                    " bytes) would make the store larger than the " + std::to_string(kStoreLimits.maxBytes) +
+                    " bytes it may hold; not stored");
+    return;
+  }
+  s.bytes = s.bytes - before + after;
+  if (it != s.values.end()) it->second = std::move(value);
+  else s.values.emplace(key, std::move(value));
+  s.dirty = true;
 }
 
 }  // namespace
@@ -293,10 +320,9 @@ void PlayerPrefs::Open(const std::string& filePath) {
   s.lastError.clear();
   s.retryDelay = 0;
 
+  s.bytes = StoreBytes(s.values);
   // A temp file is only ever half of an interrupted write; the real file is still whole.
-  std::string tmp = filePath + ".tmp";
-  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT)
-    Debug::LogWarning("PlayerPrefs: could not remove the leftover " + tmp + " (" + ErrnoText(errno) + ")");
+  RemoveLeftoverTemporaries(filePath, "PlayerPrefs");
 
   std::string text;
   int err = 0;
@@ -312,6 +338,7 @@ void PlayerPrefs::Open(const std::string& filePath) {
   const auto doc = ParseJson(text, &why, kStoreLimits);
   if (doc && ReadStore(*doc, values, dropped, why)) {
     s.values = std::move(values);
+    s.bytes = StoreBytes(s.values);
     if (dropped.empty()) return;
     // The readable entries stay; only the file goes aside, so the dropped ones can be looked at.
     why = std::to_string(dropped.size()) + (dropped.size() == 1 ? " entry" : " entries") + " unreadable";
@@ -355,12 +382,18 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 bool PlayerPrefs::HasKey(const std::string& key) { return S().values.count(key) != 0; }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-  if (S().values.erase(key) != 0) S().dirty = true;
+  auto& s = S();
+  const auto it = s.values.find(key);
+  if (it == s.values.end()) return;
+  s.bytes -= EntryBytes(key, it->second);
+  s.values.erase(it);
+  s.dirty = true;
 }
 
 void PlayerPrefs::DeleteAll() {
   if (S().values.empty()) return;
   S().values.clear();
+  S().bytes = StoreBytes(S().values);
   S().dirty = true;
 }
 
@@ -386,7 +419,7 @@ bool WriteStore(Store& s, std::string& error) {
     Debug::LogWarning("PlayerPrefs: key " + Quoted(key) +
                       " holds text that is not UTF-8; invalid bytes written as U+FFFD");
 
-  const std::string tmp = s.path + ".tmp";
+  const std::string tmp = TemporaryNameFor(s.path);
   auto fail = [&](const std::string& step, int err) {
     error = "could not save " + s.path + " (" + step + ": " + ErrnoText(err) + "); the previous file is kept";
     return false;

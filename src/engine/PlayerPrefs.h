@@ -1,6 +1,7 @@
 #pragma once
 // The player-preferences store: ints, floats and strings under string keys, kept in one file
 // of the data folder. Writes are durable and atomic; a damaged file is set aside and logged.
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ class PlayerPrefs {
   static void Open(const std::string& filePath);
   static const std::string& FilePath();
 
+  // The largest file the store reads back. A Set that would make the file larger is refused
+  // (logged; the key keeps what it held, every other entry stays): the store never writes
+  // what the next start would set aside.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
   static void SetInt(const std::string& key, int value);
   static void SetFloat(const std::string& key, float value);
   static void SetString(const std::string& key, const std::string& value);

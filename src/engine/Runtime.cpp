@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "engine/Behaviour.h"
 #include "engine/EventSystem.h"
@@ -150,13 +151,12 @@ void Runtime::FlushDestroyed() {
     std::vector<std::uint64_t> ids;
     ids.reserve(batch.size());
     for (auto* o : batch) ids.push_back(o->instanceId());
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      if (!IsAlive(ids[i])) continue;  // went with an ancestor
-      GameObject* o = batch[i];
-      o->RunOnDestroy();
-      if (!IsAlive(ids[i])) continue;
-      o->Detach().reset();
-    }
+    // The whole batch ends its lives before any of it is freed: one object's OnDestroy may
+    // still read another that goes in the same frame.
+    for (std::size_t i = 0; i < batch.size(); ++i)
+      if (IsAlive(ids[i])) batch[i]->RunOnDestroy();  // not alive: went with an ancestor
+    for (std::size_t i = 0; i < batch.size(); ++i)
+      if (IsAlive(ids[i])) batch[i]->Detach().reset();
   }
 }
 
@@ -191,16 +191,18 @@ bool Runtime::LoadNow(const std::string& name) {
     Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
     return false;
   }
-  // Everything of the old scene goes; lasting objects stay.
-  std::vector<GameObject*> old;
+  // Everything of the old scene goes; lasting objects stay. Every behaviour of it goes quiet
+  // and gets its OnDestroy before any of it is freed, so a handler on one root may still read
+  // the objects of another root it was authored with.
+  std::vector<std::pair<GameObject*, std::uint64_t>> old;
   for (auto& r : roots_)
-    if (!r->lasting()) old.push_back(r.get());
-  for (auto* o : old) {
-    if (!o->destroyed()) o->MarkDestroyed();
-    const auto id = o->instanceId();
-    o->RunOnDestroy();
+    if (!r->lasting()) old.push_back({r.get(), r->instanceId()});
+  for (auto& [o, id] : old)
+    if (IsAlive(id) && !o->destroyed()) o->MarkDestroyed();
+  for (auto& [o, id] : old)
+    if (IsAlive(id)) o->RunOnDestroy();
+  for (auto& [o, id] : old)
     if (IsAlive(id)) o->Detach().reset();
-  }
   FlushDestroyed();
   activeScene_ = name;
   ++sceneLoads_;

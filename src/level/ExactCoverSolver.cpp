@@ -210,7 +210,7 @@ ExactCoverSolver::ExactCoverSolver(std::uint64_t target, const std::vector<std::
 std::span<const std::uint64_t> ExactCoverSolver::PlacementsOf(int block) const {
   const std::size_t g = table_[at_.shapeOf + static_cast<std::size_t>(block)];
   const std::size_t first = table_[at_.firstPlacement + g];
-  return {table_.data() + at_.masks + first, table_[at_.firstPlacement + g + 1] - first};
+  return {table_.data() + at_.masks + first, static_cast<std::size_t>(table_[at_.firstPlacement + g + 1] - first)};
 }
 
 // A node is the covered cells, the used blocks, the placements still usable (no overlap with

@@ -330,8 +330,11 @@ void ChartManager::GoToLeft() {
   CheckPoints();
 }
 
+void ChartManager::BackKey() { PressAsTap(GoBack); }
+
 void ChartManager::Update() {
   menus::TrackFirstFinger(fingerDown, fingerIsDown);
+  if (Input::GetBackKeyDown()) BackKey();
   if (!sm) return;
   if (fingerIsDown && sm->dragged && !panelMoving) {
     sm->dragged = false;

@@ -87,6 +87,8 @@ class ChartManager : public engine::BehaviourOf<ChartManager> {
   // Handlers.
   void GoToBoard(int levelNumber);  // 1 to 80
   void GoBackToLevelMenu();
+  // The back key: presses the back button.
+  void BackKey();
   void GoToRight();
   void GoToLeft();
 

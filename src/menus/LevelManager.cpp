@@ -527,6 +527,12 @@ Routine LevelManager::LeaveToMainMenu() {
 
 void LevelManager::Update() {
   menus::TrackFirstFinger(fingerDown, fingerIsDown);
+  if (Input::GetBackKeyDown()) BackKey();
+}
+
+void LevelManager::BackKey() {
+  if (debugConsole && debugConsole->activeInHierarchy()) PressAsTap(debugConsole->FindDeep("Close"), debugConsole);
+  else PressAsTap(GoBack);
 }
 
 void LevelManager::Inspect(Fields& f) const {

@@ -111,6 +111,8 @@ class LevelManager : public engine::BehaviourOf<LevelManager> {
   void GoBackToMainMenu();
   void GoToRight();
   void GoToLeft();
+  // The back key: closes the debug console when it is open, else presses the back button.
+  void BackKey();
 
   // The debug console's handlers.
   void OpenDebugConsole();

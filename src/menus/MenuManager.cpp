@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/Application.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Utf8.h"
@@ -67,8 +68,20 @@ void MenuManager::Awake() {
   SetLanguage();
 }
 
+void MenuManager::Update() {
+  if (engine::Input::GetBackKeyDown()) BackKey();
+}
+
+void MenuManager::BackKey() {
+  if (tm && tm->TutoContainer && tm->TutoContainer->activeInHierarchy()) {
+    engine::PressAsTap(tm->TutoClose, tm->TutoContainer);
+  } else if (settingsContainer && settingsContainer->activeInHierarchy() && settingsBody) {
+    engine::PressAsTap(settingsBody->Find("ButtonClose"), settingsContainer);
+  }
+}
+
 void MenuManager::SetLanguage() {
-  StaticLanguage::ChooseLanguage(start, titanFont, notoFont, moltoFont);
+  StaticLanguage::ChooseLanguage(titanFont, notoFont, moltoFont);
   TextSet();
 }
 

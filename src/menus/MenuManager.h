@@ -64,6 +64,7 @@ class MenuManager : public engine::BehaviourOf<MenuManager> {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
 
   void SetLanguage();
   void BuildScene();
@@ -79,6 +80,9 @@ class MenuManager : public engine::BehaviourOf<MenuManager> {
   void CloseSettings();
   void OpenPrivacySettings();
   void ChangeLanguage();
+  // The back key: closes the tutorial or the settings pop-up by its close button; with
+  // neither open it does nothing, as the main menu has no way back.
+  void BackKey();
 
   // The name of a language as its speakers write it, for the language button.
   static std::string DisplayName(const std::string& language);

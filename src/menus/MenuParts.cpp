@@ -16,7 +16,7 @@ void PlaySound(const std::string& sound) {
 }
 
 void EnsureLanguage() {
-  if (StaticLanguage::language.empty()) StaticLanguage::ChooseLanguage(false);
+  if (StaticLanguage::language.empty()) StaticLanguage::ChooseLanguage();
 }
 
 void FitTitleToBar(engine::GameObject* title, float topBarHeight) {

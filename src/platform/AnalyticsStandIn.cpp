@@ -174,7 +174,8 @@ void AnalyticsStandIn::SetReportUncaughtExceptionsAsFatal(bool on) {
   if (std::optional<CrashRecord> left = CrashRecorder::TakeLeftRecord(path)) {
     ServiceEvents::Record("crash", "ReportCrash",
                           {{"reason", left->reason}, {"backtrace", left->backtrace}, {"log", left->log}});
-    engine::Debug::Log("Crash record of the last run sent: " + left->reason);
+    // The log gets the head of the reason; the report carries it whole.
+    engine::Debug::Log("Crash record of the last run sent: " + left->reason.substr(0, 300));
   }
   CrashRecorder::Install(path);
   CrashRecorder::ForceCrashIfAsked();

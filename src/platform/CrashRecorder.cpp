@@ -1,6 +1,8 @@
 #include "platform/CrashRecorder.h"
 
+#ifndef __EMSCRIPTEN__
 #include <execinfo.h>
+#endif
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 
 #include "engine/Log.h"
 #include "platform/MainThread.h"
@@ -24,6 +27,7 @@ namespace {
 constexpr int kLines = 16;
 constexpr int kLineLength = 240;
 constexpr std::size_t kPathLength = 4096;
+constexpr std::size_t kReasonLength = 1000;
 
 // Everything the handler reads is here, in fixed storage.
 char recordPath[kPathLength];
@@ -32,7 +36,7 @@ std::atomic<int> nextLine{0};
 std::atomic<bool> installed{false};
 std::atomic<bool> writing{false};
 std::terminate_handler previousTerminate = nullptr;
-alignas(16) char altStack[64 * 1024];
+[[maybe_unused]] alignas(16) char altStack[64 * 1024];
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -66,9 +70,11 @@ void WriteRecord(const char* reasonHead, const char* reasonTail) {
   Put(fd, reasonHead);
   Put(fd, reasonTail);
   Put(fd, "\nbacktrace:\n");
+#ifndef __EMSCRIPTEN__
   void* frames[64];
   const int n = backtrace(frames, 64);
   backtrace_symbols_fd(frames, n, fd);
+#endif
   Put(fd, "log:\n");
   const int next = nextLine.load();
   for (int i = 0; i < kLines; ++i) {
@@ -99,7 +105,9 @@ void OnTerminate() {
   } else {
     what = "std::terminate without an exception";
   }
-  // The reason is one line of the record.
+  // The reason is one line of the record, and a short one: the whole record stays far under
+  // what the next start reads of it.
+  if (what.size() > kReasonLength) what.resize(kReasonLength);
   std::replace(what.begin(), what.end(), '\n', ' ');
   std::replace(what.begin(), what.end(), '\r', ' ');
   WriteRecord("uncaught exception: ", what.c_str());
@@ -129,12 +137,16 @@ void CrashRecorder::Install(const std::string& path) {
   recordPath[kPathLength - 1] = '\0';
   if (installed.exchange(true)) return;
   // The first backtrace loads the unwinder; do it now, not in a handler.
+#ifndef __EMSCRIPTEN__
   void* warm[4];
   backtrace(warm, 4);
+#endif
+#ifndef __EMSCRIPTEN__
   stack_t ss{};
   ss.ss_sp = altStack;
   ss.ss_size = sizeof altStack;
   sigaltstack(&ss, nullptr);
+#endif
   struct sigaction sa{};
   sa.sa_handler = &OnFatalSignal;
   sa.sa_flags = SA_RESETHAND | SA_ONSTACK;
@@ -177,13 +189,21 @@ CrashRecord CrashRecorder::Parse(const std::string& text) {
 std::optional<CrashRecord> CrashRecorder::TakeLeftRecord(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Only the head of a record larger than any the recorder writes is read: a cut record keeps
+  // what it has.
+  std::string text(kMaxRecordBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
   in.close();
+  if (text.size() > kMaxRecordBytes) {
+    text.resize(kMaxRecordBytes);
+    engine::Debug::LogWarning("Crash record at " + path + " is larger than " + std::to_string(kMaxRecordBytes) +
+                              " bytes; only its first " + std::to_string(kMaxRecordBytes) + " are read");
+  }
   std::error_code ec;
   std::filesystem::remove(path, ec);
   if (ec) engine::Debug::LogWarning("Crash record could not be removed: " + path);
-  return Parse(text.str());
+  return Parse(text);
 }
 
 void CrashRecorder::ForceCrashIfAsked() {

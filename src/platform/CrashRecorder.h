@@ -7,6 +7,7 @@
 // The signal handler is async-signal-safe: the path is built and the last log lines are kept
 // in fixed buffers beforehand, and the handler only calls open, write, close and
 // backtrace_symbols_fd (backtrace is warmed up at install, so it does not load anything then).
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ class CrashRecorder {
   // the path.
   static void Install(const std::string& path);
   static bool Installed();
-  // The record left at `path` by an earlier run, and the file removed; nothing when none.
+  // The record left at `path` by an earlier run, and the file removed; nothing when none. A
+  // record is read up to kMaxRecordBytes (a real one is a few kilobytes); past that it is cut.
+  static constexpr std::size_t kMaxRecordBytes = 64u << 10;
   static std::optional<CrashRecord> TakeLeftRecord(const std::string& path);
   static CrashRecord Parse(const std::string& text);
 

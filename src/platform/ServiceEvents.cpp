@@ -1,10 +1,9 @@
 #include "platform/ServiceEvents.h"
 
-#include <fstream>
-
 #include "engine/Automation.h"
 #include "engine/FileRotation.h"
 #include "engine/Log.h"
+#include "engine/SafeFile.h"
 #include "engine/Time.h"
 
 namespace platform {
@@ -13,8 +12,7 @@ namespace {
 struct State {
   std::vector<nlohmann::json> events;
   std::string path;
-  std::ofstream file;
-  bool fileFailed = false;
+  engine::LineFile file;
 };
 
 State& S() {
@@ -34,13 +32,11 @@ nlohmann::json EventsCommand(const nlohmann::json& cmd) {
 
 void ServiceEvents::Open(const std::string& path) {
   State& s = S();
-  if (s.file.is_open()) s.file.close();
+  s.file.Close();
   s.path = path;
-  s.fileFailed = false;
   if (!path.empty()) {
     if (engine::RotateIfLarger(path)) engine::Debug::Log("Service events of earlier runs moved to " + path + ".1");
-    s.file.open(path, std::ios::app | std::ios::binary);
-    if (!s.file) engine::Debug::LogWarning("Service events cannot be written to " + path);
+    if (!s.file.Open(path)) engine::Debug::LogWarning("Service events cannot be written to " + path);
   }
   engine::Automation::RegisterCommand("events", &EventsCommand);
 }
@@ -55,12 +51,15 @@ void ServiceEvents::Record(const std::string& sdk, const std::string& call, nloh
                       {"sdk", sdk},
                       {"call", call},
                       {"args", std::move(args)}};
-  if (s.file.is_open()) {
-    s.file << e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    s.file.flush();
-    if (!s.file && !s.fileFailed) {
-      s.fileFailed = true;
-      engine::Debug::LogWarning("Service events could not be appended to " + s.path);
+  if (s.file.IsOpen()) {
+    // Each event is one whole line or none; after a failed write the next event is tried again.
+    const std::size_t lostBefore = s.file.lost();
+    if (s.file.Append(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) {
+      if (lostBefore > 0)
+        engine::Debug::Log("Service events are appended to " + s.path + " again; " + std::to_string(lostBefore) +
+                           (lostBefore == 1 ? " event" : " events") + " could not be written there");
+    } else if (lostBefore == 0) {
+      engine::Debug::LogWarning("Service events could not be appended to " + s.path + " (" + s.file.lastError() + ")");
     }
   }
   s.events.push_back(std::move(e));
@@ -80,9 +79,8 @@ std::size_t ServiceEvents::Count(const std::string& sdk, const std::string& call
 void ServiceEvents::Reset() {
   State& s = S();
   s.events.clear();
-  if (s.file.is_open()) s.file.close();
+  s.file.Close();
   s.path.clear();
-  s.fileFailed = false;
 }
 
 void ServiceEvents::Show(nlohmann::json& out) {

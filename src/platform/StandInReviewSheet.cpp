@@ -169,7 +169,7 @@ void StandInReviewSheet::Refresh() {
 
 void StandInReviewSheet::Update() {
   // The phone's back key closes a sheet as "Not now" does.
-  if (open_ && (engine::Input::GetKeyDown("Escape") || engine::Input::GetKeyDown("Back"))) Dismiss();
+  if (open_ && (engine::Input::TakeKeyDown("Escape") || engine::Input::TakeKeyDown("Back"))) Dismiss();
 }
 
 void StandInReviewSheet::Choose(int stars) {

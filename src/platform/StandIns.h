@@ -213,7 +213,12 @@ class LegacyPrefsStandIn final : public ILegacyPrefsReader {
     std::string argument;
   };
   // The messages a file's text gives, completion last; `problem` is set when the text is no
-  // preferences file (only the completion message then).
+  // preferences file (only the completion message then): not XML, larger than kMaxFileBytes,
+  // or declaring a document type (whose entities could expand without end). An entry whose
+  // key or value is beyond its limit is skipped and logged; the others are read.
+  static constexpr std::size_t kMaxFileBytes = 256u << 10;
+  static constexpr std::size_t kMaxKeyBytes = 256;
+  static constexpr std::size_t kMaxValueBytes = 1024;
   static std::vector<Message> MessagesFor(const std::string& xml, std::string& problem);
 
  private:

@@ -1,6 +1,8 @@
 #include "presentation/ArabicShaper.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fribidi.h>
+#endif
 
 #include <algorithm>
 #include <vector>
@@ -9,6 +11,11 @@
 #include "engine/Utf8.h"
 
 namespace kavo {
+
+#ifdef __EMSCRIPTEN__
+// The browser shapes Arabic and orders right-to-left text itself when it draws a label.
+std::string ArabicShaper::Shape(std::string_view utf8) { return std::string(utf8); }
+#else
 namespace {
 
 std::u32string ShapeLine(std::u32string line) {
@@ -63,5 +70,6 @@ std::string ArabicShaper::Shape(std::string_view utf8) {
   }
   return engine::utf8::Encode(out);
 }
+#endif
 
 }  // namespace kavo

@@ -957,7 +957,15 @@ std::shared_future<std::vector<engine::AudioClipPtr>>& MusicFuture() {
 
 void SoundBank::PrepareMusic() {
   auto& future = MusicFuture();
-  if (!future.valid()) future = std::async(std::launch::async, MakeTracks).share();
+  if (future.valid()) return;
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the tracks are made here, one stall at the start.
+  std::promise<std::vector<engine::AudioClipPtr>> made;
+  made.set_value(MakeTracks());
+  future = made.get_future().share();
+#else
+  future = std::async(std::launch::async, MakeTracks).share();
+#endif
 }
 
 bool SoundBank::MusicReady() {

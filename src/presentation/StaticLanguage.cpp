@@ -14,6 +14,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Utf8.h"
 #include "engine/ui/Text.h"
+#include "level/LevelNumbering.h"
 #include "presentation/ArabicShaper.h"
 #include "presentation/TextSets.h"
 
@@ -58,19 +59,29 @@ void StaticLanguage::SetTexts(const std::string& language) {
   for (std::size_t i = 0; i < kTextSlotCount; ++i) put(*slots[i], set->texts[i]);
 
   // Installations from before the pack reordering keep the older level sets in packs 4 to 8
-  // until "new" is written; their names must follow the levels they play.
-  if (!set->stageNameOld.empty() && !engine::PlayerPrefs::HasKey("new")) {
+  // until "new" is written; their names must follow the levels they play. English has its own
+  // names for that order; every other set names each pack after the level set it plays.
+  if (engine::PlayerPrefs::HasKey("new")) return;
+  if (!set->stageNameOld.empty()) {
     for (std::size_t i = 0; i < set->stageNameOld.size(); ++i) {
       const std::size_t pack = static_cast<std::size_t>(set->stageOldFirst) + i;
       put(stageName[pack], set->stageNameOld[i]);
       put(stageDifficulty[pack], set->stageDifficultyOld[i]);
     }
+    return;
+  }
+  for (int pack = 0; pack < level::kPackCount; ++pack) {
+    const int played = level::LevelSetOf({pack}, false).value;
+    if (played == pack) continue;
+    const std::string index = "[" + std::to_string(played) + "]";
+    put(stageName[static_cast<std::size_t>(pack)], set->Text("stageName" + index));
+    put(stageDifficulty[static_cast<std::size_t>(pack)], set->Text("stageDifficulty" + index));
   }
 }
 
-int StaticLanguage::GroupOf(const std::string& name, bool skipArabic) {
+int StaticLanguage::GroupOf(const std::string& name) {
   if (Contains(languageDefaultList, name)) return 0;
-  if (Contains(languageNotoList, name) && !(skipArabic && name == "Arabic")) return 1;
+  if (Contains(languageNotoList, name)) return 1;
   if (Contains(languageMoltoList, name)) return 2;
   return -1;
 }
@@ -81,14 +92,14 @@ void StaticLanguage::SetGroup(int group, const std::string& titan, const std::st
   font = group == 1 ? noto : group == 2 ? molto : titan;
 }
 
-void StaticLanguage::ChooseLanguage(bool firstVisit, const std::string& titan, const std::string& noto,
+void StaticLanguage::ChooseLanguage(const std::string& titan, const std::string& noto,
                                     const std::string& molto) {
   std::string name;
   if (!StoredLanguage(&name)) {
     name = engine::Application::SystemLanguage();
     engine::PlayerPrefs::SetString(kLanguageKey, name);
   }
-  int group = GroupOf(name, firstVisit);
+  int group = GroupOf(name);
   if (group < 0) {
     name = "English";
     group = 0;

@@ -46,16 +46,18 @@ struct StaticLanguage : TextSlots {
   static inline int titleFontSize = 0;  // fitted pack-menu title size; 0 until the pack menu knows it
 
   // Fills every text slot from the set of `language` ("Chinese" reads the simplified set).
-  // Arabic texts are shaped for display as they are stored. English names packs 3 to 8 in
-  // the older order while the preferences lack "new". An unknown name changes nothing.
+  // Arabic texts are shaped for display as they are stored. While the preferences lack "new"
+  // (the older pack order), English names packs 3 to 8 from its older-order table and every
+  // other set gives each pack the name and subtitle of the level set it plays. An unknown
+  // name changes nothing.
   static void SetTexts(const std::string& language);
 
   // The display-language choice the main menu runs each time it opens: the stored
   // "language", else the device language (stored at once); its font group and font from the
-  // three lists, "English" when it is in none; while `firstVisit` is set, "Arabic" is not
-  // taken (so a first visit shows English). Sets styleLanguage, font and language, fills the
-  // texts and stores the name under "language".
-  static void ChooseLanguage(bool firstVisit, const std::string& titan = titanFont,
+  // three lists, "English" when it is in none. Arabic is taken on every visit, the first of a
+  // process too, so a stored choice survives restarts. Sets styleLanguage, font and language,
+  // fills the texts and stores the name under "language".
+  static void ChooseLanguage(const std::string& titan = titanFont,
                              const std::string& noto = notoFont, const std::string& molto = moltoFont);
 
   // Steps to the language after the current one in languageList (the first after the last,
@@ -64,8 +66,7 @@ struct StaticLanguage : TextSlots {
   static std::string NextLanguage();
 
   // Font group of a language name: 0, 1 or 2, or -1 when it is in none of the three lists.
-  // With `skipArabic` set, "Arabic" is in none.
-  static int GroupOf(const std::string& name, bool skipArabic = false);
+  static int GroupOf(const std::string& name);
   // Sets styleLanguage and font for a group (0, 1 or 2) from the given font chains.
   static void SetGroup(int group, const std::string& titan = titanFont, const std::string& noto = notoFont,
                        const std::string& molto = moltoFont);

@@ -1,7 +1,7 @@
 #pragma once
 // The tutorial pop-up: three pages, each a picture and one sentence, with arrows to page back
 // and forth, the page number, and a close button. The main menu opens it from its tutorial
-// button; the board will open it from its settings and its first-tutorial offer. A page change
+// button, the board from its settings and from its first-tutorial offer. A page change
 // takes 0.8 s, during which the arrows are ignored; the pop-up always reopens at page 1.
 #include <array>
 #include <string>

@@ -10,8 +10,10 @@
 #include <type_traits>
 
 #include "engine/Application.h"
+#include "engine/FloatText.h"
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
+#include "engine/SafeFile.h"
 #include "services/Invariant.h"
 
 namespace vorne {
@@ -23,9 +25,7 @@ using ordered = nlohmann::ordered_json;
 // A float kept as the double its shortest text means, so 0.1f is written 0.1, not
 // 0.10000000149011612.
 double FloatAsDouble(float f) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, f);
-  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+  return std::strtod(engine::ShortestText(f).c_str(), nullptr);
 }
 
 int RoundToInt(double d) {
@@ -147,23 +147,11 @@ std::string DataManagerImpl::DumpJson() const {
 
 bool DataManagerImpl::SaveData() {
   const std::string path = FilePath();
-  const std::string temp = path + ".tmp";
   std::error_code ec;
   fs::create_directories(FolderPath(), ec);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << DumpJson();
-    out.flush();
-    if (!out) {
-      engine::Debug::LogError("File could not be saved at " + path);
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    engine::Debug::LogError("File could not be saved at " + path + ": " + ec.message());
-    fs::remove(temp, ec);
+  std::string error;
+  if (!engine::WriteFileAtomically(path, DumpJson(), error)) {
+    engine::Debug::LogError("File could not be saved at " + path + ": " + error);
     return false;
   }
   engine::Debug::Log("File saved at " + path);
@@ -185,6 +173,7 @@ void DataManagerImpl::DeleteSave() {
 void DataManagerImpl::LoadData() {
   const std::string path = FilePath();
   std::error_code ec;
+  engine::RemoveLeftoverTemporaries(path, "DataManager");
   if (fs::exists(path, ec)) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

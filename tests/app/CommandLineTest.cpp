@@ -89,7 +89,7 @@ TEST(CommandLine, TheHelpHasOneLineForEveryOptionItTakes) {
   std::getline(help, line);
   EXPECT_EQ(line, "Usage: kavo-puzzle [options]");
   int options = 0;
-  while (std::getline(help, line)) {
+  while (std::getline(help, line) && line != "Keys:") {
     ASSERT_EQ(line.rfind("  --", 0), 0u) << line;
     std::istringstream words(line);
     std::string name, value;
@@ -104,6 +104,15 @@ TEST(CommandLine, TheHelpHasOneLineForEveryOptionItTakes) {
     ++options;
   }
   EXPECT_EQ(options, 15);
+  // The keys close the help, one a line.
+  EXPECT_EQ(line, "Keys:");
+  int keys = 0;
+  while (std::getline(help, line)) {
+    EXPECT_EQ(line.rfind("  ", 0), 0u) << line;
+    EXPECT_GT(line.size(), 24u) << line;
+    ++keys;
+  }
+  EXPECT_EQ(keys, 6);
 }
 
 }  // namespace

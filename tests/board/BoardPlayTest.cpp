@@ -4,6 +4,7 @@
 #include <random>
 
 #include "BoardFixture.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/SpriteRenderer.h"
@@ -277,4 +278,69 @@ TEST_F(BoardTest, RandomPlayKeepsTheBoardConsistent) {
     }
   }
   EXPECT_GT(gm->moves(), 10);  // the rounds did land blocks, not only miss
+}
+
+// Ctrl+Z takes landings back one by one, latest first, as a lift and a drop off the board:
+// home, one move each; never a block lifted or sent home since, nor while one is held or
+// play is paused.
+TEST_F(BoardTest, CtrlZTakesBackTheLatestLandingsOneByOne) {
+  OpenBoard();
+  auto ctrlZ = [] {
+    Input::QueueKey("Ctrl+Z");
+    Frames(25);
+  };
+  DragBlockTo(0, SolutionAnchor(0));
+  DragBlockTo(3, SolutionAnchor(3));
+  ASSERT_EQ(gm->moves(), 2);
+  ctrlZ();
+  EXPECT_FALSE(gm->BlockScript[3]->placed);
+  EXPECT_TRUE(gm->BlockScript[0]->placed);
+  EXPECT_EQ(gm->moves(), 3);
+  EXPECT_EQ(sound->lastSound(), "displaced");
+  EXPECT_LT(Distance(gm->Block[3]->transform()->position(), gm->BlockScript[3]->originPos), 1e-4f);
+  EXPECT_FLOAT_EQ(gm->AlvBlockPanel[3][0]->GetComponent<SphereCollider>()->radius, BlockManager::kPanelRadius);
+  for (GameObject* c : gm->AlvBlockGrid.at(3)) EXPECT_TRUE(gm->Available(c));
+  ctrlZ();
+  EXPECT_FALSE(gm->BlockScript[0]->placed);
+  EXPECT_EQ(gm->moves(), 4);
+  EXPECT_EQ(gm->alvUsed(), 0);
+  ctrlZ();
+  EXPECT_EQ(gm->moves(), 4);
+
+  // Held, paused, or sent home by the reset since: nothing to take back.
+  DragBlockTo(0, SolutionAnchor(0));
+  Down(gm->AlvBlockPanel[3].front()->transform()->position());
+  Frames(2);
+  ASSERT_TRUE(gm->blockIsTouched);
+  ctrlZ();
+  EXPECT_TRUE(gm->BlockScript[0]->placed);
+  // Nor does any other key of the board act on it while the block is held.
+  for (const char* key : {"R", "Escape"}) {
+    Input::QueueKey(key);
+    Frames(25);
+    EXPECT_TRUE(gm->BlockScript[0]->placed) << key;
+    EXPECT_FALSE(board->gamePaused()) << key;
+  }
+  Up();
+  Frames(25);
+  board->session().pause().Set(PauseReason::PopUp);
+  ctrlZ();
+  EXPECT_TRUE(gm->BlockScript[0]->placed);
+  board->session().pause().Clear(PauseReason::PopUp);
+  const int moves = gm->moves();
+  board->Reset();
+  Frames(25);
+  ctrlZ();
+  EXPECT_EQ(gm->moves(), moves);
+  // Lifted off by a quick tap (home, a move): the landing before it is the one taken back.
+  DragBlockTo(3, SolutionAnchor(3));
+  DragBlockTo(0, SolutionAnchor(0));
+  Down(gm->AlvBlockPanel[0][1]->transform()->position());
+  Up();
+  Frames(25);
+  ASSERT_FALSE(gm->BlockScript[0]->placed);
+  ctrlZ();
+  EXPECT_FALSE(gm->BlockScript[3]->placed);
+  EXPECT_EQ(gm->moves(), moves + 4);
+  EXPECT_TRUE(NoPreviewLeft());
 }

@@ -7,6 +7,7 @@
 
 #include "BoardFixture.h"
 #include "engine/Application.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ProcessState.h"
@@ -302,3 +303,48 @@ TEST_F(BoardScreenTest, TheSettingsSwitchesShowTheStoredChoice) {
     EXPECT_EQ(menu->musicImg->sprite, off ? menu->noMusicSprite : menu->musicSprite);
   }
 }
+
+namespace {
+
+// Escape closes the board's open pop-up by its own close button and lets play go on; only with
+// none open does it press the menu button. Pressed while a pop-up still slides in, it is kept
+// by the same guard as a finger.
+TEST_F(BoardScreenTest, EscapeClosesTheOpenPopUpThenLeavesByTheMenuButton) {
+  const struct {
+    const char* what;
+    std::function<void(BoardManager*)> open;
+    std::function<GameObject*(BoardManager*)> container;
+  } popUps[] = {
+      {"settings", [](BoardManager* b) { b->OpenSettings(); }, [](BoardManager* b) { return b->settingsContainer; }},
+      {"debug panel", [](BoardManager* b) { b->OpenDebugContainer(); }, [](BoardManager* b) { return b->DebugContainer; }},
+      {"reward offer", [](BoardManager* b) { b->OpenRewardScreen(); }, [](BoardManager* b) { return b->rewardContainer; }},
+      {"first tutorial", [](BoardManager* b) { b->ShowFirstTuto(); }, [](BoardManager* b) { return b->tutoFirstContainer; }},
+      {"rating", [](BoardManager* b) { b->OpenRateUsPopUp(); }, [](BoardManager* b) { return b->rateUsContainer; }},
+  };
+  for (const auto& p : popUps) {
+    SCOPED_TRACE(p.what);
+    OpenBoard();
+    p.open(board);
+    Seconds(1);
+    ASSERT_TRUE(p.container(board)->activeSelf());
+    Input::QueueKey("Escape");
+    Seconds(1);
+    EXPECT_FALSE(p.container(board)->activeSelf());
+    EXPECT_FALSE(board->gamePaused());
+    EXPECT_TRUE(board->ButtonMenu->GetComponent<Button>()->interactable) << "the menu button was pressed too";
+  }
+  board->OpenSettings();
+  Frames(1);
+  Input::QueueKey("Escape");
+  Seconds(1);
+  EXPECT_TRUE(board->settingsContainer->activeSelf());
+  board->CloseSettings();
+  Seconds(1);
+  ASSERT_FALSE(board->gamePaused());
+  Input::QueueKey("Escape");
+  Frames(2);
+  EXPECT_TRUE(board->gamePaused());  // leaving for the chart
+  EXPECT_FALSE(board->ButtonMenu->GetComponent<Button>()->interactable);
+}
+
+}  // namespace

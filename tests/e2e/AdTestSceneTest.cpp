@@ -179,6 +179,32 @@ TEST_F(AdTestSceneEndToEnd, TheBackButtonLeavesForTheMainMenu) {
   EXPECT_EQ(game->Send({{"cmd", "scene"}})["scene"], "MainMenu");
 }
 
+// Escape is the back button, but not through what lies over the scene: a full-screen advert
+// keeps it, and the rating sheet takes it for itself.
+TEST_F(AdTestSceneEndToEnd, EscapeLeavesLikeTheBackButtonUnlessSomethingLiesOverIt) {
+  auto game = Start();
+  Press(*game, kAds + "/FullScreen/ShowInterstitial");
+  ASSERT_TRUE(Adverts(*game)["fullScreen"].is_object());
+  game->Send({{"cmd", "key"}, {"key", "Escape"}});
+  Step(*game, 5);
+  EXPECT_EQ(game->Send({{"cmd", "scene"}})["scene"], "AdTestScene");
+  for (int f = 0; f < 600 && !Adverts(*game)["fullScreen"]["countdownDone"].get<bool>(); f += 30) Step(*game, 30);
+  TapRect(*game, Adverts(*game)["fullScreen"]["closeButton"]);
+  Step(*game, 3);
+
+  Press(*game, kAds + "/Store/AppReview");
+  Step(*game, 30);
+  ASSERT_TRUE(Sheet(*game).is_object());
+  game->Send({{"cmd", "key"}, {"key", "Escape"}});
+  Step(*game, 5);
+  EXPECT_TRUE(Sheet(*game).is_null());
+  EXPECT_EQ(game->Send({{"cmd", "scene"}})["scene"], "AdTestScene");
+
+  game->Send({{"cmd", "key"}, {"key", "Escape"}});
+  Step(*game, 5);
+  EXPECT_EQ(game->Send({{"cmd", "scene"}})["scene"], "MainMenu");
+}
+
 // Every button of both pages, and the sheet's stars and buttons, lie on screen, apart from one
 // another, at the phone's size and a tablet's.
 TEST_F(AdTestSceneEndToEnd, AtPhoneAndTabletSizesEveryControlIsOnScreenAndApart) {

@@ -18,6 +18,7 @@ struct Shape {
   const char* name;
   int width, height;
 };
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 const Shape kShapes[] = {{"NineBySixteen", 540, 960}, {"ThreeByFour", 768, 1024}, {"NineByNineteenAndAHalf", 450, 975}};
 
@@ -160,6 +161,6 @@ TEST_P(BoardFit, ThePopUpsOfTheDebugPanelLieInsideTheScreen) {
   p.Quit();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, BoardFit, ::testing::ValuesIn(kShapes), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, BoardFit, ::testing::ValuesIn(kShapes), ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -234,7 +234,7 @@ TEST_P(BoardEndToEnd, EveryBlockDraggedOntoItsPlaceWinsWithOneMoveEach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BoardEndToEnd, ::testing::Values("450x975", "1080x2340"),
-                         [](const auto& info) { return std::string(info.param).substr(0, info.param[0] == '4' ? 3 : 4); });
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(BoardLevels, TheLevelAskedForIsTheShippedRecord) {
   // A fresh install plays the newer versions of level sets 0 to 13, and without the key "new"

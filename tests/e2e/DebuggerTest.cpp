@@ -87,6 +87,7 @@ struct FetchRun {
   json knobs;              // over the shipped ones
   const char* statusText;
 };
+void PrintTo(const FetchRun& c, std::ostream* os) { *os << c.name; }
 
 class DebuggerFetchEndToEnd : public DebuggerEndToEnd, public ::testing::WithParamInterface<FetchRun> {};
 
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FetchRun{"Success", json::object(), "Success"},
                       FetchRun{"Failure", json{{"remote_config", {{"fetch", "failure"}, {"failure_reason", "Throttled"}}}},
                                "<color=red>Failure\nThrottled</color>"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(DebuggerEndToEnd, ASlowGestureOpensNothing) {
   GameProcess game;

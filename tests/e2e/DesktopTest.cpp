@@ -227,6 +227,16 @@ TEST(Desktop, HelpListsEveryOptionOnALineOfItsOwn) {
       if (line.rfind(std::string("  ") + option + " ", 0) == 0) ++lines;
     EXPECT_EQ(lines, 1u) << option << "\n" << f.out;
   }
+  // Then the keys, each on a line of its own under "Keys:".
+  const std::size_t keys = f.out.find("\nKeys:\n");
+  ASSERT_NE(keys, std::string::npos) << f.out;
+  for (const char* key : {"mouse", "Escape", "R", "H", "Ctrl+Z", "F11"}) {
+    std::size_t lines = 0;
+    std::istringstream in(f.out.substr(keys));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(std::string("  ") + key + " ", 0) == 0) ++lines;
+    EXPECT_EQ(lines, 1u) << key << "\n" << f.out;
+  }
 }
 
 }  // namespace

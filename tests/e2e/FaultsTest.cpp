@@ -45,7 +45,7 @@ TEST_F(FaultsEndToEnd, AWinThatCouldNotBeSavedIsReportedAtTheEndAndTheExitIsNotC
     SCOPED_TRACE(byQuit ? "quit" : "end of input");
     GameProcess game({"--scene", "Board", "--level", "0,1"});
     // A folder where the store's temp file goes: every write of the store fails, as on a full disk.
-    fs::create_directory(fs::path(game.dataDir()) / "prefs.json.tmp");
+    fs::create_directory(fs::path(game.dataDir()) / ("prefs.json.tmp-" + std::to_string(game.pid())));
     SolveBoardLevel(game);
     ASSERT_TRUE(WaitForSavedWin(game, 300));
     // Ten seconds of play after the failed save: a few retries, one error line.
@@ -85,7 +85,8 @@ TEST_F(FaultsEndToEnd, ScreenshotsAimedAtTheStoreAreRefusedAndTheProgressStays) 
   ASSERT_TRUE(WaitForSavedWin(game, 300));
   const std::string store = (fs::path(game.dataDir()) / "prefs.json").string();
   const std::string before = ReadText(store);
-  for (const std::string& file : {store, store + ".tmp", store + std::string(1, '\0') + ".png",
+  for (const std::string& file : {store, store + ".tmp", store + ".tmp-" + std::to_string(game.pid()),
+                                  store + std::string(1, '\0') + ".png",
                                   game.dataDir() + "/kavo-puzzle.log"}) {
     const json r = game.Send({{"cmd", "screenshot"}, {"file", file}});
     EXPECT_FALSE(r.value("ok", true)) << file << ": " << r;

@@ -56,6 +56,8 @@ GameProcess::GameProcess(const Launch& launch) {
   posix_spawn_file_actions_adddup2(&fa, fromGame[1], 1);
   posix_spawn_file_actions_addclose(&fa, toGame[1]);
   posix_spawn_file_actions_addclose(&fa, fromGame[0]);
+  if (!launch.stderrFile.empty())
+    posix_spawn_file_actions_addopen(&fa, 2, launch.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (!launch.workingDir.empty()) posix_spawn_file_actions_addchdir_np(&fa, launch.workingDir.c_str());
   const int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);

@@ -13,6 +13,7 @@ class GameProcess {
     bool sourceAssets = true;      // pass --assets with the source tree's folder
     std::string workingDir;        // empty: the test's own
     std::vector<std::string> unsetEnv;  // variables the program must not see
+    std::string stderrFile;        // empty: the test's own standard error
     std::string display;           // an X display: in a window there instead of --headless
   };
   explicit GameProcess(std::vector<std::string> extraArgs = {});

@@ -37,6 +37,7 @@ struct Tour {
   const char* size;
   const char* safeArea;  // "" for none
 };
+void PrintTo(const Tour& t, std::ostream* os) { *os << t.tag; }
 
 class MenuScreens : public ::testing::TestWithParam<Tour> {
  protected:
@@ -94,11 +95,7 @@ TEST_P(MenuScreens, EveryScreenInTheLanguageOfThePlayer) {
   ASSERT_TRUE(p.WaitForScene("MainMenu"));
   ASSERT_TRUE(p.WaitForScale(kArea + "Play/Image", 1));
   if (std::string(t.shown) == "Arabic") {
-    // A first opening never shows Arabic: the player picks it on a later visit.
-    p.Tap(kArea + "Play");
-    ASSERT_TRUE(p.WaitForScene("LevelMenu"));
-    p.Tap(kArea + "TopMenu/GoBack");
-    ASSERT_TRUE(p.WaitForScene("MainMenu"));
+    // The player picks Arabic in the settings, one step after Serbo-Croatian.
     p.Tap(kArea + "ButtonSettings", 30);
     p.Tap("Canvas/SettingsContainer/SettingsBody/ButtonLanguage", 5);
     p.Tap("Canvas/SettingsContainer/SettingsBody/ButtonClose", 30);
@@ -209,7 +206,7 @@ TEST_P(SquatScreens, KeepTheirPartsApartAndOnScreen) {
 INSTANTIATE_TEST_SUITE_P(Shapes, SquatScreens,
                          ::testing::Values(Tour{"phone916", "English", "English", "Standard", "540x960", ""},
                                            Tour{"tablet", "English", "English", "Standard", "1536x2048", ""}),
-                         [](const auto& info) { return std::string(info.param.tag); });
+                         ::testing::PrintToStringParamName());
 
 INSTANTIATE_TEST_SUITE_P(
     Players, MenuScreens,
@@ -217,6 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Tour{"ar", "SerboCroatian", "Arabic", "", "450x975", ""},
                       Tour{"ja", "Japanese", "Japanese", "スタンダード", "450x975", ""},
                       Tour{"notch", "English", "English", "Standard", "450x975", "0,44,450,897"}),
-    [](const auto& info) { return std::string(info.param.tag); });
+    ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -67,6 +67,7 @@ struct NoticeRun {
   const char* safeArea;  // nullptr: the whole screen
   Box safe;              // window pixels, origin top-left
 };
+void PrintTo(const NoticeRun& r, std::ostream* os) { *os << r.language; }
 
 // The notice as a player sees it on the screen now: its words, in the safe area, over no button.
 void ExpectNoticeOnScreen(GameProcess& game, const NoticeRun& run, const std::string& screen) {

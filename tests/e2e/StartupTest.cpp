@@ -158,6 +158,7 @@ struct StuckCase {
   const char* knobs;
   const char* why;
 };
+void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
 
 class StuckStartupEndToEnd : public StartupEndToEnd, public ::testing::WithParamInterface<StuckCase> {};
 
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "the analytics SDK, whose dependency check failed"},
                       StuckCase{"SilentMediation", R"({"mediation":{"init":"never"}})",
                                 "the ad-mediation SDK to report its start"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(StartupEndToEnd, ASeededRunOnFixedStepsRecordsTheSameBytes) {
   std::string runs[2];
@@ -236,6 +237,7 @@ TEST_P(CrashEndToEnd, TheRecordIsReportedOnTheNextStart) {
   EXPECT_EQ(next.Wait(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, CrashEndToEnd, ::testing::Values("signal", "exception"));
+INSTANTIATE_TEST_SUITE_P(Kinds, CrashEndToEnd, ::testing::Values("signal", "exception"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

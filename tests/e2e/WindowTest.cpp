@@ -33,7 +33,9 @@ class Display {
       if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
         continue;
       const std::string display = ":" + std::to_string(n);
-      std::vector<std::string> args{"Xvfb", display, "-screen", "0", "1280x1100x24", "-nolisten", "tcp"};
+      // A little shorter than the screen: the window opens below 450 × 975, so the game draws at
+      // the logical pixels the headless game draws at (a taller display would draw at its own).
+      std::vector<std::string> args{"Xvfb", display, "-screen", "0", "1280x1000x24", "-nolisten", "tcp"};
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);

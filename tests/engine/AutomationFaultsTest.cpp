@@ -188,13 +188,14 @@ TEST_F(AutomationFaultsTest, IndexesNoIntCanHoldFindNothing) {
 
 TEST_F(AutomationFaultsTest, QuitSaysWhenTheProgressCouldNotBeSaved) {
   PlayerPrefs::SetString("json_save", "won a level");
-  fs::create_directory(store_ + ".tmp");  // every write of the store fails
+  const std::string temp = store_ + ".tmp-" + std::to_string(::getpid());
+  fs::create_directory(temp);  // every write of the store fails
   const json r = Do({{"cmd", "quit"}});
   EXPECT_FALSE(r["ok"].get<bool>());
   EXPECT_NE(r["error"].get<std::string>().find("could not save " + store_), std::string::npos) << r;
   EXPECT_TRUE(driver.quitRequested());
 
-  fs::remove(store_ + ".tmp");
+  fs::remove(temp);
   Automation again{AutomationHost{}};
   EXPECT_EQ(again.Handle({{"cmd", "quit"}}), (json{{"ok", true}}));
   PlayerPrefs::Open(store_);

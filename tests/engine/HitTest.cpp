@@ -125,3 +125,36 @@ TEST_F(HitTest, ARotatedElementIsHitInItsOwnShape) {
 }
 
 }  // namespace
+
+// A key that stands for a button presses it only where a tap on it would: an element over it
+// (here the front button, as a pop-up or an advert would be), a switched-off button or group,
+// or a hidden one keep the key from it.
+TEST_F(HitTest, AKeyPressesAButtonOnlyWhereATapWouldReachIt) {
+  GameObject* other = GameObject::Create("Other", canvas, true);
+  other->rectTransform()->anchorMin = {0, 0};
+  other->rectTransform()->anchorMax = {1, 1};
+  other->rectTransform()->sizeDelta = {0, 0};
+  Button* side = MakeButton("Side", other, {60, 60}, {60, 60});
+  Frames(1);
+  EXPECT_FALSE(PressAsTap(back->gameObject()));  // the front button lies over its middle
+  EXPECT_TRUE(PressAsTap(back->gameObject(), canvas));  // unless what covers it belongs to it
+  EXPECT_EQ(back->clicks(), 1);
+  EXPECT_TRUE(PressAsTap(front->gameObject()));
+  EXPECT_TRUE(PressAsTap(side->gameObject()));
+  EXPECT_EQ(front->clicks(), 1);
+  EXPECT_EQ(side->clicks(), 1);
+
+  side->interactable = false;
+  EXPECT_FALSE(PressAsTap(side->gameObject()));
+  side->interactable = true;
+  other->AddComponent<CanvasGroup>()->interactable = false;
+  EXPECT_FALSE(PressAsTap(side->gameObject()));
+  holder->SetActive(false);
+  EXPECT_TRUE(PressAsTap(back->gameObject()));  // uncovered now
+  EXPECT_FALSE(PressAsTap(front->gameObject()));
+  EXPECT_FALSE(PressAsTap(nullptr));
+  EXPECT_FALSE(PressAsTap(canvas));  // no button there
+  EXPECT_EQ(back->clicks(), 2);
+  EXPECT_EQ(front->clicks(), 1);
+  EXPECT_EQ(side->clicks(), 1);
+}

@@ -108,3 +108,22 @@ TEST_F(InputTest, AMoveAfterTheReleaseOnlyMovesThePointer) {
 }
 
 }  // namespace
+
+// What lies over the screens and answers a key itself takes it, so the screen below, asking
+// later in the frame, sees no press; the next frame starts afresh.
+TEST_F(InputTest, AKeyTakenInAFrameIsGoneForLaterReadersOfThatFrame) {
+  Input::QueueKey("Escape");
+  Input::QueueKey("R");
+  Frames(1);
+  EXPECT_TRUE(Input::GetKeyDown("Escape"));
+  EXPECT_TRUE(Input::GetBackKeyDown());
+  EXPECT_TRUE(Input::TakeKeyDown("Escape"));
+  EXPECT_FALSE(Input::GetKeyDown("Escape"));
+  EXPECT_FALSE(Input::GetBackKeyDown());
+  EXPECT_FALSE(Input::TakeKeyDown("Escape"));
+  EXPECT_TRUE(Input::GetKeyDown("R"));
+  Input::QueueKey("Back");
+  Frames(1);
+  EXPECT_FALSE(Input::GetKeyDown("R"));
+  EXPECT_TRUE(Input::GetBackKeyDown());
+}

@@ -7,12 +7,13 @@ using namespace engine;
 namespace {
 
 struct LayoutCase {
-  const char* what;
+  const char* name;
   Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
   Vector3 scale;
   float rotation;
   Rect expected;  // drawn bounds in canvas units (origin bottom-left)
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class LayoutTest : public EngineTest, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -48,24 +49,25 @@ TEST_P(LayoutTest, PlacesTheElementInsideItsParent) {
   rt->localScale = c.scale;
   rt->localRotation = c.rotation;
   const Rect r = BoundsOf(rt);
-  EXPECT_NEAR(r.x, c.expected.x, 1e-3f) << c.what;
-  EXPECT_NEAR(r.y, c.expected.y, 1e-3f) << c.what;
-  EXPECT_NEAR(r.width, c.expected.width, 1e-3f) << c.what;
-  EXPECT_NEAR(r.height, c.expected.height, 1e-3f) << c.what;
+  EXPECT_NEAR(r.x, c.expected.x, 1e-3f);
+  EXPECT_NEAR(r.y, c.expected.y, 1e-3f);
+  EXPECT_NEAR(r.width, c.expected.width, 1e-3f);
+  EXPECT_NEAR(r.height, c.expected.height, 1e-3f);
 }
 
 // The panel spans x 0..200, y 650..750.
 INSTANTIATE_TEST_SUITE_P(
     Anchors, LayoutTest,
     ::testing::Values(
-        LayoutCase{"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {40, 20}, {1, 1, 1}, 0, {80, 690, 40, 20}},
-        LayoutCase{"bottom-left corner, pivot at its corner", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {40, 20}, {1, 1, 1}, 0, {5, 655, 40, 20}},
-        LayoutCase{"top-right corner, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {40, 20}, {1, 1, 1}, 0, {150, 720, 40, 20}},
-        LayoutCase{"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -10}, {1, 1, 1}, 0, {10, 655, 180, 90}},
-        LayoutCase{"stretched horizontally, offset", {0, .5f}, {1, .5f}, {.5f, .5f}, {10, 0}, {0, 30}, {1, 1, 1}, 0, {10, 685, 200, 30}},
-        LayoutCase{"scaled about a corner pivot", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {40, 20}, {2, 3, 1}, 0, {0, 650, 80, 60}},
-        LayoutCase{"scaled about the centre", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {40, 20}, {.5f, .5f, 1}, 0, {90, 695, 20, 10}},
-        LayoutCase{"turned a quarter", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {40, 20}, {1, 1, 1}, 90, {90, 680, 20, 40}}));
+        LayoutCase{"Centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {40, 20}, {1, 1, 1}, 0, {80, 690, 40, 20}},
+        LayoutCase{"BottomLeftPivotAtItsCorner", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {40, 20}, {1, 1, 1}, 0, {5, 655, 40, 20}},
+        LayoutCase{"TopRightPivotTopRight", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {40, 20}, {1, 1, 1}, 0, {150, 720, 40, 20}},
+        LayoutCase{"StretchedWithMargins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -10}, {1, 1, 1}, 0, {10, 655, 180, 90}},
+        LayoutCase{"StretchedAcrossOffset", {0, .5f}, {1, .5f}, {.5f, .5f}, {10, 0}, {0, 30}, {1, 1, 1}, 0, {10, 685, 200, 30}},
+        LayoutCase{"ScaledAboutACornerPivot", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {40, 20}, {2, 3, 1}, 0, {0, 650, 80, 60}},
+        LayoutCase{"ScaledAboutTheCentre", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {40, 20}, {.5f, .5f, 1}, 0, {90, 695, 20, 10}},
+        LayoutCase{"TurnedAQuarter", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {40, 20}, {1, 1, 1}, 90, {90, 680, 20, 40}}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(EngineTest, CanvasFollowsTheScreenShape) {
   Screen::SetSize(450, 975);

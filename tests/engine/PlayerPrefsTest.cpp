@@ -62,6 +62,16 @@ class PlayerPrefsTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
   void Reopen() { PlayerPrefs::Open(file_); }
+  // Where this process writes the store before renaming it into place.
+  std::string Temp() const { return file_ + ".tmp-" + std::to_string(::getpid()); }
+  // Temporary files of the store still in the folder.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename().string().rfind("prefs.json.tmp", 0) == 0) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   std::vector<std::string> DamagedCopies() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_))
@@ -255,6 +265,7 @@ struct DamagedCase {
   const char* name;
   const char* text;
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayerPrefsDamagedTest : public PlayerPrefsTest, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -323,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"InvalidUtf8", "{\"a\": {\"type\": \"string\", \"value\": \"\xc3\x28\"}}"},
                       DamagedCase{"NestedTooDeep", kNestedTooDeep.c_str()},
                       DamagedCase{"TooLarge", kTooLarge.c_str()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 // One unreadable entry once cost the whole store; now only that entry is dropped (named in
 // the log) and the file goes aside as it was, so nothing is lost.
@@ -362,7 +373,7 @@ TEST_F(PlayerPrefsTest, UnreadableEntriesAreDroppedAndTheRestKept) {
 // after each failure, a repeated error is logged once with its count, and the explicit save
 // at quit still tries at once.
 TEST_F(PlayerPrefsTest, FailedSavesBackOffAndRepeatedErrorsAreCounted) {
-  fs::create_directory(file_ + ".tmp");  // every write fails, even for root
+  fs::create_directory(Temp());  // every write fails, even for root
   PlayerPrefs::SetInt("won", 1);
   LogCapture log;
   int attempts = 0;
@@ -373,7 +384,7 @@ TEST_F(PlayerPrefsTest, FailedSavesBackOffAndRepeatedErrorsAreCounted) {
   }
   EXPECT_EQ(attempts, 5) << "at 0, 0.5, 1.5, 3.5 and 7.5 s";
   EXPECT_EQ(log.Count("could not save " + file_), 1u);
-  EXPECT_NE(PlayerPrefs::LastSaveError().find("create " + file_ + ".tmp"), std::string::npos);
+  EXPECT_NE(PlayerPrefs::LastSaveError().find("create " + Temp()), std::string::npos);
   EXPECT_TRUE(PlayerPrefs::Dirty());
 
   // The wait grows no longer than its cap.
@@ -382,7 +393,7 @@ TEST_F(PlayerPrefsTest, FailedSavesBackOffAndRepeatedErrorsAreCounted) {
   EXPECT_LE(longRun, 5 + 6 + static_cast<int>(190 / PlayerPrefs::kLongestRetryDelay) + 1);
   EXPECT_EQ(log.Count("could not save " + file_), 1u);
 
-  fs::remove(file_ + ".tmp");
+  fs::remove(Temp());
   EXPECT_FALSE(PlayerPrefs::SaveIfDue(200.01)) << "still waiting";
   EXPECT_TRUE(PlayerPrefs::Save()) << "a quit does not wait";
   EXPECT_TRUE(log.Contains("after " + std::to_string(longRun) + " failed attempts (the last error " +
@@ -393,26 +404,69 @@ TEST_F(PlayerPrefsTest, FailedSavesBackOffAndRepeatedErrorsAreCounted) {
 }
 
 TEST_F(PlayerPrefsTest, AClockThatWentBackMakesTheRetryDue) {
-  fs::create_directory(file_ + ".tmp");
+  fs::create_directory(Temp());
   PlayerPrefs::SetInt("won", 1);
   EXPECT_FALSE(PlayerPrefs::SaveIfDue(100));
-  fs::remove(file_ + ".tmp");
+  fs::remove(Temp());
   EXPECT_FALSE(PlayerPrefs::SaveIfDue(100.1));
   EXPECT_TRUE(PlayerPrefs::SaveIfDue(0.1));
   EXPECT_FALSE(PlayerPrefs::Dirty());
 }
 
-TEST_F(PlayerPrefsTest, StaleTempFileIsIgnoredAndRemoved) {
+// Half-written temporary files of earlier runs (the older single name, this process's, one of
+// a process that is gone) are removed; a live process's write in progress is left to it.
+TEST_F(PlayerPrefsTest, StaleTempFilesAreIgnoredAndRemoved) {
   PlayerPrefs::SetInt("kept", 5);
   ASSERT_TRUE(PlayerPrefs::Save());
-  WriteText(file_ + ".tmp", R"({"kept": {"type": "int", "value": 9)");
+  const std::string half = R"({"kept": {"type": "int", "value": 9)";
+  for (const std::string& stale : {file_ + ".tmp", Temp(), file_ + ".tmp-999999999"}) WriteText(stale, half);
+  const std::string live = file_ + ".tmp-1";  // init never dies
+  WriteText(live, half);
   LogCapture log;
   Reopen();
   EXPECT_EQ(PlayerPrefs::GetInt("kept"), 5);
-  EXPECT_FALSE(fs::exists(file_ + ".tmp"));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{"prefs.json.tmp-1"});
   EXPECT_TRUE(DamagedCopies().empty());
-  for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.message;
+  for (const auto& line : log.Lines()) EXPECT_LT(line.level, LogLevel::Warning) << line.message;
 }
+
+// A value that would make a file the next start refuses is refused at Set: the key keeps what
+// it held, every other entry is kept, and the file written reads back whole.
+TEST_F(PlayerPrefsTest, AnOversizedValueIsRefusedAtSetAndTheRestIsKept) {
+  PlayerPrefs::SetString("json_save", "progress");
+  PlayerPrefs::SetString("install_t", "1650000000000");
+  struct Case {
+    const char* name;
+    std::vector<std::string> values;  // set one after another under keys of their own
+    std::size_t stored;               // how many of them the store takes
+  } cases[] = {
+      {"a value of 20 MB", {std::string(20u << 20, '7')}, 0},
+      {"a value just past the file's limit", {std::string(PlayerPrefs::kMaxFileBytes, '7')}, 0},
+      // Control characters take six bytes each in the file: 3 MiB of them are 18 MiB written.
+      {"escapes past the file's limit", {std::string(3u << 20, '\x01')}, 0},
+      {"values that add up past it", std::vector<std::string>(5, std::string(4u << 20, 'x')), 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    for (std::size_t i = 0; i < c.values.size(); ++i) PlayerPrefs::SetString("big" + std::to_string(i), c.values[i]);
+    PlayerPrefs::SetString("install_t", c.values[0]);
+    EXPECT_EQ(log.Count("not stored"), c.values.size() - c.stored + 1);
+    EXPECT_EQ(PlayerPrefs::GetString("install_t"), "1650000000000");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_LE(fs::file_size(file_), PlayerPrefs::kMaxFileBytes);
+    LogCapture reopened;
+    Reopen();
+    EXPECT_TRUE(DamagedCopies().empty());
+    EXPECT_FALSE(reopened.Contains("could not be read"));
+    EXPECT_EQ(PlayerPrefs::GetString("json_save"), "progress");
+    EXPECT_EQ(PlayerPrefs::GetString("install_t"), "1650000000000");
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+      EXPECT_EQ(PlayerPrefs::HasKey("big" + std::to_string(i)), i < c.stored) << i;
+    for (std::size_t i = 0; i < c.values.size(); ++i) PlayerPrefs::DeleteKey("big" + std::to_string(i));
+  }
+}
+
 
 TEST_F(PlayerPrefsTest, FailedSaveKeepsOldFileAndRetries) {
   PlayerPrefs::SetString("progress", "old");
@@ -420,7 +474,7 @@ TEST_F(PlayerPrefsTest, FailedSaveKeepsOldFileAndRetries) {
   const std::string before = ReadText(file_);
 
   // A folder where the temp file goes makes the write fail even for root.
-  fs::create_directory(file_ + ".tmp");
+  fs::create_directory(Temp());
   PlayerPrefs::SetString("progress", "new");
   {
     LogCapture log;
@@ -434,7 +488,7 @@ TEST_F(PlayerPrefsTest, FailedSaveKeepsOldFileAndRetries) {
   EXPECT_TRUE(PlayerPrefs::Dirty());
   EXPECT_EQ(PlayerPrefs::GetString("progress"), "new");
 
-  fs::remove(file_ + ".tmp");
+  fs::remove(Temp());
   EXPECT_TRUE(PlayerPrefs::Save());
   EXPECT_FALSE(PlayerPrefs::Dirty());
   Reopen();
@@ -455,11 +509,52 @@ std::string Payload(int version) {
   std::string unit = "v";
   unit += std::to_string(version);
   unit += ';';
-  const std::size_t size = (std::size_t{1} << 18) + static_cast<std::size_t>(version % 100000) * 2048;
+  // Up to the largest value the store takes.
+  const std::size_t size = (std::size_t{1} << 18) + static_cast<std::size_t>(version % 300) * 2048;
   std::string text;
   text.reserve(size + unit.size());
   while (text.size() < size) text += unit;
   return text;
+}
+
+// Two processes saving one store at once (as two copies of the game did before the folder
+// lock) never fail for each other, and a reader of the folder never sees a partial or empty
+// file.
+TEST_F(PlayerPrefsTest, ConcurrentSavesNeitherFailNorShowAPartialFile) {
+  constexpr int kWriters = 2, kSaves = 400;
+  auto payload = [](int n) { return std::string(16384, 'p') + std::to_string(n); };
+  PlayerPrefs::SetString("payload", payload(0));
+  ASSERT_TRUE(PlayerPrefs::Save());
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      LogSink::SetEchoToStderr(false);
+      int failed = 0;
+      for (int k = 1; k <= kSaves; ++k) {
+        PlayerPrefs::SetString("payload", payload(w * kSaves + k));
+        failed += !PlayerPrefs::Save();
+      }
+      _exit(failed == 0 ? 0 : 1);
+    }
+    writers.push_back(child);
+  }
+  int reads = 0, partial = 0;
+  std::vector<int> statuses(writers.size(), -1);
+  for (std::size_t done = 0; done < writers.size();) {
+    const std::string text = ReadText(file_);
+    ++reads;
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (text.empty() || !doc.is_object() || !doc.contains("payload")) ++partial;
+    for (std::size_t i = 0; i < writers.size(); ++i)
+      if (statuses[i] == -1 && waitpid(writers[i], &statuses[i], WNOHANG) == writers[i]) ++done;
+  }
+  for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer's save failed";
+  EXPECT_EQ(partial, 0) << "of " << reads << " reads";
+  Reopen();
+  EXPECT_TRUE(Leftovers().empty());
+  EXPECT_TRUE(DamagedCopies().empty());
 }
 
 enum class KillAt { Delay, WriteStarts, WriteClosed, Renamed };
@@ -558,7 +653,7 @@ TEST_F(PlayerPrefsTest, KilledWhileSavingLeavesOneCompleteVersion) {
     Reopen();
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.message;
     ASSERT_TRUE(DamagedCopies().empty());
-    EXPECT_FALSE(fs::exists(file_ + ".tmp"));
+    EXPECT_TRUE(Leftovers().empty());
     if (last == 0 && !PlayerPrefs::HasKey("version")) continue;  // killed before any write landed
     const int stored = PlayerPrefs::GetInt("version");
     // Save may have finished just before the kill without reporting it.

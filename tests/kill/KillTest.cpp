@@ -20,6 +20,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -50,6 +51,12 @@ std::string ReadText(const fs::path& p) {
 }
 
 // Waits up to `seconds` for the folder to report the event on the file `name`.
+// A name ending in "-" stands for every name it begins (the store's temporary file carries the
+// writer's process id).
+bool NameMatches(const std::string& name, const char* seen) {
+  return name.back() == '-' ? std::string_view(seen).starts_with(name) : name == seen;
+}
+
 bool AwaitEvent(int fd, std::uint32_t mask, const std::string& name, double seconds) {
   alignas(inotify_event) char buf[4096];
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -61,7 +68,7 @@ bool AwaitEvent(int fd, std::uint32_t mask, const std::string& name, double seco
     const ssize_t n = read(fd, buf, sizeof buf);
     for (ssize_t off = 0; off < n;) {
       const auto* ev = reinterpret_cast<const inotify_event*>(buf + off);
-      if ((ev->mask & mask) && ev->len > 0 && name == ev->name) return true;
+      if ((ev->mask & mask) && ev->len > 0 && NameMatches(name, ev->name)) return true;
       off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
     }
   }
@@ -176,7 +183,7 @@ int main(int argc, char** argv) {
           alignas(inotify_event) char drain[4096];
           while (read(inotifyFd, drain, sizeof drain) > 0) {
           }
-          landed = at == KillAt::WhileWriting ? AwaitEvent(inotifyFd, IN_MODIFY, "prefs.json.tmp", 2 * maxDelay + 5)
+          landed = at == KillAt::WhileWriting ? AwaitEvent(inotifyFd, IN_MODIFY, "prefs.json.tmp-", 2 * maxDelay + 5)
                                               : AwaitEvent(inotifyFd, IN_MOVED_TO, "prefs.json", 2 * maxDelay + 5);
         }
         ::kill(pid, SIGKILL);

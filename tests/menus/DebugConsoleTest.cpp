@@ -50,40 +50,45 @@ TEST_F(DebugConsole, NinePressesOpenNothingAndTheTenthOpensIt) {
   EXPECT_EQ(lm()->debugNumb, 0);
 }
 
-TEST_F(DebugConsole, TheBannerRoomSwitchAndWhatSavingWrites) {
-  const struct {
-    const char* what;
-    int toggles;
-    int progress0, levels;  // in memory after the toggles
-    bool banner;
-    const char* saved;
-    int savedLevels;
-  } cases[] = {
-      {"room off", 1, 0, 0, false, R"({"c":0,"l":{"b0":0,"b1":2},"s":21,"se":3,"dse":0})", 0},
-      {"room off and on again", 2, 30, 30, true, R"({"c":0,"l":{"b0":30,"b1":2},"s":21,"se":3,"dse":0})", 30},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetUp();
-    PlayerPrefs::SetInt("levels", 7);
-    StoreProgress(R"({"c":0,"l":{"b0":5,"b1":2},"s":21,"se":3,"dse":0})");
-    OpenMenu();
-    Press(10);
-    for (int i = 0; i < c.toggles; ++i) lm()->ToggleAd();
-    EXPECT_EQ(StaticData::chartProgress[0], c.progress0);
-    EXPECT_EQ(StaticData::_levels_total, c.levels);
-    EXPECT_EQ(StaticData::bannerloaded, c.banner);
-    EXPECT_EQ(lm()->debugPub->GetChild(1)->GetComponent<Image>()->sprite, "menus/debug_valid");
-    SaveAndClose();
-    EXPECT_EQ(PlayerPrefs::GetString("json_save"), c.saved);
-    EXPECT_EQ(PlayerPrefs::GetInt("levels"), c.savedLevels);
-    // The reopened pack menu lays out without the banner room when it is off.
-    EXPECT_EQ(Find("Canvas/SafeArea/AdBanner")->activeSelf(), c.banner);
-    const std::string shown = lm()->Panel[0]->Find("Progress/Text")->GetComponent<Text>()->text;
-    EXPECT_EQ(shown, std::to_string(c.progress0) + "/80");
-    TearDown();
-  }
+struct BannerRoomCase {
+  const char* what;
+  int toggles;
+  int progress0, levels;  // in memory after the toggles
+  bool banner;
+  const char* saved;
+  int savedLevels;
+};
+void PrintTo(const BannerRoomCase& c, std::ostream* os) { *os << CaseName(c.what); }
+
+const BannerRoomCase kBannerRoomCases[] = {
+    {"room off", 1, 0, 0, false, R"({"c":0,"l":{"b0":0,"b1":2},"s":21,"se":3,"dse":0})", 0},
+    {"room off and on again", 2, 30, 30, true, R"({"c":0,"l":{"b0":30,"b1":2},"s":21,"se":3,"dse":0})", 30},
+};
+
+class DebugBannerRoom : public DebugConsole, public ::testing::WithParamInterface<BannerRoomCase> {};
+
+TEST_P(DebugBannerRoom, TheBannerRoomSwitchAndWhatSavingWrites) {
+  const BannerRoomCase& c = GetParam();
+  PlayerPrefs::SetInt("levels", 7);
+  StoreProgress(R"({"c":0,"l":{"b0":5,"b1":2},"s":21,"se":3,"dse":0})");
+  OpenMenu();
+  Press(10);
+  for (int i = 0; i < c.toggles; ++i) lm()->ToggleAd();
+  EXPECT_EQ(StaticData::chartProgress[0], c.progress0);
+  EXPECT_EQ(StaticData::_levels_total, c.levels);
+  EXPECT_EQ(StaticData::bannerloaded, c.banner);
+  EXPECT_EQ(lm()->debugPub->GetChild(1)->GetComponent<Image>()->sprite, "menus/debug_valid");
+  SaveAndClose();
+  EXPECT_EQ(PlayerPrefs::GetString("json_save"), c.saved);
+  EXPECT_EQ(PlayerPrefs::GetInt("levels"), c.savedLevels);
+  // The reopened pack menu lays out without the banner room when it is off.
+  EXPECT_EQ(Find("Canvas/SafeArea/AdBanner")->activeSelf(), c.banner);
+  const std::string shown = lm()->Panel[0]->Find("Progress/Text")->GetComponent<Text>()->text;
+  EXPECT_EQ(shown, std::to_string(c.progress0) + "/80");
 }
+
+INSTANTIATE_TEST_SUITE_P(Toggles, DebugBannerRoom, ::testing::ValuesIn(kBannerRoomCases),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(DebugConsole, StarsAddedAndSavedOpenThePremiumPacks) {
   StoreProgress(R"({"c":0,"l":{},"s":1170,"se":1,"dse":0})", R"({"b0":{"l0":3}})");
@@ -101,41 +106,46 @@ TEST_F(DebugConsole, StarsAddedAndSavedOpenThePremiumPacks) {
   EXPECT_EQ(PlayerPrefs::GetString("json_history"), R"({"b0":{"l0":3}})");  // left as it was
 }
 
+struct DamagedSaveCase {
+  const char* what;
+  const char* stored;
+  bool damagedAfterOpening;  // written behind the menu's back, after it loaded the record
+  int toggles;
+  const char* saved;
+};
+void PrintTo(const DamagedSaveCase& c, std::ostream* os) { *os << CaseName(c.what); }
+
+const DamagedSaveCase kDamagedSaveCases[] = {
+    {"unreadable", "{\"c\":0,\"l\":{\"b3\":", true, 0, R"({"c":0,"l":{},"s":0,"se":0,"dse":0})"},
+    {"no object", "[7,8]", true, 0, R"({"c":0,"l":{},"s":0,"se":0,"dse":0})"},
+    {"progress no object", R"({"c":0,"l":[5,2],"s":21,"se":3,"dse":0})", false, 1,
+     R"({"c":0,"l":{"b0":0},"s":21,"se":3,"dse":0})"},
+    {"pack progress no number", R"({"c":0,"l":{"b0":"five","b1":2},"s":21,"se":3,"dse":0})", false, 1,
+     R"({"c":0,"l":{"b0":0,"b1":2},"s":21,"se":3,"dse":0})"},
+    {"stars no number", R"({"c":0,"l":{"b1":2},"s":"many","se":3,"dse":0})", false, 0,
+     R"({"c":0,"l":{"b1":2},"s":0,"se":3,"dse":0})"},
+};
+
+class DebugDamagedSave : public DebugConsole, public ::testing::WithParamInterface<DamagedSaveCase> {};
+
 // Saving over a stored "json_save" that cannot be kept whole keeps the stored text aside
 // first, as every other write of the progress does.
-TEST_F(DebugConsole, SavingOverADamagedRecordKeepsItAside) {
-  const struct {
-    const char* what;
-    const char* stored;
-    bool damagedAfterOpening;  // written behind the menu's back, after it loaded the record
-    int toggles;
-    const char* saved;
-  } cases[] = {
-      {"unreadable", "{\"c\":0,\"l\":{\"b3\":", true, 0, R"({"c":0,"l":{},"s":0,"se":0,"dse":0})"},
-      {"no object", "[7,8]", true, 0, R"({"c":0,"l":{},"s":0,"se":0,"dse":0})"},
-      {"progress no object", R"({"c":0,"l":[5,2],"s":21,"se":3,"dse":0})", false, 1,
-       R"({"c":0,"l":{"b0":0},"s":21,"se":3,"dse":0})"},
-      {"pack progress no number", R"({"c":0,"l":{"b0":"five","b1":2},"s":21,"se":3,"dse":0})", false, 1,
-       R"({"c":0,"l":{"b0":0,"b1":2},"s":21,"se":3,"dse":0})"},
-      {"stars no number", R"({"c":0,"l":{"b1":2},"s":"many","se":3,"dse":0})", false, 0,
-       R"({"c":0,"l":{"b1":2},"s":0,"se":3,"dse":0})"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetUp();
-    if (!c.damagedAfterOpening) StoreProgress(c.stored);
-    OpenMenu();
-    Press(10);
-    if (c.damagedAfterOpening) PlayerPrefs::SetString("json_save", c.stored);
-    for (int i = 0; i < c.toggles; ++i) lm()->ToggleAd();
-    LogCapture log;
-    SaveAndClose();
-    EXPECT_EQ(PlayerPrefs::GetString("json_save"), c.saved);
-    EXPECT_EQ(PlayerPrefs::GetString("json_save_damaged"), c.stored);
-    EXPECT_TRUE(log.Contains("json_save_damaged")) << "the log says where the stored text went";
-    TearDown();
-  }
+TEST_P(DebugDamagedSave, SavingOverADamagedRecordKeepsItAside) {
+  const DamagedSaveCase& c = GetParam();
+  if (!c.damagedAfterOpening) StoreProgress(c.stored);
+  OpenMenu();
+  Press(10);
+  if (c.damagedAfterOpening) PlayerPrefs::SetString("json_save", c.stored);
+  for (int i = 0; i < c.toggles; ++i) lm()->ToggleAd();
+  LogCapture log;
+  SaveAndClose();
+  EXPECT_EQ(PlayerPrefs::GetString("json_save"), c.saved);
+  EXPECT_EQ(PlayerPrefs::GetString("json_save_damaged"), c.stored);
+  EXPECT_TRUE(log.Contains("json_save_damaged")) << "the log says where the stored text went";
 }
+
+INSTANTIATE_TEST_SUITE_P(Records, DebugDamagedSave, ::testing::ValuesIn(kDamagedSaveCases),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(DebugConsole, TheLanguageStepTakesArabicWithItsFont) {
   PlayerPrefs::SetString("language", "SerboCroatian");

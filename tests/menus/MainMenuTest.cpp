@@ -30,78 +30,90 @@ class MainMenu : public MenusTest {
   }
 };
 
-TEST_F(MainMenu, PlayLeadsAFreshInstallToTheFirstLevelAndAnyOtherToThePackMenu) {
-  const struct {
-    const char* what;
-    const char* save;  // stored "json_save", or none
-    bool firstVersion;
-    const char* next;
-  } cases[] = {
-      {"fresh install", nullptr, false, "Board"},
-      {"started before, never won a level", nullptr, true, "Board"},
-      {"won a level before", R"({"c":0,"l":{"b0":1},"s":3,"se":1,"dse":0})", true, "LevelMenu"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetUp();
-    if (c.save) PlayerPrefs::SetString("json_save", c.save);
-    if (c.firstVersion) PlayerPrefs::SetString("first_version", "1.0.0");
-    Open("MainMenu");
-    const bool fresh = c.save == nullptr;
-    EXPECT_EQ(menu()->firstLaunch, fresh);
-    EXPECT_EQ(StaticData::showFirstTuto, fresh);
-    WaitForPlay();
-    StaticData::_chosen_level = 77;  // whatever was chosen before
-    Tap(Find("Canvas/SafeArea/Play"));
-    EXPECT_EQ(StaticData::previousScene, "MainMenu");
-    ASSERT_TRUE(FramesUntilScene(c.next, 60));
-    const std::vector<std::string> asked = {"ShowBanner(false)", "TrackEvent(kvplay,platform=" + Application::platform + ")",
-                                            "ShowInterstitial"};
-    EXPECT_EQ(MenuServices::requests, asked);
-    if (fresh) {
-      EXPECT_EQ(StaticData::_chosen_level, 0);
-      EXPECT_EQ(StaticData::chartNumber, 0);
-      EXPECT_TRUE(StaticData::newLevel);
-      EXPECT_EQ(StaticData::panelName, "Novice");
-    } else {
-      EXPECT_EQ(StaticData::_chosen_level, 77);
-    }
-    TearDown();
+struct PlayCase {
+  const char* what;
+  const char* save;  // stored "json_save", or none
+  bool firstVersion;
+  const char* next;
+};
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << CaseName(c.what); }
+
+const PlayCase kPlayCases[] = {
+    {"fresh install", nullptr, false, "Board"},
+    {"started before, never won a level", nullptr, true, "Board"},
+    {"won a level before", R"({"c":0,"l":{"b0":1},"s":3,"se":1,"dse":0})", true, "LevelMenu"},
+};
+
+class MainMenuPlay : public MainMenu, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(MainMenuPlay, PlayLeadsAFreshInstallToTheFirstLevelAndAnyOtherToThePackMenu) {
+  const PlayCase& c = GetParam();
+  if (c.save) PlayerPrefs::SetString("json_save", c.save);
+  if (c.firstVersion) PlayerPrefs::SetString("first_version", "1.0.0");
+  Open("MainMenu");
+  const bool fresh = c.save == nullptr;
+  EXPECT_EQ(menu()->firstLaunch, fresh);
+  EXPECT_EQ(StaticData::showFirstTuto, fresh);
+  WaitForPlay();
+  StaticData::_chosen_level = 77;  // whatever was chosen before
+  Tap(Find("Canvas/SafeArea/Play"));
+  EXPECT_EQ(StaticData::previousScene, "MainMenu");
+  ASSERT_TRUE(FramesUntilScene(c.next, 60));
+  const std::vector<std::string> asked = {
+      "ShowBanner(false)", "TrackEvent(kvplay,platform=" + Application::platform + ")", "ShowInterstitial"};
+  EXPECT_EQ(MenuServices::requests, asked);
+  if (fresh) {
+    EXPECT_EQ(StaticData::_chosen_level, 0);
+    EXPECT_EQ(StaticData::chartNumber, 0);
+    EXPECT_TRUE(StaticData::newLevel);
+    EXPECT_EQ(StaticData::panelName, "Novice");
+  } else {
+    EXPECT_EQ(StaticData::_chosen_level, 77);
   }
 }
 
-TEST_F(MainMenu, TheFirstOpeningChoosesTheLanguageAndItsFont) {
-  const struct {
-    const char* device;
-    const char* stored;  // "language" before, or none
-    const char* language;
-    int style;
-    const char* font;
-    const char* soundLabel;
-  } cases[] = {
-      {"Portuguese", nullptr, "Portuguese", 0, "titan", "Som"},
-      {"Arabic", nullptr, "English", 0, "titan", "Sound"},      // never Arabic on a first opening
-      {"Dutch", nullptr, "English", 0, "titan", "Sound"},       // in no list
-      {"English", "Arabic", "English", 0, "titan", "Sound"},    // a stored Arabic too
-      {"English", "Japanese", "Japanese", 1, "noto", "効果音"},
-      {"English", "Russian", "Russian", 2, "molto", "Звук"},
-      {"English", "Chinese", "Chinese", 1, "noto", "音效"},     // the simplified texts
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.device) + " / " + (c.stored ? c.stored : "-"));
-    SetUp();
-    Application::OverrideSystemLanguage(c.device);
-    if (c.stored) PlayerPrefs::SetString("language", c.stored);
-    Open("MainMenu");
-    EXPECT_EQ(StaticLanguage::language, c.language);
-    EXPECT_EQ(StaticLanguage::styleLanguage, c.style);
-    EXPECT_EQ(StaticLanguage::font, c.font);
-    EXPECT_EQ(PlayerPrefs::GetString("language"), c.language);
-    EXPECT_EQ(menu()->soundText->text, c.soundLabel);
-    EXPECT_EQ(menu()->soundText->font, c.font);
-    TearDown();
-  }
+INSTANTIATE_TEST_SUITE_P(Installs, MainMenuPlay, ::testing::ValuesIn(kPlayCases), ::testing::PrintToStringParamName());
+
+struct LanguageCase {
+  const char* device;
+  const char* stored;  // "language" before, or none
+  const char* language;
+  int style;
+  const char* font;
+  const char* soundLabel;
+};
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+  *os << c.device << "Device" << (c.stored ? c.stored : "") << (c.stored ? "Stored" : "");
 }
+
+const LanguageCase kLanguageCases[] = {
+    {"Portuguese", nullptr, "Portuguese", 0, "titan", "Som"},
+    {"Arabic", nullptr, "Arabic", 1, "noto", "الصوت"},    // shaped as drawn
+    {"Dutch", nullptr, "English", 0, "titan", "Sound"},   // in no list
+    {"English", "Arabic", "Arabic", 1, "noto", "الصوت"},  // a stored Arabic wins too
+    {"English", "Japanese", "Japanese", 1, "noto", "効果音"},
+    {"English", "Russian", "Russian", 2, "molto", "Звук"},
+    {"English", "Chinese", "Chinese", 1, "noto", "音效"},  // the simplified texts
+};
+
+class MainMenuLanguage : public MainMenu, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(MainMenuLanguage, TheFirstOpeningChoosesTheLanguageAndItsFont) {
+  const LanguageCase& c = GetParam();
+  Application::OverrideSystemLanguage(c.device);
+  if (c.stored) PlayerPrefs::SetString("language", c.stored);
+  Open("MainMenu");
+  EXPECT_EQ(StaticLanguage::language, c.language);
+  EXPECT_EQ(StaticLanguage::styleLanguage, c.style);
+  EXPECT_EQ(StaticLanguage::font, c.font);
+  EXPECT_EQ(PlayerPrefs::GetString("language"), c.language);
+  const std::string label = c.language == std::string("Arabic") ? StaticLanguage::ReturnRTLString(c.soundLabel) : c.soundLabel;
+  EXPECT_EQ(menu()->soundText->text, label);
+  EXPECT_EQ(menu()->soundText->font, c.font);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, MainMenuLanguage, ::testing::ValuesIn(kLanguageCases),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(MainMenu, ALaterVisitTakesAStoredArabic) {
   Open("MainMenu");

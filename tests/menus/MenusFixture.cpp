@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "engine/Application.h"
@@ -18,6 +19,17 @@
 #include "state/SaveManager.h"
 
 using namespace engine;
+
+std::string CaseName(std::string_view what) {
+  std::string name;
+  bool wordStart = true;
+  for (const char ch : what) {
+    const bool alnum = std::isalnum(static_cast<unsigned char>(ch)) != 0;
+    if (alnum) name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+    wordStart = !alnum;
+  }
+  return name;
+}
 
 void MenusTest::SetUp() {
   prefsPath_ = (std::filesystem::temp_directory_path() / ("kavo-menus-test-" + std::to_string(::getpid()) + ".json")).string();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -39,3 +40,7 @@ class MenusTest : public ::testing::Test {
 
   std::string prefsPath_;
 };
+
+// A table case's description as a test name, so ctest lists "RoomOffAndOnAgain" rather than
+// the case's bytes: words capitalised and run together, everything else dropped.
+std::string CaseName(std::string_view what);

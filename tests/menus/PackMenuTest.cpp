@@ -1,12 +1,20 @@
 // The pack menu: which packs are open, complete or locked, the page and scroll it opens on,
 // the crown reward after a completed pack, and the ways off it.
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <utility>
+
 #include "MenusFixture.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menus/LevelManager.h"
 #include "menus/MenuServices.h"
+#include "presentation/StaticLanguage.h"
+#include "presentation/TextSets.h"
 #include "state/LevelCatalogue.h"
 #include "state/StaticData.h"
 
@@ -147,31 +155,100 @@ TEST_F(PackMenu, ACompletedPackGetsItsCrownWithParticlesAndWaitsForIt) {
   EXPECT_TRUE(lm()->actionDone);
 }
 
-TEST_F(PackMenu, APackOpensItsChartAfterAnAdvertRequestAndBackGoesWithout) {
-  const struct {
-    const char* what;
-    bool back;
-    const char* next;
-    std::vector<std::string> asked;
-  } cases[] = {{"a pack", false, "ChartMenu", {"ShowInterstitial"}}, {"back", true, "MainMenu", {}}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetUp();
-    OpenReady();
-    if (c.back) {
-      Tap(Find("Canvas/SafeArea/TopMenu/GoBack"));
-    } else {
-      Tap(Panel(3));
-      EXPECT_EQ(StaticData::chartNumber, 3);
-      EXPECT_EQ(StaticData::panelName, "Advanced");  // the older pack order's name
-      EXPECT_EQ(StaticData::panelMenu, 0);
+struct WayOffCase {
+  const char* what;
+  bool back;
+  const char* next;
+  std::vector<std::string> asked;
+};
+void PrintTo(const WayOffCase& c, std::ostream* os) { *os << CaseName(c.what); }
+
+const WayOffCase kWayOffCases[] = {
+    {"a pack", false, "ChartMenu", {"ShowInterstitial"}},
+    {"back", true, "MainMenu", {}},
+};
+
+class PackMenuWaysOff : public PackMenu, public ::testing::WithParamInterface<WayOffCase> {};
+
+TEST_P(PackMenuWaysOff, APackOpensItsChartAfterAnAdvertRequestAndBackGoesWithout) {
+  const WayOffCase& c = GetParam();
+  OpenReady();
+  if (c.back) {
+    Tap(Find("Canvas/SafeArea/TopMenu/GoBack"));
+  } else {
+    Tap(Panel(3));
+    EXPECT_EQ(StaticData::chartNumber, 3);
+    EXPECT_EQ(StaticData::panelName, "Advanced");  // the older pack order's name
+    EXPECT_EQ(StaticData::panelMenu, 0);
+  }
+  lm()->GoToChartMenu(7);  // only the first choice acts
+  EXPECT_NE(StaticData::chartNumber, 7);
+  ASSERT_TRUE(FramesUntilScene(c.next, 120));
+  EXPECT_EQ(MenuServices::requests, c.asked);
+}
+
+// The fewest and most blocks (main and extra) of the levels a level set holds, as the
+// catalogue the pack menu built has them.
+std::pair<int, int> BlockRange(int set) {
+  int least = 99, most = 0;
+  for (int k = 0; k < level::kLevelsPerPack; ++k) {
+    const level::LevelRecord* r = StaticData::GameJSON_levels.Find({set}, level::GlobalLevel::Of({set}, k));
+    if (!r) continue;
+    least = std::min(least, r->b + r->e);
+    most = std::max(most, r->b + r->e);
+  }
+  return {least, most};
+}
+
+// The smallest and largest number written in a subtitle ("block 5 to 6 levels", "5-6", and
+// in display order for right-to-left text).
+std::pair<int, int> NumbersIn(const std::string& text) {
+  int least = 99, most = 0;
+  const std::regex number("[0-9]+");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
+    const int n = std::stoi(it->str());
+    least = std::min(least, n);
+    most = std::max(most, n);
+  }
+  return {least, most};
+}
+
+// Each panel, in every language and in both pack orders, carries the name and subtitle of the
+// level set that pack plays, and the subtitle's block counts are those of its levels. English
+// keeps its own names for the older order.
+TEST_F(PackMenu, EveryPanelIsNamedAfterTheLevelSetItPlaysInEveryLanguage) {
+  LevelCatalogue::LoadProgressAndBuild();  // as the game does before a screen opened straight away
+  ASSERT_FALSE(StaticData::GameJSON_levels.empty());
+  for (const bool hasNew : {false, true}) {
+    for (const TextSet& set : TextSets()) {
+      const std::string language(set.name);
+      SCOPED_TRACE(language + (hasNew ? " with \"new\"" : " without \"new\""));
+      if (hasNew) PlayerPrefs::SetInt("new", 1);
+      else PlayerPrefs::DeleteKey("new");
+      PlayerPrefs::SetString("language", language);
+      StaticLanguage::language.clear();
+      Open("LevelMenu");
+      const bool arabic = language == "Arabic";
+      auto shown = [arabic](std::string_view s) { return arabic ? StaticLanguage::ReturnRTLString(std::string(s)) : std::string(s); };
+      for (int pack = 0; pack < level::kPackCount; ++pack) {
+        const int played = level::LevelSetOf({pack}, hasNew).value;
+        const std::string title = lm()->panelTitle[static_cast<std::size_t>(pack)]->text;
+        const std::string subtitle = lm()->panelDifficulty[static_cast<std::size_t>(pack)]->text;
+        const std::string index = "[" + std::to_string(played) + "]";
+        const bool ownOlderNames = !hasNew && !set.stageNameOld.empty() && pack >= set.stageOldFirst &&
+                                   pack < set.stageOldFirst + static_cast<int>(set.stageNameOld.size());
+        if (ownOlderNames) {
+          EXPECT_EQ(title, shown(set.stageNameOld[static_cast<std::size_t>(pack - set.stageOldFirst)])) << "pack " << pack;
+        } else {
+          EXPECT_EQ(title, shown(set.Text("stageName" + index))) << "pack " << pack << " plays level set " << played;
+        }
+        EXPECT_EQ(NumbersIn(subtitle), BlockRange(played))
+            << "pack " << pack << " plays level set " << played << " but reads \"" << subtitle << "\"";
+      }
     }
-    lm()->GoToChartMenu(7);  // only the first choice acts
-    EXPECT_NE(StaticData::chartNumber, 7);
-    ASSERT_TRUE(FramesUntilScene(c.next, 120));
-    EXPECT_EQ(MenuServices::requests, c.asked);
-    TearDown();
   }
 }
+INSTANTIATE_TEST_SUITE_P(Presses, PackMenuWaysOff, ::testing::ValuesIn(kWayOffCases),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

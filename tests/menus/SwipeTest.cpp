@@ -105,26 +105,30 @@ TEST_F(PackMenuSwipe, AQuickFlickToTheRightOnTheFirstPageSpringsBackWithoutAPage
   EXPECT_TRUE(shm->ScrollVertical[0]->isActiveAndEnabled());
 }
 
-TEST_F(PackMenuSwipe, ASlowDragSettlesOnThePageItWasReleasedNearest) {
-  const struct {
-    float dx;  // the content starts at 200
-    int page;
-    const char* sound;
-  } cases[] = {{-230, 1, "switch"}, {-170, 0, ""}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.dx);
-    TearDown();
-    SetUp();
-    DragBy(OnAPanel(), c.dx, 0, 24, false);
-    EXPECT_NEAR(ContentX(), 200 + c.dx, 0.5f);
-    LetGo();
-    Frames(45);
-    EXPECT_EQ(lm->panelView, c.page);
-    EXPECT_EQ(lm->lastSound, c.sound);
-    EXPECT_FLOAT_EQ(ContentX(), SwipeRules::PackMenuRestX(c.page));
-    EXPECT_EQ(shm->pageMoves, 1);
-  }
+struct SlowDragCase {
+  float dx;  // the content starts at 200
+  int page;
+  const char* sound;
+};
+void PrintTo(const SlowDragCase& c, std::ostream* os) { *os << (c.dx < 0 ? "Left" : "Right") << std::abs(c.dx); }
+
+class PackMenuSlowDrag : public PackMenuSwipe, public ::testing::WithParamInterface<SlowDragCase> {};
+
+TEST_P(PackMenuSlowDrag, ASlowDragSettlesOnThePageItWasReleasedNearest) {
+  const SlowDragCase& c = GetParam();
+  DragBy(OnAPanel(), c.dx, 0, 24, false);
+  EXPECT_NEAR(ContentX(), 200 + c.dx, 0.5f);
+  LetGo();
+  Frames(45);
+  EXPECT_EQ(lm->panelView, c.page);
+  EXPECT_EQ(lm->lastSound, c.sound);
+  EXPECT_FLOAT_EQ(ContentX(), SwipeRules::PackMenuRestX(c.page));
+  EXPECT_EQ(shm->pageMoves, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drags, PackMenuSlowDrag,
+                         ::testing::Values(SlowDragCase{-230, 1, "switch"}, SlowDragCase{-170, 0, ""}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(PackMenuSwipe, ADragPulledPastTheFirstPageStartsNoPageMove) {
   DragBy(OnAPanel(), 60, 0, 24, false);
@@ -168,24 +172,28 @@ class ChartSwipe : public Swipe {
   ChartManager* cm = nullptr;
 };
 
-TEST_F(ChartSwipe, AQuickFlickTurnsOnePageButNotPastTheLast) {
-  const struct {
-    int page, next;
-    const char* sound;
-  } cases[] = {{3, 3, ""}, {1, 2, "switch"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.page);
-    SetUp();
-    OpenOnPage(c.page);
-    DragBy(Middle(), -100, 0, 5);  // 0.1 s
-    Frames(45);
-    EXPECT_EQ(cm->panelView, c.next);
-    EXPECT_EQ(cm->lastSound, c.sound);
-    EXPECT_FLOAT_EQ(ContainerX(), SwipeRules::ChartRestX(c.next));
-    EXPECT_EQ(cm->swipeChecks, 1);
-    TearDown();
-  }
+struct ChartFlickCase {
+  int page, next;
+  const char* sound;
+};
+void PrintTo(const ChartFlickCase& c, std::ostream* os) { *os << "FromPage" << c.page; }
+
+class ChartFlick : public ChartSwipe, public ::testing::WithParamInterface<ChartFlickCase> {};
+
+TEST_P(ChartFlick, AQuickFlickTurnsOnePageButNotPastTheLast) {
+  const ChartFlickCase& c = GetParam();
+  OpenOnPage(c.page);
+  DragBy(Middle(), -100, 0, 5);  // 0.1 s
+  Frames(45);
+  EXPECT_EQ(cm->panelView, c.next);
+  EXPECT_EQ(cm->lastSound, c.sound);
+  EXPECT_FLOAT_EQ(ContainerX(), SwipeRules::ChartRestX(c.next));
+  EXPECT_EQ(cm->swipeChecks, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Flicks, ChartFlick,
+                         ::testing::Values(ChartFlickCase{3, 3, ""}, ChartFlickCase{1, 2, "switch"}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(ChartSwipe, ASlowDragSettlesOnThePageUnderTheContainer) {
   OpenOnPage(1);  // at 200

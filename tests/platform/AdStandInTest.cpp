@@ -99,6 +99,7 @@ struct FillCase {
   int loadFailures;
   std::vector<bool> fills;  // of the first loads, in order
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class FillTest : public AdStandInTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Shares, FillTest,
                                            FillCase{"Half", 0.5f, 0, {false, true, false, true}},
                                            FillCase{"Quarter", 0.25f, 0, {false, false, false, true, false, false, false, true}},
                                            FillCase{"TwoFailuresFirst", 1, 2, {false, false, true, true}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(AdStandInTest, AnInterstitialPausesTheGameAndClosesOnlyAfterItsCountdown) {
   Load(AdFormat::Interstitial, "i");
@@ -169,6 +170,7 @@ struct RewardCase {
   float watched;  // seconds before the close button is tapped
   bool rewarded;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardTest : public AdStandInTest, public ::testing::WithParamInterface<RewardCase> {};
 
@@ -194,7 +196,7 @@ TEST_P(RewardTest, TheRewardComesOnlyAtTheEndOfTheCountdown) {
 
 INSTANTIATE_TEST_SUITE_P(Views, RewardTest,
                          ::testing::Values(RewardCase{"ClosedEarly", 2.5f, false}, RewardCase{"WatchedToTheEnd", 3.2f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 struct DisplayFailureCase {
   const char* name;
@@ -203,6 +205,7 @@ struct DisplayFailureCase {
   bool alreadyShowing;
   int code;
 };
+void PrintTo(const DisplayFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class DisplayFailureTest : public AdStandInTest, public ::testing::WithParamInterface<DisplayFailureCase> {};
 
@@ -234,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DisplayFailureCase{"NothingLoaded", false, false, false, platform::kErrorFullscreenAdNotReady},
                       DisplayFailureCase{"TheKnobSaysSo", true, true, false, -4205},
                       DisplayFailureCase{"AnotherIsUp", true, false, true, platform::kErrorFullscreenAdAlreadyShowing}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(AdStandInTest, WhileACardIsUpNoTouchReachesTheGameBelow) {
   // A button of the game's own, where the advert's card will be.
@@ -295,6 +298,7 @@ struct ViewPlaceCase {
   bool tablet;
   std::vector<float> rect;  // window pixels, origin top-left, on a 450 x 975 screen
 };
+void PrintTo(const ViewPlaceCase& c, std::ostream* os) { *os << c.name; }
 
 class ViewPlaceTest : public AdStandInTest, public ::testing::WithParamInterface<ViewPlaceCase> {};
 
@@ -323,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
         ViewPlaceCase{"MrecBottom", AdFormat::Mrec, platform::AdViewPosition::BottomCenter, false, {56.25f, 693.75f, 337.5f, 281.25f}},
         ViewPlaceCase{"MrecCentered", AdFormat::Mrec, platform::AdViewPosition::Centered, false, {56.25f, 346.875f, 337.5f, 281.25f}},
         ViewPlaceCase{"MrecTopRight", AdFormat::Mrec, platform::AdViewPosition::TopRight, false, {112.5f, 0, 337.5f, 281.25f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(AdStandInTest, AViewEarnsOnceForEveryLoadThatIsSeen) {
   platform::StandInKnobs k;
@@ -365,6 +369,7 @@ struct BidCase {
   bool dispose;
   const char* answer;  // "response", "error" or ""
 };
+void PrintTo(const BidCase& c, std::ostream* os) { *os << c.name; }
 
 class BidTest : public AdStandInTest, public ::testing::WithParamInterface<BidCase> {};
 
@@ -390,6 +395,6 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, BidTest,
                                            BidCase{"Failure", platform::Outcome::Failure, false, "error"},
                                            BidCase{"Never", platform::Outcome::Never, false, ""},
                                            BidCase{"Disposed", platform::Outcome::Success, true, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

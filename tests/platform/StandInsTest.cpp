@@ -2,10 +2,14 @@
 // and the driver's "events" command, remote values, the older preferences file, messages by
 // name and crash records.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "engine/Application.h"
 #include "engine/Automation.h"
@@ -219,6 +223,84 @@ TEST_F(StandInTest, EveryCallIsRecordedInTheFileAndReadThroughTheDriver) {
   EXPECT_FALSE(engine::Automation::RegisterCommand("log", [](const json&) { return json{}; }));
 }
 
+// A full disk for a while, then room again, as a file-size limit on this process makes it:
+// writes fail, some part way through a line.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() { Free(); }
+  void Free() { setrlimit(RLIMIT_FSIZE, &before_); }
+
+ private:
+  rlimit before_{};
+};
+
+std::vector<std::string> FileLines(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  EXPECT_TRUE(all.empty() || all.back() == '\n') << "the file ends inside a line";
+  std::vector<std::string> lines;
+  std::istringstream split(all);
+  for (std::string line; std::getline(split, line);) lines.push_back(line);
+  return lines;
+}
+
+// One full-disk error used to leave the log and the record of service calls silent for the
+// rest of the run. Both go on once there is room, with whole lines only: nothing of a line
+// cut short stays, the log says how many lines it lost, the record stays one event a line.
+TEST_F(StandInTest, TheLogAndTheServiceRecordResumeAfterAFullDisk) {
+  const std::string logFile = dir_ + "/kavo-puzzle.log", events = dir_ + "/services.jsonl";
+  engine::LogSink::SetEchoToStderr(false);
+  engine::LogSink::SetFile(logFile);
+  ServiceEvents::Open(events);
+  engine::Debug::Log("before the disk filled");
+  Sdk::Analytics().SetUserId("before");
+  {
+    const auto logSize = std::filesystem::file_size(logFile), eventsSize = std::filesystem::file_size(events);
+    // Room for part of one more line in the smaller file, none in the other.
+    FullDisk full(std::min(logSize, eventsSize) + 20);
+    for (int i = 0; i < 3; ++i) {
+      engine::Debug::Log("lost while the disk was full, a line long enough to be cut " + std::to_string(i));
+      Sdk::Analytics().SetUserId("lost " + std::to_string(i));
+    }
+    full.Free();
+    engine::Debug::Log("after room came back");
+    Sdk::Analytics().SetUserId("after");
+  }
+  engine::LogSink::SetFile("");
+  engine::LogSink::SetEchoToStderr(true);
+
+  const auto logLines = FileLines(logFile);
+  const auto after = std::find(logLines.begin(), logLines.end(), "after room came back");
+  ASSERT_NE(after, logLines.end());
+  ASSERT_NE(after, logLines.begin());
+  EXPECT_EQ(logLines.front(), "before the disk filled");
+  EXPECT_NE(after[-1].find("lines could not be written here"), std::string::npos) << after[-1];
+  for (const auto& line : logLines) EXPECT_EQ(line.find("lost while"), std::string::npos) << line;
+  EXPECT_NE(std::find_if(after, logLines.end(), [](const std::string& l) { return l.find("appended to") != std::string::npos &&
+                                                                                  l.find("again") != std::string::npos; }),
+            logLines.end());
+
+  std::vector<std::string> ids;
+  for (const auto& line : FileLines(events)) {
+    const json e = json::parse(line, nullptr, false);
+    ASSERT_TRUE(e.is_object()) << line;
+    if (e["call"] == "SetUserId") ids.push_back(e["args"]["user_id"].get<std::string>());
+  }
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(ids.front(), "before");
+  EXPECT_EQ(ids.back(), "after");
+  EXPECT_EQ(ids.size(), 2u) << "events written while the disk was full";
+}
+
 TEST(RemoteValues, ReadingsOfTheText) {
   using platform::RemoteValue;
   for (const char* yes : {"true", "TRUE", "1", "yes", "on"}) EXPECT_TRUE(RemoteValue{yes}.BooleanValue()) << yes;
@@ -255,6 +337,7 @@ struct PrefsCase {
   std::vector<std::string> messages;  // "Method(argument)"
   bool damaged;
 };
+void PrintTo(const PrefsCase& c, std::ostream* os) { *os << c.name; }
 
 class LegacyPrefsTest : public ::testing::TestWithParam<PrefsCase> {};
 
@@ -294,8 +377,41 @@ INSTANTIATE_TEST_SUITE_P(
                   {"OnSharedPrefString(url:https://a.b)", "SharedPreferenceMigrationComplete()"}, false},
         PrefsCase{"Truncated", "<map><int name=\"session\" value=\"7\"", {"SharedPreferenceMigrationComplete()"}, true},
         PrefsCase{"WrongRoot", "<prefs><int name=\"session\" value=\"7\"/></prefs>", {"SharedPreferenceMigrationComplete()"}, true},
-        PrefsCase{"NotXml", "session=7", {"SharedPreferenceMigrationComplete()"}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+        PrefsCase{"NotXml", "session=7", {"SharedPreferenceMigrationComplete()"}, true},
+        // Hostile files: entities that expand without end, nesting past the parser's depth,
+        // a file or a value beyond any real one. Nothing of such an entry reaches the store.
+        PrefsCase{"EntityBombInAnAttribute",
+                  "<?xml version=\"1.0\"?><!DOCTYPE map [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                  "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
+                  "<map><long name=\"install_t\" value=\"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"/></map>",
+                  {"SharedPreferenceMigrationComplete()"}, true},
+        PrefsCase{"EntityBombInText",
+                  "<!DOCTYPE map [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                  "<map><string name=\"first_open_day\">&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;</string></map>",
+                  {"SharedPreferenceMigrationComplete()"}, true},
+        PrefsCase{"AnExternalEntity",
+                  "<!DOCTYPE map [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><map><string name=\"first_open_day\">&x;</string></map>",
+                  {"SharedPreferenceMigrationComplete()"}, true},
+        PrefsCase{"AnUndeclaredEntity", "<map><string name=\"first_open_day\">&x;</string></map>",
+                  {"SharedPreferenceMigrationComplete()"}, true},
+        PrefsCase{"NestedTenThousandDeep",
+                  "<map><int name=\"session\" value=\"7\"/><string name=\"first_open_day\">" + [] {
+                    std::string deep;
+                    for (int i = 0; i < 10000; ++i) deep += "<a>";
+                    for (int i = 0; i < 10000; ++i) deep += "</a>";
+                    return deep;
+                  }() + "</string></map>",
+                  {"SharedPreferenceMigrationComplete()"}, true},
+        PrefsCase{"AFileLargerThanAnyRealOne",
+                  "<map><int name=\"session\" value=\"7\"/>" +
+                      std::string(platform::LegacyPrefsStandIn::kMaxFileBytes, ' ') + "</map>",
+                  {"SharedPreferenceMigrationComplete()"}, true},
+        PrefsCase{"OversizedEntriesAreSkippedTheOthersRead",
+                  "<map><long name=\"install_t\" value=\"" + std::string(20000, '7') +
+                      "\"/><string name=\"first_open_day\">" + std::string(2000, 'd') + "</string><int name=\"" +
+                      std::string(300, 'k') + "\" value=\"1\"/><int name=\"session\" value=\"7\"/></map>",
+                  {"OnSharedPrefInt(session:7)", "SharedPreferenceMigrationComplete()"}, false}),
+    ::testing::PrintToStringParamName());
 
 // Records the messages it receives.
 class Receiver : public engine::BehaviourOf<Receiver>, public platform::MessageReceiver {
@@ -359,6 +475,32 @@ TEST_F(StandInTest, ACrashRecordLeftBehindIsReadOnceAndParsed) {
   EXPECT_EQ(record->backtrace.size(), 2u);
   EXPECT_EQ(record->log, (std::vector<std::string>{"line one", "line two"}));
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A record far larger than the recorder writes (80 MB) is read only up to the cap: the report
+// is that head, cut where the cap falls, and the file is gone all the same.
+TEST_F(StandInTest, AHugeCrashRecordIsReadOnlyUpToItsCap) {
+  const std::string path = dir_ + "/crash_record.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "reason: " << std::string(40u << 20, 'r') << "\nbacktrace:\n./k(+0x1)\nlog:\n";
+    for (int i = 0; i < 400000; ++i) out << "a log line of about a hundred bytes, over and over, to make the record long: " << i << "\n";
+    out << "end\n";
+  }
+  engine::LogCapture log;
+  const auto record = platform::CrashRecorder::TakeLeftRecord(path);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->reason.size(), platform::CrashRecorder::kMaxRecordBytes - 8);
+  EXPECT_TRUE(record->backtrace.empty());
+  EXPECT_TRUE(log.Contains("only its first"));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  // The report recorded for the services holds the head only, not the 80 MB.
+  std::ofstream(path, std::ios::binary) << "reason: boom\nbacktrace:\nlog:\n" << std::string(90u << 20, 'x') << "\nend\n";
+  Sdk::Analytics().SetReportUncaughtExceptionsAsFatal(true);
+  const auto reports = ServiceEvents::Calls("crash", "ReportCrash");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0]["args"]["reason"], "boom");
+  EXPECT_LE(reports[0].dump().size(), platform::CrashRecorder::kMaxRecordBytes + 1000);
 }
 
 // The last log lines are the game's own words: one that looks like a marker of the record is

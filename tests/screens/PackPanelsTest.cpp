@@ -39,6 +39,7 @@ struct Shape {
   const char* name;
   int width, height;
 };
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 const Shape kShapes[] = {{"NineBySixteen", 540, 960}, {"ThreeByFour", 768, 1024}, {"NineByNineteenAndAHalf", 450, 975}};
 
@@ -184,6 +185,6 @@ TEST_P(PackPanels, NoNameOrDifficultyRunsUnderWhatStandsBesideIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PackPanels, ::testing::ValuesIn(kShapes), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, PackPanels, ::testing::ValuesIn(kShapes), ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -53,6 +53,7 @@ namespace {
 struct ScreenSize {
   int width, height;
 };
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 // One software renderer with caches of its own, drawing into memory.
 struct Painter {
@@ -374,7 +375,7 @@ TEST_P(ScreenPixels, TheBoardsPopUpsInEnglishAndArabic) {
     kavo::StaticData::comingSoon = false;
     PlayerPrefs::SetString("language", language);
     kavo::StaticLanguage::language.clear();
-    kavo::StaticLanguage::ChooseLanguage(false);
+    kavo::StaticLanguage::ChooseLanguage();
     ASSERT_EQ(kavo::StaticLanguage::language, language);
     Runtime::Get().RegisterScene(kavo::kBoardScene, kavo::BuildBoardScene);
     ASSERT_TRUE(Runtime::Get().LoadNow(kavo::kBoardScene));
@@ -413,6 +414,6 @@ TEST_P(ScreenPixels, TheBoardsPopUpsInEnglishAndArabic) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenPixels, ::testing::Values(ScreenSize{450, 975}, ScreenSize{1080, 2340}),
-                         [](const auto& info) { return std::to_string(info.param.width); });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

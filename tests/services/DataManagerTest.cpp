@@ -41,6 +41,7 @@ struct RoundTrip {
   void (*set)(DataManagerImpl&);
   void (*check)(const DataManagerImpl&);
 };
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 
 class DataRoundTripTest : public KitTest, public ::testing::WithParamInterface<RoundTrip> {};
 
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(s.GetInt("other", 9), 9);
                     EXPECT_EQ(s.GetString("other", "d"), "d");
                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(KitTest, AbsentKeysFailWithTheStoresMessage) {
   DataManagerImpl store("vorne_sdk_saved_data");

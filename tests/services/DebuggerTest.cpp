@@ -99,6 +99,7 @@ struct GestureCase {
   std::vector<TapStep> taps;
   bool opens;
 };
+void PrintTo(const GestureCase& c, std::ostream* os) { *os << c.name; }
 
 class GestureTest : public DebuggerTest, public ::testing::WithParamInterface<GestureCase> {};
 
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         // be on the left.
         GestureCase{"RestartAfterAFailedStep", {{0.5f}, {0.1f}, {0.1f}, {0.1f}, {0.1f}, {0.9f}, {0.9f}}, true},
         GestureCase{"RestartNeedsALeftFirstTap", {{0.5f}, {0.1f}, {0.1f}, {0.5f}, {0.1f}, {0.9f}, {0.9f}}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST(GestureCountTest, FollowsTheDoubleTapTestAndResetsAfterEachVerdict) {
   engine::ProcessState::ResetAll();
@@ -232,6 +233,7 @@ struct FetchCase {
   const char* reason;
   const char* text;
 };
+void PrintTo(const FetchCase& c, std::ostream* os) { *os << c.name; }
 
 class FetchStatusTest : public DebuggerTest, public ::testing::WithParamInterface<FetchCase> {};
 
@@ -258,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, FetchStatusTest,
                                                      "<color=red>Failure\nThrottled</color>"},
                                            FetchCase{"Pending", platform::FetchOutcome::Pending, "Error",
                                                      "<color=red>Pending\nInvalid</color>"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(DebuggerTest, WithoutTheHubTheColumnStopsAtTheHubsRow) {
   platform::Sdk::UseStandIns(Knobs());
@@ -301,6 +303,7 @@ struct BannerCase {
   const char* name;
   bool shownAtOpen;
 };
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.name; }
 
 class DebuggerBannerTest : public DebuggerTest, public ::testing::WithParamInterface<BannerCase> {};
 
@@ -323,7 +326,7 @@ TEST_P(DebuggerBannerTest, HiddenWhileOpenAndBackOnlyIfItShowed) {
 
 INSTANTIATE_TEST_SUITE_P(Banner, DebuggerBannerTest,
                          ::testing::Values(BannerCase{"Showing", true}, BannerCase{"Hidden", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(DebuggerTest, ALaterCopyRemovesItselfAndTheWindowLastsAcrossScenes) {
   Start();
@@ -413,6 +416,7 @@ struct SceneCase {
   const char* name;
   bool registered;
 };
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
 
 class AdTestButtonTest : public DebuggerTest, public ::testing::WithParamInterface<SceneCase> {};
 
@@ -435,7 +439,7 @@ TEST_P(AdTestButtonTest, LoadsTheAdTestSceneByNameAndClosesWhenItCan) {
 
 INSTANTIATE_TEST_SUITE_P(Scene, AdTestButtonTest,
                          ::testing::Values(SceneCase{"Registered", true}, SceneCase{"Missing", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(DebuggerTest, TheMediationButtonAsksForTheSdksOwnDebugger) {
   Start();

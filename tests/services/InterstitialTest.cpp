@@ -17,6 +17,7 @@ struct PacingCase {
   bool firstLaunch;
   std::vector<Change> changes;
 };
+void PrintTo(const PacingCase& c, std::ostream* os) { *os << c.name; }
 
 class PacingTest : public AdsTest, public ::testing::WithParamInterface<PacingCase> {};
 
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{"FirstLaunchWithoutFirstSessionAds", FirstSession(false, 0), true, {{1, false}, {120, false}}},
         // A first run may show one once the real time since start passes the delay.
         PacingCase{"FirstLaunchDelay", FirstSession(true, 20), true, {{5, false}, {16, true}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(AdsTest, AnElapsedTimeEqualToCappingPasses) {
   StartKit(Capping(30));
@@ -162,6 +163,7 @@ struct NoRestartCase {
   const char* knob;  // "fill" 0 or "display_fails"
   const char* logged;
 };
+void PrintTo(const NoRestartCase& c, std::ostream* os) { *os << c.name; }
 
 class NoRestartTest : public AdsTest, public ::testing::WithParamInterface<NoRestartCase> {};
 
@@ -190,7 +192,7 @@ TEST_P(NoRestartTest, AShowThatNeverCameLeavesTheCooldownAlone) {
 INSTANTIATE_TEST_SUITE_P(Ways, NoRestartTest,
                          ::testing::Values(NoRestartCase{"NothingLoaded", "fill", "Interstitial no interstitial ready"},
                                            NoRestartCase{"DisplayFailed", "display_fails", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(AdsTest, RemoteSwitchOffShowsNothingSilently) {
   Remote r = Capping(0);
@@ -209,6 +211,7 @@ struct BackOffCase {
   int failures;                // loads that fail first
   std::vector<double> delays;  // between one load and the next
 };
+void PrintTo(const BackOffCase& c, std::ostream* os) { *os << c.name; }
 
 class BackOffTest : public AdsTest, public ::testing::WithParamInterface<BackOffCase> {};
 
@@ -239,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, BackOffTest,
     ::testing::Values(BackOffCase{"SevenInterstitials", platform::AdFormat::Interstitial, 7, {2, 4, 8, 16, 32, 64, 64}},
                       BackOffCase{"FourRewardedThenASuccess", platform::AdFormat::Rewarded, 4, {2, 4, 8, 16}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 struct BidStepCase {
   const char* name;
@@ -248,6 +251,7 @@ struct BidStepCase {
   const char* logged;
   const char* parameter;  // the local extra parameter, "" when none
 };
+void PrintTo(const BidStepCase& c, std::ostream* os) { *os << c.name; }
 
 class BidStepTest : public AdsTest, public ::testing::WithParamInterface<BidStepCase> {};
 
@@ -309,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "amazon_ad_error"},
         BidStepCase{"MrecNoSlot", platform::AdFormat::Mrec, platform::Outcome::Never,
                     "Amazon Mrec Ad Unit Id is empty, can't initialize amazon mrec", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(AdsTest, ABidThatNeverAnswersLeavesTheUnitUnloaded) {
   vorne::VorneSdkData d = TestData();

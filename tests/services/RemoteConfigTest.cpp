@@ -49,6 +49,7 @@ struct ApplyCase {
   std::string line;  // empty: no update line at all
   void (*check)(const vorne::RemoteConfigData&);
 };
+void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
 
 class ApplyValueTest : public RemoteConfigTest, public ::testing::WithParamInterface<ApplyCase> {};
 
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const vorne::RemoteConfigData& d) { EXPECT_EQ(d.ForceUpdateInfo(), "{\"v\":1}"); }},
         ApplyCase{"EmptyKeepsTheDefault", "capping", "", "",
                   [](const vorne::RemoteConfigData& d) { EXPECT_EQ(d.Capping(), 30.f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(RemoteConfigTest, AFailedFetchWarnsKeepsDefaultsAndStillRunsTheSecondListener) {
   platform::StandInKnobs k = Values({{"capping", "45"}});

@@ -66,6 +66,7 @@ struct NetworkCase {
   const char* property;  // "" when nothing is recorded
   const char* value;
 };
+void PrintTo(const NetworkCase& c, std::ostream* os) { *os << c.name; }
 
 class NetworkTest : public ::testing::TestWithParam<NetworkCase> {};
 
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NetworkCase{"Organic", "Organic", "", "", ""},
                       NetworkCase{"Other", "Snapchat", "Spring", "", ""},
                       NetworkCase{"NoCampaign", "Unity Ads", "", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 class AttributionTest : public AdsTest {
  protected:
@@ -140,6 +141,7 @@ struct PurchaseCase {
   std::int32_t micro;
   double revenue;  // what is tracked
 };
+void PrintTo(const PurchaseCase& c, std::ostream* os) { *os << c.name; }
 
 class PurchaseTest : public AdsTest, public ::testing::WithParamInterface<PurchaseCase> {};
 
@@ -164,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Currencies, PurchaseTest,
                                            PurchaseCase{"Forint", "HUF", 1000000, 1 / 1.27 * 0.85},
                                            PurchaseCase{"YenOutsideTheTable", "JPY", 4990000, 4.99 * 0.85},
                                            PurchaseCase{"LowerCaseIsNotInTheTable", "eur", 4990000, 4.99 * 0.85}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(AdsTest, APurchaseWithoutItsEventTokenIsNotTracked) {
   StartKit();
@@ -231,6 +233,7 @@ struct EventAnswerCase {
   std::string failure;  // the stand-in's reason, "" when the event is tracked
   std::string line;
 };
+void PrintTo(const EventAnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class EventAnswerTest : public AdsTest, public ::testing::WithParamInterface<EventAnswerCase> {};
 
@@ -251,6 +254,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EventAnswerCase{"Tracked", "", "Adjust Event Success => Event Token: play-token"},
                       EventAnswerCase{"Failed", "Event rejected by the server",
                                       "Adjust Event Failure => Event Token: play-token (Event rejected by the server)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -12,6 +12,7 @@ struct WatchCase {
   float watched;  // seconds of the 15-second video before the close button is tapped
   bool rewarded;
 };
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
 
 class WatchTest : public AdsTest, public ::testing::WithParamInterface<WatchCase> {};
 
@@ -44,7 +45,7 @@ TEST_P(WatchTest, TheCallbackTellsWhetherTheRewardWasEarned) {
 
 INSTANTIATE_TEST_SUITE_P(Views, WatchTest,
                          ::testing::Values(WatchCase{"ClosedEarly", 6, false}, WatchCase{"WatchedToTheEnd", 15.2f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(AdsTest, AShowWhileNothingIsLoadedAnswersNothing) {
   platform::StandInKnobs k = Knobs();

@@ -132,48 +132,51 @@ TEST_F(KitTest, ATextInstallTimeTwelveHoursOldGivesHalfADay) {
 
 // Dates stored by a run with the clock far ahead count as now and are stored again, so the
 // day count is never negative (a run in 2099 once left -26,450 days since install).
-TEST_F(KitTest, StoredDatesAheadOfTheClockCountAsNow) {
-  const struct {
-    const char* what;
-    std::string installT;
-    std::string firstOpenDay;
-    bool installRewritten;
-    const char* day;  // first_open_day afterwards
-  } cases[] = {
-      {"both in 2099", "4076011200000", "20990301", true, "20231114"},
-      {"a legacy float in 2099", "4.076011E+12", "20990301", true, "20231114"},
-      {"only the day ahead", std::to_string(kNoon - 86400000), "20991231", false, "20231114"},
-      {"both in the past", std::to_string(kNoon - 86400000), "20231113", false, "20231113"},
-      {"a day that is no date", std::to_string(kNoon - 86400000), "someday", false, "someday"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetUp();
-    platform::StandInKnobs k;
-    k.clockStartUtcMs = kNoon;
-    platform::Sdk::UseStandIns(k);
-    PlayerPrefs::SetString("install_t", c.installT);
-    PlayerPrefs::SetString("first_open_day", c.firstOpenDay);
-    BuildHub();
-    engine::LogCapture log;
-    VorneSdk::Initialize();
-    ASSERT_TRUE(RunUntilInitialized());
-    const auto& info = *VorneSdk::Instance()->PlayerInfo();
-    EXPECT_GE(info._daySinceInstall, 0.f);
-    EXPECT_LT(info._daySinceInstall, 1.01f);
-    EXPECT_EQ(info._firstOpenDay, c.day);
-    EXPECT_EQ(PlayerPrefs::GetString("first_open_day"), c.day);
-    EXPECT_EQ(log.Contains("is later than now; counted as now and stored again"), c.installRewritten);
-    if (c.installRewritten) {
-      const std::int64_t stored = std::stoll(PlayerPrefs::GetString("install_t"));
-      EXPECT_GE(stored, kNoon);
-      EXPECT_LT(stored, kNoon + 1000);
-    } else {
-      EXPECT_EQ(PlayerPrefs::GetString("install_t"), c.installT);
-    }
-    TearDown();
+struct DatesCase {
+  const char* name;
+  std::string installT;
+  std::string firstOpenDay;
+  bool installRewritten;
+  const char* day;  // first_open_day afterwards
+};
+void PrintTo(const DatesCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredDatesTest : public KitTest, public ::testing::WithParamInterface<DatesCase> {};
+
+TEST_P(StoredDatesTest, StoredDatesAheadOfTheClockCountAsNow) {
+  const DatesCase& c = GetParam();
+  platform::StandInKnobs k;
+  k.clockStartUtcMs = kNoon;
+  platform::Sdk::UseStandIns(k);
+  PlayerPrefs::SetString("install_t", c.installT);
+  PlayerPrefs::SetString("first_open_day", c.firstOpenDay);
+  BuildHub();
+  engine::LogCapture log;
+  VorneSdk::Initialize();
+  ASSERT_TRUE(RunUntilInitialized());
+  const auto& info = *VorneSdk::Instance()->PlayerInfo();
+  EXPECT_GE(info._daySinceInstall, 0.f);
+  EXPECT_LT(info._daySinceInstall, 1.01f);
+  EXPECT_EQ(info._firstOpenDay, c.day);
+  EXPECT_EQ(PlayerPrefs::GetString("first_open_day"), c.day);
+  EXPECT_EQ(log.Contains("is later than now; counted as now and stored again"), c.installRewritten);
+  if (c.installRewritten) {
+    const std::int64_t stored = std::stoll(PlayerPrefs::GetString("install_t"));
+    EXPECT_GE(stored, kNoon);
+    EXPECT_LT(stored, kNoon + 1000);
+  } else {
+    EXPECT_EQ(PlayerPrefs::GetString("install_t"), c.installT);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, StoredDatesTest,
+    ::testing::Values(DatesCase{"BothIn2099", "4076011200000", "20990301", true, "20231114"},
+                      DatesCase{"ALegacyFloatIn2099", "4.076011E+12", "20990301", true, "20231114"},
+                      DatesCase{"OnlyTheDayAhead", std::to_string(kNoon - 86400000), "20991231", false, "20231114"},
+                      DatesCase{"BothInThePast", std::to_string(kNoon - 86400000), "20231113", false, "20231113"},
+                      DatesCase{"ADayThatIsNoDate", std::to_string(kNoon - 86400000), "someday", false, "someday"}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(KitTest, TheStoredIdIsReusedWithoutAsking) {
   PlayerPrefs::SetString("install_t", "1700000000000");
@@ -191,12 +194,14 @@ TEST_F(KitTest, TheStoredIdIsReusedWithoutAsking) {
 
 // How the instance id request ends: the id used this run, what is stored, the line written.
 struct IdCase {
+  const char* name;
   platform::Outcome outcome;
   std::string value;
   std::string used;
   bool stored;
   std::string line;
 };
+void PrintTo(const IdCase& c, std::ostream* os) { *os << c.name; }
 
 class InstanceIdTest : public KitTest, public ::testing::WithParamInterface<IdCase> {};
 
@@ -217,10 +222,12 @@ TEST_P(InstanceIdTest, UsesStoresAndLogs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, InstanceIdTest,
-    ::testing::Values(IdCase{platform::Outcome::Success, "abcd", "abcd", true, "ADJUST_SESSION => abcd"},
-                      IdCase{platform::Outcome::Success, "abc", "", false, "Firebase Failed to get firebase user id"},
-                      IdCase{platform::Outcome::Failure, "", "not_set", false,
-                             "Firebase Task failed to get firebase user id, setting _firebaseUserId to not_set"}));
+    ::testing::Values(IdCase{"Received", platform::Outcome::Success, "abcd", "abcd", true, "ADJUST_SESSION => abcd"},
+                      IdCase{"TooShort", platform::Outcome::Success, "abc", "", false,
+                             "Firebase Failed to get firebase user id"},
+                      IdCase{"Failed", platform::Outcome::Failure, "", "not_set", false,
+                             "Firebase Task failed to get firebase user id, setting _firebaseUserId to not_set"}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(KitTest, TheUserPropertyIsSentOnceForOneValue) {
   BuildHub();
@@ -282,6 +289,7 @@ struct StuckCase {
   std::string line;     // written on the way
   std::string waiting;  // part of WaitingFor()
 };
+void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
 
 class StuckStartupTest : public KitTest, public ::testing::WithParamInterface<StuckCase> {};
 
@@ -311,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "ad-mediation SDK"},
         StuckCase{"NoPreferencesReader", [](platform::StandInKnobs& k) { k.legacyPrefs.readerAvailable = false; },
                   "Failed to create plugin instance", "migration"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(KitTest, AFailedMediationStartGoesOnAsASuccessDoes) {
   platform::StandInKnobs k;

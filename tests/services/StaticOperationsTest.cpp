@@ -27,6 +27,7 @@ struct MissingCase {
   void (*call)();
   std::string message;
 };
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 
 class MissingComponentTest : public KitTest, public ::testing::WithParamInterface<MissingCase> {};
 
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Interstitial Instance is null please check if the plugin is initialized"},
         MissingCase{"ShowRewarded", [] { VorneSdk::ShowRewarded("default_rewarded", nullptr); },
                     "Rewarded Instance is null please check if the plugin is initialized"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(KitTest, SetNoAdsNeedsTheHubAndTheBanner) {
   {

@@ -8,9 +8,11 @@
 namespace {
 
 struct FloatCase {
+  const char* name;
   float value;
   const char* text;
 };
+void PrintTo(const FloatCase& c, std::ostream* os) { *os << c.name; }
 
 class FloatTextTest : public ::testing::TestWithParam<FloatCase> {};
 
@@ -18,12 +20,16 @@ TEST_P(FloatTextTest, SevenSignificantDigits) { EXPECT_EQ(vorne::FloatText(GetPa
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FloatTextTest,
-    ::testing::Values(FloatCase{1609459200.f * 1000.f, "1.609459E+12"}, FloatCase{1700000000000.f, "1.7E+12"},
-                      FloatCase{0.5f, "0.5"}, FloatCase{0.f, "0"}, FloatCase{-1.25f, "-1.25"},
-                      FloatCase{1234567.f, "1234567"}, FloatCase{12345678.f, "1.234568E+07"},
-                      FloatCase{12345665.f, "1.234567E+07"},  // half away from zero
-                      FloatCase{0.0001f, "0.0001"}, FloatCase{0.00001f, "1E-05"}, FloatCase{1.f / 3.f, "0.3333333"},
-                      FloatCase{45.f, "45"}, FloatCase{9999999.5f, "1E+07"}));
+    ::testing::Values(FloatCase{"InstallTime", 1609459200.f * 1000.f, "1.609459E+12"},
+                      FloatCase{"TrailingZerosDropped", 1700000000000.f, "1.7E+12"}, FloatCase{"Half", 0.5f, "0.5"},
+                      FloatCase{"Zero", 0.f, "0"}, FloatCase{"Negative", -1.25f, "-1.25"},
+                      FloatCase{"SevenDigits", 1234567.f, "1234567"},
+                      FloatCase{"EightDigitsRounded", 12345678.f, "1.234568E+07"},
+                      FloatCase{"HalfAwayFromZero", 12345665.f, "1.234567E+07"},
+                      FloatCase{"TenThousandth", 0.0001f, "0.0001"}, FloatCase{"HundredThousandth", 0.00001f, "1E-05"},
+                      FloatCase{"Third", 1.f / 3.f, "0.3333333"}, FloatCase{"Whole", 45.f, "45"},
+                      FloatCase{"RoundedUpToTheNextPower", 9999999.5f, "1E+07"}),
+    ::testing::PrintToStringParamName());
 
 TEST(Texts, DayCountAndInstallTimeInThePlayerInfoLine) {
   // Twelve hours in 32-bit float arithmetic, and an install time as the float it is kept in.

@@ -16,6 +16,7 @@ struct ShowRuleCase {
   const char* message;  // after "Banner" / "Mrec"
   bool shown;
 };
+void PrintTo(const ShowRuleCase& c, std::ostream* os) { *os << c.name; }
 
 Remote Views(bool show, bool firstSession, float delay) {
   Remote r;
@@ -150,6 +151,7 @@ struct EarlyCase {
   bool noAds;
   std::size_t views;  // on screen once the bids have answered
 };
+void PrintTo(const EarlyCase& c, std::ostream* os) { *os << c.name; }
 
 class EarlyRequestTest : public AdsTest, public ::testing::WithParamInterface<EarlyCase> {};
 
@@ -173,7 +175,7 @@ TEST_P(EarlyRequestTest, ABannerAskedForWhileItsBidIsOutShowsOnceCreated) {
 INSTANTIATE_TEST_SUITE_P(Requests, EarlyRequestTest,
                          ::testing::Values(EarlyCase{"Shown", false, false, 1}, EarlyCase{"HiddenAgain", true, false, 0},
                                            EarlyCase{"AdvertsSwitchedOff", false, true, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(AdsTest, TheBannerIsCreatedWithItsSettings) {
   vorne::VorneSdkData d = TestData();
@@ -252,6 +254,7 @@ struct KeptRequestCase {
   std::vector<std::string> requests;  // "ShowBanner", "ShowBannerForced", "HideBanner", "ShowMrec", "HideMrec"
   const char* shown;                  // the view on screen once the hub is ready: "banner", "mrec" or ""
 };
+void PrintTo(const KeptRequestCase& c, std::ostream* os) { *os << c.name; }
 
 class KeptRequestTest : public AdsTest, public ::testing::WithParamInterface<KeptRequestCase> {};
 
@@ -303,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptRequestCase{"TheMrecSince", {"ShowBannerForced", "ShowMrec"}, "mrec"},
                       KeptRequestCase{"TheBannerSinceTheMrec", {"ShowMrec", "ShowBannerForced"}, "banner"},
                       KeptRequestCase{"AHideOfTheOtherViewKeepsIt", {"ShowBannerForced", "HideMrec"}, "banner"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(AdsTest, ARequestAfterStartUpForAMissingBannerIsNotKept) {
   vorne::VorneSdkData d = TestData();

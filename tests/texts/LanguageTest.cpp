@@ -42,12 +42,12 @@ struct ChoiceCase {
   const char* what;
   std::optional<std::string> stored;  // "language" before the choice
   const char* device;
-  bool firstVisit;
   const char* language;  // chosen, also what ends up stored
   int group;
   const char* font;
   const char* textSet;  // whose texts fill the slots
 };
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.what; }
 
 class LanguageChoiceTest : public TextsTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -56,7 +56,7 @@ TEST_P(LanguageChoiceTest, PicksNameGroupFontAndTexts) {
   if (c.stored) engine::PlayerPrefs::SetString("language", *c.stored);
   engine::Application::OverrideSystemLanguage(c.device);
 
-  StaticLanguage::ChooseLanguage(c.firstVisit, kTitan, kNoto, kMolto);
+  StaticLanguage::ChooseLanguage(kTitan, kNoto, kMolto);
 
   EXPECT_EQ(StaticLanguage::language, c.language);
   EXPECT_EQ(StaticLanguage::styleLanguage, c.group);
@@ -71,23 +71,21 @@ TEST_P(LanguageChoiceTest, PicksNameGroupFontAndTexts) {
 }
 
 const ChoiceCase kChoices[] = {
-    {"stored name wins over the device", "German", "French", true, "German", 0, kTitan, "German"},
-    {"no stored name: the device's", std::nullopt, "Portuguese", true, "Portuguese", 0, kTitan, "Portuguese"},
-    {"second list", std::nullopt, "Korean", false, "Korean", 1, kNoto, "Korean"},
-    {"third list", std::nullopt, "Russian", true, "Russian", 2, kMolto, "Russian"},
-    {"Bulgarian is third list", "Bulgarian", "English", false, "Bulgarian", 2, kMolto, "Bulgarian"},
-    {"Malay is first list", "Malay", "English", false, "Malay", 0, kTitan, "Malay"},
-    {"Chinese reads the simplified set", "Chinese", "English", false, "Chinese", 1, kNoto, "ChineseSimplified"},
-    {"traditional Chinese", std::nullopt, "ChineseTraditional", true, "ChineseTraditional", 1, kNoto,
+    {"stored name wins over the device", "German", "French", "German", 0, kTitan, "German"},
+    {"no stored name: the device's", std::nullopt, "Portuguese", "Portuguese", 0, kTitan, "Portuguese"},
+    {"second list", std::nullopt, "Korean", "Korean", 1, kNoto, "Korean"},
+    {"third list", std::nullopt, "Russian", "Russian", 2, kMolto, "Russian"},
+    {"Bulgarian is third list", "Bulgarian", "English", "Bulgarian", 2, kMolto, "Bulgarian"},
+    {"Malay is first list", "Malay", "English", "Malay", 0, kTitan, "Malay"},
+    {"Chinese reads the simplified set", "Chinese", "English", "Chinese", 1, kNoto, "ChineseSimplified"},
+    {"traditional Chinese", std::nullopt, "ChineseTraditional", "ChineseTraditional", 1, kNoto,
      "ChineseTraditional"},
-    {"Arabic device, first visit", std::nullopt, "Arabic", true, "English", 0, kTitan, "English"},
-    {"Arabic stored, first visit", "Arabic", "Arabic", true, "English", 0, kTitan, "English"},
-    {"Arabic after the first visit", std::nullopt, "Arabic", false, "Arabic", 1, kNoto, "Arabic"},
-    {"Arabic stored, later visit", "Arabic", "English", false, "Arabic", 1, kNoto, "Arabic"},
-    {"unknown device language", std::nullopt, "Unknown", true, "English", 0, kTitan, "English"},
-    {"unmapped stored name", "Dutch", "French", false, "English", 0, kTitan, "English"},
-    {"names are case-sensitive", "french", "French", false, "English", 0, kTitan, "English"},
-    {"empty stored name", "", "French", false, "English", 0, kTitan, "English"},
+    {"Arabic device", std::nullopt, "Arabic", "Arabic", 1, kNoto, "Arabic"},
+    {"Arabic stored over another device language", "Arabic", "English", "Arabic", 1, kNoto, "Arabic"},
+    {"unknown device language", std::nullopt, "Unknown", "English", 0, kTitan, "English"},
+    {"unmapped stored name", "Dutch", "French", "English", 0, kTitan, "English"},
+    {"names are case-sensitive", "french", "French", "English", 0, kTitan, "English"},
+    {"empty stored name", "", "French", "English", 0, kTitan, "English"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoiceTest, ::testing::ValuesIn(kChoices),
@@ -104,7 +102,7 @@ class LanguageStateTest : public TextsTest {};
 TEST_F(LanguageStateTest, AStoreOfAnotherTypeIsNoChoiceAndIsReplaced) {
   engine::PlayerPrefs::SetInt("language", 7);
   engine::Application::OverrideSystemLanguage("Greek");
-  StaticLanguage::ChooseLanguage(false);
+  StaticLanguage::ChooseLanguage();
   EXPECT_EQ(StaticLanguage::language, "Greek");
   EXPECT_EQ(StaticLanguage::font, StaticLanguage::notoFont);
   EXPECT_EQ(StoredLanguage(), std::optional<std::string>("Greek"));
@@ -168,7 +166,6 @@ TEST_F(LanguageStateTest, GroupsFollowTheThreeLists) {
     EXPECT_EQ(inLists, 1) << name;
   }
   EXPECT_EQ(StaticLanguage::GroupOf("Arabic"), 1);
-  EXPECT_EQ(StaticLanguage::GroupOf("Arabic", true), -1);
   EXPECT_EQ(StaticLanguage::GroupOf("Unknown"), -1);
 }
 
@@ -211,7 +208,9 @@ struct PackCase {
   const char* subtitle;
 };
 
-TEST_F(LanguageStateTest, OlderPackOrderRenamesEnglishPacksThreeToEightOnly) {
+// English has its own names for the older order; every other set names each pack after the
+// level set it plays (pack 8 plays set 4 and pack 4 set 5 without "new").
+TEST_F(LanguageStateTest, OlderPackOrderNamesPacksAfterTheLevelSetsTheyPlay) {
   const PackCase cases[] = {
       {"English", false, 8, "Regular", "block 5 to 6 levels"},
       {"English", true, 8, "Great Master", "block 9 to 10 levels"},
@@ -221,9 +220,11 @@ TEST_F(LanguageStateTest, OlderPackOrderRenamesEnglishPacksThreeToEightOnly) {
       {"English", false, 7, "Great Master", "block 9 to 10 levels"},
       {"English", false, 2, "Junior", "block 3 to 6 levels"},
       {"English", false, 9, "Letter & Co", "block 6 to 10 levels"},
-      {"French", false, 8, "Grand Maître", "niveaux de 9 à 10 blocs"},
+      {"French", false, 8, "Avancé", "niveaux de 5 à 6 blocs"},
       {"French", true, 8, "Grand Maître", "niveaux de 9 à 10 blocs"},
+      {"French", false, 4, "Senior", "niveaux de 6 à 7 blocs"},
       {"French", false, 3, "Régulier", "niveaux de 3 à 6 blocs"},
+      {"French", false, 9, "Lettres & Co", "niveaux de 6 à 10 blocs"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.language) + (c.hasNew ? " with" : " without") + " \"new\", pack " +

@@ -152,7 +152,8 @@ std::string SetDefinition(const std::string& name, const std::string& file, cons
   }
   if (!set.is_object()) Fail(file, "is not a JSON object");
 
-  for (const auto& [key, value] : set.items()) {
+  for (const auto& item : set.items()) {
+    const std::string& key = item.key();
     const bool known = std::any_of(slots.begin(), slots.end(), [&key](const Slot& s) { return s.name == key; }) ||
                        std::find(std::begin(kOldOrderMembers), std::end(kOldOrderMembers), key) != std::end(kOldOrderMembers);
     if (!known) Fail(file, "unknown slot " + key);

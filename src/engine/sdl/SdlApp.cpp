@@ -28,6 +28,7 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SvgCache.h"
 #include "engine/sdl/WindowGeometry.h"
+#include "engine/sdl/WindowManager.h"
 
 namespace engine::sdl {
 namespace {
@@ -113,6 +114,8 @@ struct SdlApp::Impl {
   bool ttfUp = false;
   bool rememberPlace = false;  // a player's window, not a test's
   Box windowBox;               // the last place and size out of full screen
+  bool coveringDisplay = false;  // full screen made by hand, without a window manager
+  Size output;                   // the renderer's pixels the picture was last fitted to
 };
 
 SdlApp::SdlApp() : impl_(std::make_unique<Impl>()) {}
@@ -137,6 +140,8 @@ bool SdlApp::Init(const AppOptions& options) {
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", Application::identifier.c_str(), 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", Application::identifier.c_str(), 0);
   }
+  // The click that brings the window forward is also the player's first press.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Debug::LogError(options.headless ? std::string("SDL could not start: ") + SDL_GetError()
                                      : std::string("No display to open the window on (") + SDL_GetError() +
@@ -209,6 +214,8 @@ bool SdlApp::OpenWindow() {
   // Back where it was when that is still on a display; else fitted and centred on the first.
   std::optional<Box> box;
   for (int i = 0; saved && !box && i < SDL_GetNumVideoDisplays(); ++i) box = RestoredBox(*saved, logical, UsableBounds(i));
+  // The remembered size, brought onto the first display when it is no longer wholly on one.
+  if (!box && saved && saved->logical == logical) box = FittedBox(saved->window, UsableBounds(0));
   if (!box) {
     const Box usable = UsableBounds(0);
     const Size fit = FitWindow(logical, {usable.width, usable.height});
@@ -257,30 +264,57 @@ bool SdlApp::OpenWindow() {
       Screen::SetSafeArea({safe.x * k, safe.y * k, safe.width * k, safe.height * k});
   }
   // The renderer keeps the screen's shape in whatever the window's size, with bars.
-  if (!d.onSurface) SDL_RenderSetLogicalSize(d.renderer, drawn.width, drawn.height);
+  // (Drawn in software, the picture is fitted to the window as it is presented.)
+  if (!d.onSurface) {
+    SDL_RenderSetLogicalSize(d.renderer, drawn.width, drawn.height);
+    SDL_GetRendererOutputSize(d.renderer, &d.output.width, &d.output.height);
+  }
   Debug::Log("Window " + std::to_string(window.width) + "x" + std::to_string(window.height) + " (" +
              std::to_string(drawable.width) + "x" + std::to_string(drawable.height) + " pixels) for a screen of " +
              std::to_string(logical.width) + "x" + std::to_string(logical.height) + ", drawn at " +
              std::to_string(drawn.width) + "x" + std::to_string(drawn.height));
   RememberWindowBox();
-  if (d.options.fullscreen || (saved && saved->fullscreen)) SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (d.options.fullscreen || (saved && saved->fullscreen)) SetFullscreen(true);
   SDL_ShowWindow(d.window);
   return true;
 }
 
-void SdlApp::ToggleFullscreen() {
+bool SdlApp::Fullscreen() const {
+  const auto& d = *impl_;
+  return d.window && (d.coveringDisplay || (SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN) != 0);
+}
+
+void SdlApp::SetFullscreen(bool on) {
   auto& d = *impl_;
-  if (!d.window) return;
-  const bool full = (SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (SDL_SetWindowFullscreen(d.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+  if (!d.window || on == Fullscreen()) return;
+  if (WithoutWindowManager(d.window)) {
+    // Nobody acts on a request for full screen, but the X server itself gives a window the place
+    // and size it asks for: the window is made the display's size, and back, by hand.
+    if (on) {
+      RememberWindowBox();
+      SDL_Rect r{};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(d.window)), &r) != 0) return;
+      d.coveringDisplay = true;
+      SDL_SetWindowPosition(d.window, r.x, r.y);
+      SDL_SetWindowSize(d.window, r.w, r.h);
+    } else {
+      d.coveringDisplay = false;
+      SDL_SetWindowSize(d.window, d.windowBox.width, d.windowBox.height);
+      SDL_SetWindowPosition(d.window, d.windowBox.x, d.windowBox.y);
+    }
+  } else if (SDL_SetWindowFullscreen(d.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Debug::LogWarning(std::string("Full screen could not be switched: ") + SDL_GetError());
-  d.drawer->Expose();
+  }
+  if (d.drawer) d.drawer->Expose();  // none yet while the window opens
   d.presentWhole = true;
 }
 
+void SdlApp::ToggleFullscreen() { SetFullscreen(!Fullscreen()); }
+
 void SdlApp::RememberWindowBox() {
   auto& d = *impl_;
-  if (!d.window || (SDL_GetWindowFlags(d.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) return;
+  if (!d.window || d.coveringDisplay || (SDL_GetWindowFlags(d.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0)
+    return;
   Box b;
   SDL_GetWindowPosition(d.window, &b.x, &b.y);
   SDL_GetWindowSize(d.window, &b.width, &b.height);
@@ -303,7 +337,7 @@ void SdlApp::SaveWindowPlace() {
   SavedWindow saved;
   saved.logical = {d.options.width, d.options.height};
   saved.window = d.windowBox;
-  saved.fullscreen = (SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  saved.fullscreen = Fullscreen();
   StoreSavedWindow(file, saved);
 }
 
@@ -343,7 +377,8 @@ void SdlApp::PumpEvents() {
         else if (ev.key.keysym.sym == SDLK_AC_BACK) Input::QueueKey("Back");
         else if (ev.key.keysym.sym == SDLK_SPACE) Input::QueueKey("Space");
         else if (ev.key.keysym.sym == SDLK_RETURN) Input::QueueKey("Return");
-        else if (const char* name = SDL_GetKeyName(ev.key.keysym.sym); name && std::strlen(name) == 1) Input::QueueKey(name);
+        else if (const char* name = SDL_GetKeyName(ev.key.keysym.sym); name && std::strlen(name) == 1)
+          Input::QueueKey((ev.key.keysym.mod & KMOD_CTRL) != 0 ? std::string("Ctrl+") + name : std::string(name));
         break;
       default: break;
     }
@@ -414,12 +449,26 @@ void SdlApp::PresentSurface() {
 
 void SdlApp::RenderAndPresent() {
   auto& d = *impl_;
+  RefitPicture();
   // A frame where nothing changed is neither drawn nor presented.
   if (!d.drawer->Draw()) return;
   if (d.onSurface && d.window)
     PresentSurface();
   else
     SDL_RenderPresent(d.renderer);
+}
+
+void SdlApp::RefitPicture() {
+  auto& d = *impl_;
+  // Drawn in software, the picture is fitted as it is presented, whatever the window's size.
+  if (!d.window || !d.renderer || d.onSurface) return;
+  // Without a window manager a switch to full screen may change the pixels under the picture
+  // without a size event SDL acts on; the fit is made again whenever they change.
+  Size now;
+  if (SDL_GetRendererOutputSize(d.renderer, &now.width, &now.height) != 0 || now == d.output) return;
+  d.output = now;
+  SDL_RenderSetLogicalSize(d.renderer, Screen::width, Screen::height);
+  d.drawer->Expose();
 }
 
 void SdlApp::StepFrame(float dt) {

@@ -46,12 +46,16 @@ class SdlApp {
  private:
   bool OpenWindow();
   void ToggleFullscreen();
+  bool Fullscreen() const;
+  void SetFullscreen(bool on);
   void RememberWindowBox();
   void SaveWindowPlace();
   void PumpEvents();
   void QueuePointer(PointerAction action, int x, int y);
   void RenderAndPresent();
   void PresentSurface();
+  // Fits the picture to the renderer's pixels again when they changed.
+  void RefitPicture();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -26,15 +26,20 @@ struct Box {
 // usable area does not count.
 inline constexpr int kFrameAllowance = 48;
 
+// The largest a window side or a corner's distance from the origin can be in a saved record;
+// beyond them the record is damaged. Windows are at most 16384 pixels a side.
+inline constexpr int kLargestSide = 16384;
+inline constexpr int kFarthestCorner = 1 << 20;
+
 // The window size for a logical screen on a display whose usable area is `usable` (both in the
-// display's units): the logical size when it fits with the frame allowance, else the largest
-// size of the same shape that does. Never larger than the logical size, never empty.
+// display's units): the largest size of the same shape, in whole pixels, that fits with the
+// frame allowance, larger or smaller than the logical size. Never empty.
 Size FitWindow(Size logical, Size usable);
 
 // The pixel size the screen is drawn at, for a window of `window` units whose drawable area is
-// `drawable` pixels: the logical size, unless the display has more than one pixel per unit and
-// the window shows more pixels than the logical screen has; then as many as the window shows,
-// in the logical shape, so that art is rasterised for the pixels that show it.
+// `drawable` pixels: the logical size, unless the window shows more pixels than the logical
+// screen has (a larger window, or a HiDPI display); then as many as the window shows, in the
+// logical shape, so that art is rasterised for the pixels that show it.
 Size DrawnScreen(Size logical, Size window, Size drawable);
 
 // Where the window was last time and for which logical screen.
@@ -45,16 +50,23 @@ struct SavedWindow {
   bool operator==(const SavedWindow&) const = default;
 };
 
+// Whether the box lies wholly on the usable area.
+bool LiesOn(const Box& box, const Box& usable);
 // The box a saved window opens at on a display whose usable area is `usable`: the saved one
 // when it was made for this logical screen and still lies wholly on the usable area; nothing
-// otherwise (the window is then fitted and centred afresh).
+// otherwise.
 std::optional<Box> RestoredBox(const SavedWindow& saved, Size logical, Box usable);
+// A remembered box brought onto a display that it no longer fits on: shrunk in its own shape
+// to fit under the frame allowance when too large, then moved onto the usable area.
+Box FittedBox(const Box& box, Box usable);
 
-// The file's text and back; a text that is not a sound record reads as nothing.
+// The file's text and back; a text that is not a sound record (a number out of its range
+// included) reads as nothing.
 std::string SavedWindowText(const SavedWindow& saved);
 std::optional<SavedWindow> ParseSavedWindow(const std::string& text);
 // Reads or writes the file; writing goes through a temporary file and a rename so a crash
-// never leaves half a record. Failures are logged and otherwise ignored.
+// never leaves half a record. A damaged file is moved aside to "<file>.damaged". Failures are
+// logged and otherwise ignored.
 std::optional<SavedWindow> LoadSavedWindow(const std::string& path);
 bool StoreSavedWindow(const std::string& path, const SavedWindow& saved);
 

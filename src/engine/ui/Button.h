@@ -37,4 +37,13 @@ class Button : public BehaviourOf<Button>, public IPointerDownHandler, public IP
   int clicks_ = 0;
 };
 
+// Whether a tap at the middle of `target`'s rectangle would land on `target` or inside `within`
+// (the target itself when null): nothing else, a pop-up, a window or an advert, is drawn over
+// it there.
+bool TapReaches(const GameObject* target, const GameObject* within = nullptr);
+// Clicks the button on `target` as a tap on its middle would: only while it is active and
+// interactable and TapReaches(target, within). For keys that stand for a button, so every guard
+// of the button holds for the key too. False when nothing was clicked.
+bool PressAsTap(GameObject* target, const GameObject* within = nullptr);
+
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "services/adtest/AdTestPageAds.h"
 
-#include <charconv>
+#include <cstdio>
 #include <string>
 
 #include "engine/Log.h"
@@ -15,8 +15,8 @@ std::string AdTestPageAds::TimerText(float secondsLeft) {
   if (secondsLeft <= 0) return "Ready!";
   // Written the same whatever the locale.
   char buf[32];
-  const auto end = std::to_chars(buf, buf + sizeof buf, secondsLeft, std::chars_format::fixed, 1).ptr;
-  return std::string(buf, end);
+  std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(secondsLeft));
+  return buf;
 }
 
 void AdTestPageAds::Start() {

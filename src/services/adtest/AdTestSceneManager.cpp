@@ -2,6 +2,7 @@
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
@@ -27,6 +28,10 @@ void AdTestSceneManager::Start() {
   }
   HideAllPages();
   if (!_pages.empty()) SetPage(_pages[0]);
+}
+
+void AdTestSceneManager::Update() {
+  if (_backButton && engine::Input::GetBackKeyDown()) engine::PressAsTap(_backButton->gameObject());
 }
 
 void AdTestSceneManager::SetPage(AdTestPage* page) {

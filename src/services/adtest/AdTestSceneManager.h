@@ -32,6 +32,8 @@ class AdTestSceneManager : public engine::BehaviourOf<AdTestSceneManager> {
   const std::vector<AdTestPage*>& Pages() const { return _pages; }
 
   void Start() override;
+  // Escape (the back key) presses the back button.
+  void Update() override;
   void Inspect(engine::Fields& f) const override;
   void RemapReferences(const RefMap& map) override;
 
