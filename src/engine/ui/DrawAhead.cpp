@@ -1,6 +1,7 @@
 #include "engine/ui/DrawAhead.h"
 
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -13,6 +14,8 @@ std::vector<Ref<GameObject>>& Requests() {
 }  // namespace
 
 void DrawAhead::Request(GameObject* root) {
+  // A front end that draws nothing ahead never takes them: the gone ones go here.
+  std::erase_if(Requests(), [](const Ref<GameObject>& r) { return !r; });
   if (root) Requests().emplace_back(root);
 }
 
