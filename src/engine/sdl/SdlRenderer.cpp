@@ -27,6 +27,8 @@ namespace {
 
 // Frames a drawn size must hold before its art is rasterised at exactly that size.
 constexpr int kSettleFrames = 4;
+// Frames a subtree drawn ahead keeps what was made for it once it shows.
+constexpr int kAheadShownFrames = 60;
 // Painting one more rectangle costs about as much as blending this many pixels; two damaged
 // rectangles are painted as one when that wastes fewer pixels than this.
 constexpr std::int64_t kAreaSlack = 4096;
@@ -651,12 +653,18 @@ bool SdlRenderer::PlacementOf(GameObject* g, Affine2D& world, Rect& rect) {
 
 void SdlRenderer::DrawAheadStep() {
   TakeAhead();
-  std::erase_if(ahead_, [](const Ahead& a) { return !a.root; });
+  // Once shown for a while, what it draws is kept by being drawn; the rest (the other rounding
+  // of a length, art not shown yet) would only hold memory.
+  std::erase_if(ahead_, [](Ahead& a) {
+    GameObject* root = a.root.get();
+    a.shown = root && root->activeInHierarchy() ? a.shown + 1 : 0;
+    return !root || a.shown > kAheadShownFrames;
+  });
   if (mode_ != Mode::Quick) return;
   // One element a frame: a card's art and labels come ready over half a second of play with
   // no frame much longer than usual.
   for (Ahead& a : ahead_) {
-    if (a.next >= a.todo.size()) continue;
+    if (a.next >= a.todo.size() || a.shown > 0) continue;
     GameObject* g = a.todo[a.next++].get();
     Affine2D world;
     Rect rect;

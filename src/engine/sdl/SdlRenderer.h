@@ -209,11 +209,12 @@ class SdlRenderer {
   };
   std::unordered_map<std::uint64_t, Straight> straight_;
   // Subtrees drawn ahead (engine/ui/DrawAhead.h): their elements still to draw, and the rasters
-  // and texts made for them, kept from the caches' trims while the root lives.
+  // and texts made for them, kept from the caches' trims until the root has shown a second.
   struct Ahead {
     Ref<GameObject> root;
     std::vector<Ref<GameObject>> todo;
     std::size_t next = 0;
+    int shown = 0;  // frames the root has been showing
     std::vector<SvgRaster> rasters;
     std::vector<SDL_Texture*> texts;
   };

@@ -1,7 +1,8 @@
 #pragma once
 // Canvas subtrees that will show soon and are slow to draw the first time (art rasterised at
-// its drawn size, texts laid out): the front end draws them off screen ahead, a few elements a
-// frame, and keeps what that made until they show, so the frame that shows them only copies.
+// its drawn size, texts laid out): the front end draws them off screen ahead, an element a
+// frame, and keeps what that made until they have shown a moment, so the frame that shows them
+// only copies.
 // Nothing of the tree changes and nothing appears.
 #include <vector>
 
