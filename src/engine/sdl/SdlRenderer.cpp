@@ -281,7 +281,8 @@ SvgRaster SdlRenderer::Raster(Memo& m, const std::string& sprite, int width, int
   if (m.raster.texture && m.askedWidth == width && m.askedHeight == height && m.stepped == stepped &&
       m.turn == turn && m.rastered == sprite && svgs_.Keep(m.raster))
     return m.raster;
-  m.raster = svgs_.GetTurned(sprite, width, height, turn, stepped);
+  m.raster = stepped && mode_ == Mode::Quick ? svgs_.GetNear(sprite, width, height, turn)
+                                             : svgs_.GetTurned(sprite, width, height, turn, stepped);
   if (drawingAhead_ && m.raster.texture) drawingAhead_->rasters.push_back(m.raster);
   m.turn = turn;
   m.rastered = sprite;

@@ -80,6 +80,9 @@ struct Entry {
 // steps between them, and each would otherwise be rasterised again every frame.
 constexpr int kSteppedGrace = 30;
 
+// Art in motion smaller than this is rasterised at its steps rather than scaled from a near size.
+constexpr int kNearMinPixels = 64 * 64;
+
 // The document drawn by cairo: premultiplied, native-endian ARGB words.
 struct Picture {
   cairo_surface_t* surface = nullptr;
@@ -401,6 +404,27 @@ SvgRaster SvgCache::GetTurned(const std::string& name, int width, int height, fl
   auto placed = impl_->textures.emplace(std::move(key), Entry{raster, true, stepped}).first;
   impl_->byId.emplace(raster.id, &placed->second);
   return raster;
+}
+
+SvgRaster SvgCache::GetNear(const std::string& name, int width, int height, float degrees) {
+  // Small art is quick to rasterise at each step, and sharper for it.
+  if (width * height < kNearMinPixels) return GetTurned(name, width, height, degrees, true);
+  int turn = static_cast<int>(std::lround(degrees * kTurnSteps)) % kFullTurn;
+  if (turn < 0) turn += kFullTurn;
+  // Under the step the size would be rounded up to; never more than twice as large.
+  auto near = [](int have, int asked) { return have * 8 >= asked * 7 && have <= asked * 2; };
+  Entry* best = nullptr;
+  for (auto& [key, entry] : impl_->textures) {
+    if (key.turn != turn || !near(key.width, width) || !near(key.height, height) || key.name != name) continue;
+    // The smallest that is not under the asked size, else the largest under it.
+    auto rank = [&](const Key& k) { return k.width >= width ? k.width - width : 4 * (width - k.width); };
+    if (!best || rank(key) < rank({name, best->raster.spriteWidth, best->raster.spriteHeight, turn})) best = &entry;
+  }
+  if (best) {
+    best->used = true;
+    return best->raster;
+  }
+  return GetTurned(name, width, height, degrees, true);
 }
 
 bool SvgCache::Keep(const SvgRaster& raster) {

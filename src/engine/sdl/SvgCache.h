@@ -41,6 +41,12 @@ class SvgCache {
   // upright art is, not drawn as textured triangles.
   SvgRaster GetTurned(const std::string& name, int width, int height, float degrees, bool stepped = false);
 
+  // For art whose size is in motion: a raster of the sprite at this turn already made at a size
+  // from a step under the asked one to twice it, drawn scaled, or else GetTurned's stepped one.
+  // A star shrinking onto its place or a button growing in then rasterises once or twice
+  // instead of at every step it passes. Art under 64 x 64 pixels always gets its step.
+  SvgRaster GetNear(const std::string& name, int width, int height, float degrees);
+
   // Marks a raster got earlier as used, as Get would; false when it has been dropped since.
   bool Keep(const SvgRaster& raster);
 
