@@ -179,6 +179,35 @@ TEST_F(SvgCacheTest, AStepStaysAWhileUnusedAndAnExactSizeDoesNot) {
   EXPECT_FALSE(svg.Keep(step));
 }
 
+// Art in motion takes a raster already made near its size: from a step under it to twice it,
+// at the same turn, the closest one not under it first; small art always gets its own step.
+TEST_F(SvgCacheTest, ArtInMotionIsScaledFromARasterMadeNearItsSize) {
+  struct Case {
+    const char* what;
+    int made, asked;
+    float madeTurn, askedTurn;
+    int expect;  // the width given back
+  };
+  const Case cases[] = {
+      {"larger, up to twice", 160, 100, 0, 0, 160},
+      {"a little smaller", 150, 160, 0, 0, 150},
+      {"more than twice", 210, 100, 0, 0, 104},
+      {"too much smaller", 100, 160, 0, 0, 160},
+      {"another turn", 160, 100, 12, 0, 104},
+      {"the same turn", 160, 100, 12, 12, 160},
+      {"small art", 40, 30, 0, 0, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SvgCache svg(canvas_.renderer(), dir_.string());
+    svg.GetTurned("badge", c.made, c.made, c.madeTurn);
+    const std::uint64_t made = svg.Rasterisations();
+    const SvgRaster r = svg.GetNear("badge", c.asked, c.asked, c.askedTurn);
+    EXPECT_EQ(r.spriteWidth, c.expect);
+    EXPECT_EQ(svg.Rasterisations() - made, c.expect == c.made ? 0u : 1u);
+  }
+}
+
 TEST_F(SvgCacheTest, MissingOrBrokenFilesGiveNothingAndLogOnce) {
   SvgCache svg(canvas_.renderer(), dir_.string());
   for (const char* name : {"nosuchsprite", "broken"}) {
