@@ -5,10 +5,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev librsvg2-dev libfontconfig-dev libfribidi-dev
-  nlohmann-json3-dev libxml2-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb
+  nlohmann-json3-dev libxml2-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-comfortaa fonts-noto-core fonts-noto-cjk fonts-dejavu-core
-  xvfb  # the window bench (bench/window) runs the game on a display of its own
+  xvfb  # the window tests and bench run the game on a display of their own
   emscripten chromium python3-fonttools python3-brotli  # the browser build and its tests
 )
 

@@ -128,7 +128,7 @@ class Session {
     rt.RegisterScene(kavo::kChartMenuScene, kavo::BuildChartMenuScene);
     if (progress) {
       kavo::LevelCatalogue::LoadProgressAndBuild();
-      kavo::StaticData::gameHasStarted = true;
+      kavo::StaticData::gameHasStared = true;
       kavo::StaticData::chartNumber = 2;
     }
     kavo::StaticData::hasMusic = false;

@@ -46,7 +46,7 @@ void RegisterMenus() {
 // Later visits: the progress, the language and the catalogue are there already.
 void AsOnALaterVisit() {
   kavo::LevelCatalogue::LoadProgressAndBuild();
-  kavo::StaticData::gameHasStarted = true;
+  kavo::StaticData::gameHasStared = true;
   kavo::StaticData::chartNumber = 2;
   kavo::StaticData::hasMusic = false;  // the music worker stays out of the figures
 }

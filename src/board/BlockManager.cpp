@@ -7,11 +7,11 @@
 namespace kavo {
 using namespace engine;
 
-void BlockManager::Initialize(Vector3 origin, std::vector<GameObject*> cells, std::array<float, 2> offset) {
-  originPos = origin;
-  alvFromTheBlock = std::move(cells);
+void BlockManager::Initialize(Vector3 tempPos, std::vector<GameObject*> tempList, std::array<float, 2> tempDelta) {
+  originPos = tempPos;
+  alvFromTheBlock = std::move(tempList);
   alvNumber = static_cast<int>(alvFromTheBlock.size());
-  delta = offset;
+  delta = tempDelta;
   alvBorder.clear();
   for (GameObject* cell : alvFromTheBlock) alvBorder.push_back(cell->GetChild(0));
 }

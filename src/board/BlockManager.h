@@ -31,7 +31,7 @@ class BlockManager : public engine::BehaviourOf<BlockManager> {
 
   // Records the home position, the cells with their outlines and the anchor-to-centre offset.
   // A block always starts in the panel.
-  void Initialize(engine::Vector3 origin, std::vector<engine::GameObject*> cells, std::array<float, 2> offset);
+  void Initialize(engine::Vector3 tempPos, std::vector<engine::GameObject*> tempList, std::array<float, 2> tempDelta);
 
   // Held look: cells in front of everything, outlines shown.
   void BlockTouchedSet();

@@ -64,7 +64,7 @@ class LevelManager : public engine::BehaviourOf<LevelManager> {
   engine::Text* debugLanguageText = nullptr;
   engine::Text* debugCustomText = nullptr;
   std::string valid = "menus/debug_valid";
-  std::string invalid = "menus/debug_invalid";
+  std::string unvalid = "menus/debug_unvalid";
 
   // Working state.
   int panelView = 0;

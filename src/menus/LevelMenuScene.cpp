@@ -153,7 +153,7 @@ void BuildDebugConsole(GameObject* canvas, LevelManager* lm) {
   pubText->font = "noto";
   pubText->text = "remettre pub";
   pubText->GetComponent<Shadow>()->enabled = false;
-  Picture("Mark", pub, "menus/debug_invalid", {84, 0}, {34, 34});
+  Picture("Mark", pub, "menus/debug_unvalid", {84, 0}, {34, 34});
   auto* pubButton = pub->AddComponent<Button>();
   pubButton->onClick.AddListener([lm] { lm->ToggleAd(); });
   lm->debugPub = pub;

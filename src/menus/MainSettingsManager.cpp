@@ -46,7 +46,7 @@ LevelCatalogue::Sources MainSettingsManager::ReadSources() const {
 void MainSettingsManager::BuildCatalogue() {
   // Once per process: a later visit to the main menu, or a screen that was opened straight
   // away and built it already, leaves the catalogue as it is.
-  if (StaticData::gameHasStarted || !StaticData::GameJSON_levels.empty()) return;
+  if (StaticData::gameHasStared || !StaticData::GameJSON_levels.empty()) return;
   // The rule reads what the progress load decides ("first_version"): whoever builds first
   // loads it first, whatever was created before.
   if (!SaveManager::progress_loaded) SaveManager::Load();

@@ -60,7 +60,7 @@ std::string MenuManager::DisplayName(const std::string& language) {
 void MenuManager::Awake() {
   canvasHeight = Canvas::Height();
   StaticData::isMenuScene = true;
-  if (!StaticData::gameHasStarted) {
+  if (!StaticData::gameHasStared) {
     firstLaunch = SaveManager::Load();
     StaticData::showFirstTuto = firstLaunch;
     start = true;
@@ -150,7 +150,7 @@ void MenuManager::BuildScene() {
   for (int i = 0; i < 3; ++i) starImage[static_cast<std::size_t>(i)] = StarContainer ? Body(StarContainer->GetChild(i)) : nullptr;
   if (pauseMenu) pauseMenu->BuildTargetPauseMenu();
   SizePositionSet();
-  if (!StaticData::gameHasStarted) {
+  if (!StaticData::gameHasStared) {
     ScaleTo(playBody, 0);
   } else if (StaticData::previousScene == "LevelMenu") {
     for (GameObject* g : {titleBody, settingsImage, playBody, tutoImage}) ScaleTo(g, 0);
@@ -197,18 +197,18 @@ void MenuManager::SizePositionSet() {
 Routine MenuManager::EntrySequence() {
   co_await Seconds(0.3f);
   const AnimationCurve& bounce = Curves::MoveWithBounce();
-  if (StaticData::gameHasStarted) {
+  if (StaticData::gameHasStared) {
     for (GameObject* g : {titleBody, playBody, tutoImage, settingsImage})
       if (g) StartCoroutine(StaticMove::ChangeUIObjectScale(g, 1, bounce, 0.4f, false));
     for (GameObject* star : starImage)
       if (star) StartCoroutine(StaticMove::ChangeUIObjectScale(star, 1, bounce, 0.4f, false));
-    StaticData::gameHasStarted = true;
+    StaticData::gameHasStared = true;
     co_return;
   }
   if (LaunchBG) StartCoroutine(StaticMove::ChangeUIObjectOpacity(LaunchBG, false, 0, 0.5f));
   co_await Seconds(0.4f);
   if (playBody) StartCoroutine(StaticMove::ChangeUIObjectScale(playBody, 1, bounce, 0.4f, false));
-  StaticData::gameHasStarted = true;
+  StaticData::gameHasStared = true;
 }
 
 void MenuManager::GoToLevelMenu() {

@@ -14,7 +14,7 @@ class Behaviour;
 namespace vorne {
 
 // Called with true when the rewarded video was watched to the end.
-using RewardedSuccessCallback = std::function<void(bool success)>;
+using RewardedSucessCallback = std::function<void(bool success)>;
 
 // A banner or an MREC.
 class VorneAdView {
@@ -38,7 +38,7 @@ class VorneRewardedAd {
  public:
   virtual ~VorneRewardedAd() = default;
   virtual bool IsRewardedAdReady() const = 0;
-  virtual void ShowRewarded(const std::string& placement, RewardedSuccessCallback callback) = 0;
+  virtual void ShowRewarded(const std::string& placement, RewardedSucessCallback callback) = 0;
 };
 
 // Runs `call` once `seconds` of the game clock have passed, as a timed sequence of `host`: it

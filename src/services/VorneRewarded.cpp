@@ -58,7 +58,7 @@ void VorneRewarded::LoadRewardedAd() {
 
 bool VorneRewarded::IsRewardedAdReady() const { return platform::Sdk::Mediation().IsAdReady(AdFormat::Rewarded, _adUnitID); }
 
-void VorneRewarded::ShowRewardedAd(RewardedSuccessCallback rewardedSuccessCallback, const std::string& placement) {
+void VorneRewarded::ShowRewardedAd(RewardedSucessCallback rewardedSuccessCallback, const std::string& placement) {
   _success = false;
   _rewardedSuccessCallback = std::move(rewardedSuccessCallback);
   if (IsRewardedAdReady()) platform::Sdk::Mediation().ShowAd(AdFormat::Rewarded, _adUnitID, placement);
@@ -91,7 +91,7 @@ void VorneRewarded::OnDisplayFailed(const platform::ErrorInfo& error, const plat
       " maybe is an ad that is buggy or not working properly.");
   LoadRewardedAd();
   // No video will close for this show, so its caller hears now that nothing was earned.
-  RewardedSuccessCallback callback = std::move(_rewardedSuccessCallback);
+  RewardedSucessCallback callback = std::move(_rewardedSuccessCallback);
   _rewardedSuccessCallback = nullptr;
   _success = false;
   if (callback) callback(false);
@@ -101,7 +101,7 @@ void VorneRewarded::OnClicked(const platform::AdInfo& info) { Log("Rewarded Clic
 
 void VorneRewarded::OnHidden(const platform::AdInfo&) {
   // The callback is taken first: it may show the next video, which stores a callback of its own.
-  RewardedSuccessCallback callback = std::move(_rewardedSuccessCallback);
+  RewardedSucessCallback callback = std::move(_rewardedSuccessCallback);
   _rewardedSuccessCallback = nullptr;
   const bool success = _success;
   if (success) {

@@ -26,9 +26,9 @@ class VorneRewarded : public VorneRewardedAd {
   void LoadRewardedAd();
   // Keeps the callback (replacing an earlier one) and shows the video if one is loaded; with
   // none loaded nothing more happens.
-  void ShowRewardedAd(RewardedSuccessCallback rewardedSuccessCallback, const std::string& placement);
+  void ShowRewardedAd(RewardedSucessCallback rewardedSuccessCallback, const std::string& placement);
   bool IsRewardedAdReady() const override;
-  void ShowRewarded(const std::string& placement, RewardedSuccessCallback callback) override {
+  void ShowRewarded(const std::string& placement, RewardedSucessCallback callback) override {
     ShowRewardedAd(std::move(callback), placement);
   }
   // Calls `action` whenever the mediation SDK reports a rewarded video displayed.
@@ -51,7 +51,7 @@ class VorneRewarded : public VorneRewardedAd {
   bool _success = false;
   std::string _adUnitID;
   std::string _amazonAdUnitId;
-  RewardedSuccessCallback _rewardedSuccessCallback;
+  RewardedSucessCallback _rewardedSuccessCallback;
   std::shared_ptr<platform::IBidRequest> bidRequest_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -534,7 +534,7 @@ void VorneSdk::ShowInterstitial() {
   sdk->_vorneInterstitial->ShowInterstitial();
 }
 
-void VorneSdk::ShowRewarded(const std::string& placement, RewardedSuccessCallback callback) {
+void VorneSdk::ShowRewarded(const std::string& placement, RewardedSucessCallback callback) {
   VorneSdk* sdk = instance_;
   if (!sdk || !sdk->_vorneRewarded) return Log(std::string("Rewarded") + kMissing);
   sdk->_vorneRewarded->ShowRewarded(placement, std::move(callback));

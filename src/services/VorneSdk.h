@@ -90,7 +90,7 @@ class VorneSdk : public engine::BehaviourOf<VorneSdk> {
   static void HideMrec();
   static void SetBannerPosition(AdPosition position);
   static void ShowInterstitial();
-  static void ShowRewarded(const std::string& placement, RewardedSuccessCallback callback);
+  static void ShowRewarded(const std::string& placement, RewardedSucessCallback callback);
   static void SetNoAds(bool hasNoAds);
   static void IAP(const std::string& productID, std::int32_t microAmount, const std::string& currency,
                   const std::string& transactionId);

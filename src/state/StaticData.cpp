@@ -6,7 +6,7 @@
 namespace kavo {
 
 void StaticData::ResetToInitial() {
-  gameHasStarted = false;
+  gameHasStared = false;
   GameJSON = "{}";
   GameJSON_levels.Clear();
   _chosen_level = 0;
@@ -42,7 +42,7 @@ void StaticData::Show(nlohmann::json& out) {
   nlohmann::json levelSets = nlohmann::json::array();
   for (const int index : GameJSON_levels.SetIndexes()) levelSets.push_back(index);
   out = nlohmann::json{
-      {"gameHasStared", gameHasStarted},  // the driver's key as it always was
+      {"gameHasStared", gameHasStared},
       {"GameJSON", GameJSON.size() > 64 ? GameJSON.substr(0, 64) + "..." : GameJSON},
       {"GameJSON_levels", levelSets},  // the level-set indexes held; the records are many
       {"_chosen_level", _chosen_level},
@@ -71,6 +71,10 @@ void StaticData::Show(nlohmann::json& out) {
       {"hasNotif", hasNotif},
       {"onTheRoadAgain", onTheRoadAgain},
       {"watchingVideo", watchingVideo},
+      // Keys the driver always showed, of values no screen keeps any more (nothing set or read them).
+      {"hasSetNotification", false},
+      {"_xp", 0},
+      {"_coins", 0},
   };
 }
 

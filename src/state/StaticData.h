@@ -14,7 +14,7 @@
 namespace kavo {
 
 struct StaticData {
-  static inline bool gameHasStarted = false;
+  static inline bool gameHasStared = false;
   static inline std::string GameJSON = "{}";
   static inline LevelCatalogue GameJSON_levels;  // level-set index -> its parsed level set
   static inline int _chosen_level = 0;

@@ -75,7 +75,7 @@ TEST_F(Catalogue, IsBuiltOnceAProcessWhateverLaterVisitsFind) {
   const std::string first = CatalogueGrid({2}, number);
   EXPECT_EQ(first, ShippedGrid("levels_v2_02.json", number));
   Frames(90);  // the first entry animation ends
-  ASSERT_TRUE(StaticData::gameHasStarted);
+  ASSERT_TRUE(StaticData::gameHasStared);
 
   // A later visit would choose the first versions now, but keeps what the process has.
   PlayerPrefs::DeleteKey("first_version");

@@ -24,9 +24,9 @@ class MainMenu : public MenusTest {
   MenuManager* menu() { return Manager<MenuManager>("MenuManager"); }
   // Frames until the first entry animation has grown Play in.
   void WaitForPlay() {
-    for (int i = 0; i < 120 && !StaticData::gameHasStarted; ++i) Frames(1);
+    for (int i = 0; i < 120 && !StaticData::gameHasStared; ++i) Frames(1);
     Frames(30);
-    ASSERT_TRUE(StaticData::gameHasStarted);
+    ASSERT_TRUE(StaticData::gameHasStared);
   }
 };
 

@@ -93,7 +93,7 @@ class PackPanels : public ::testing::TestWithParam<Shape> {
     kavo::StaticLanguage::language = language;
     kavo::StaticLanguage::SetGroup(std::max(0, kavo::StaticLanguage::GroupOf(language)));
     kavo::StaticLanguage::SetTexts(language);
-    kavo::StaticData::gameHasStarted = true;
+    kavo::StaticData::gameHasStared = true;
     Runtime::Get().RegisterScene(kavo::kLevelMenuScene, kavo::BuildLevelMenuScene);
     if (!Runtime::Get().LoadNow(kavo::kLevelMenuScene)) return nullptr;
     // Its first frame lays the panels out and fits their texts; the entry only drops the page

@@ -341,7 +341,7 @@ TEST_P(ScreenPixels, TheMenusAtRestAndWhileAFingerSwipesTheirPages) {
   rt.RegisterScene(kavo::kLevelMenuScene, kavo::BuildLevelMenuScene);
   rt.RegisterScene(kavo::kChartMenuScene, kavo::BuildChartMenuScene);
   kavo::LevelCatalogue::LoadProgressAndBuild();
-  kavo::StaticData::gameHasStarted = true;
+  kavo::StaticData::gameHasStared = true;
   kavo::StaticData::chartNumber = 2;
   const float x = static_cast<float>(GetParam().width) / 2, y = static_cast<float>(GetParam().height) * 0.45f;
   const float reach = static_cast<float>(GetParam().width) * 0.12f;

@@ -786,7 +786,7 @@ def write_menus():
     write(MENUS, "star_counter.svg", star_counter())
     write(MENUS, "globe.svg", globe())
     write(MENUS, "debug_valid.svg", debug_mark(True))
-    write(MENUS, "debug_invalid.svg", debug_mark(False))
+    write(MENUS, "debug_unvalid.svg", debug_mark(False))
 
 
 
