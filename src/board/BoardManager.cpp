@@ -121,13 +121,13 @@ void BoardManager::FontSet() {
     shared(longer, moveTitle, {moveTitle, hintTitle});
   }
 
-  if (StaticLanguage::styleLanguage == 1) {
+  if (StaticLanguage::styleLanguage == StaticLanguage::kNotoStyle) {
     if (winPercent) winPercent->fontSize = 26;
     const int sentenceSize = StaticLanguage::language == "Vietnamese" ? 15 : 18;
     for (Text* label : {winSentence1, winSentence2}) {
       if (label) label->fontSize = sentenceSize;
     }
-  } else if (StaticLanguage::styleLanguage == 2) {
+  } else if (StaticLanguage::styleLanguage == StaticLanguage::kMoltoStyle) {
     if (winPercent) winPercent->rectTransform()->anchoredPosition = {-55, 28};
   }
   if (StaticLanguage::language == "Arabic") SetArabicText();

@@ -201,7 +201,7 @@ void ChartManager::TextSet() {
   const bool arabic = StaticLanguage::language == "Arabic";
   if (Title) {
     RectTransform* rt = Title->rectTransform();
-    rt->anchoredPosition = {rt->anchoredPosition.x, style == 0 || arabic ? 10.f : 7.f};
+    rt->anchoredPosition = {rt->anchoredPosition.x, style == StaticLanguage::kTitanStyle || arabic ? 10.f : 7.f};
     if (arabic) Title->alignment = TextAnchor::UpperCenter;
     Title->text = StaticData::panelName.empty() ? StaticLanguage::stageName[static_cast<std::size_t>(chart)]
                                                 : StaticData::panelName;
@@ -210,7 +210,7 @@ void ChartManager::TextSet() {
     if (StaticLanguage::titleFontSize > 0) size = std::min(size, StaticLanguage::titleFontSize);
     Title->fontSize = size;
   }
-  const int numberSize = style == 0 ? 20 : 22;
+  const int numberSize = style == StaticLanguage::kTitanStyle ? 20 : 22;
   for (Text* label : levelText) {
     if (!label) continue;
     label->font = StaticLanguage::font;

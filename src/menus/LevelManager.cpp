@@ -195,8 +195,8 @@ void LevelManager::LevelMenuSet() {
 void LevelManager::TextSet() {
   const int style = StaticLanguage::styleLanguage;
   const bool arabic = StaticLanguage::language == "Arabic";
-  titleControllerY = style == 0 ? 10.f : arabic ? 10.f : 7.f;
-  const int progressSize = style == 0 ? 14 : 15;
+  titleControllerY = style == StaticLanguage::kTitanStyle ? 10.f : arabic ? 10.f : 7.f;
+  const int progressSize = style == StaticLanguage::kTitanStyle ? 14 : 15;
   const std::string& font = StaticLanguage::font;
   for (std::size_t t = 0; t < Title.size(); ++t) {
     if (!Title[t]) continue;

@@ -42,19 +42,8 @@ constexpr Vector2 kBodyOut{-400, 30};
 }  // namespace
 
 std::string MenuManager::DisplayName(const std::string& language) {
-  static const std::map<std::string, std::string> names = {
-      {"English", "English"},         {"French", "Français"},         {"Spanish", "Español"},
-      {"Portuguese", "Português"},    {"German", "Deutsch"},          {"Russian", "Русский"},
-      {"Korean", "한국어"},           {"Japanese", "日本語"},         {"Italian", "Italiano"},
-      {"Chinese", "中文"},            {"ChineseSimplified", "简体中文"}, {"ChineseTraditional", "繁體中文"},
-      {"Turkish", "Türkçe"},          {"Polish", "Polski"},           {"Thai", "ไทย"},
-      {"Indonesian", "Indonesia"},    {"Hungarian", "Magyar"},        {"Bulgarian", "Български"},
-      {"Romanian", "Română"},         {"Czech", "Čeština"},           {"Greek", "Ελληνικά"},
-      {"Vietnamese", "Tiếng Việt"},   {"SerboCroatian", "Srpskohrvatski"}, {"Arabic", "العربية"},
-      {"Malay", "Melayu"}};
-  const auto it = names.find(language);
-  if (it == names.end()) return language;
-  return language == "Arabic" ? StaticLanguage::ReturnRTLString(it->second) : it->second;
+  const std::string own = StaticLanguage::OwnName(language);
+  return language == "Arabic" ? StaticLanguage::ReturnRTLString(own) : own;
 }
 
 void MenuManager::Awake() {

@@ -19,6 +19,13 @@
 #include "presentation/TextSets.h"
 
 namespace kavo {
+
+std::string StaticLanguage::OwnName(const std::string& language) {
+  for (const Language& l : languages) {
+    if (language == l.name) return l.ownName;
+  }
+  return language;
+}
 namespace {
 
 const char* const kLanguageKey = "language";
@@ -80,9 +87,9 @@ void StaticLanguage::SetTexts(const std::string& language) {
 }
 
 int StaticLanguage::GroupOf(const std::string& name) {
-  if (Contains(languageDefaultList, name)) return 0;
-  if (Contains(languageNotoList, name)) return 1;
-  if (Contains(languageMoltoList, name)) return 2;
+  if (Contains(languageDefaultList, name)) return kTitanStyle;
+  if (Contains(languageNotoList, name)) return kNotoStyle;
+  if (Contains(languageMoltoList, name)) return kMoltoStyle;
   return -1;
 }
 

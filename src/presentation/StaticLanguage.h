@@ -18,22 +18,52 @@ namespace kavo {
 // The text slots (level, move, stageName[28], ...) are the members of TextSlots, generated
 // from assets/texts/slots.txt, and read here as StaticLanguage::level and so on.
 struct StaticLanguage : TextSlots {
+  // The names of the languages of a font group (-1: all), in the table's order.
+  static std::vector<std::string> NamesOf(int group) {
+    std::vector<std::string> out;
+    for (const Language& l : languages) {
+      if (group < 0 || l.group == group) out.push_back(l.name);
+    }
+    return out;
+  }
+
+  // The font groups, as styleLanguage holds them.
+  static constexpr int kTitanStyle = 0;
+  static constexpr int kNotoStyle = 1;
+  static constexpr int kMoltoStyle = 2;
+
+  // Every language the game offers, written once: in the order of the next-language step, with
+  // its own name as the language button shows it and its font group. The lists below are made
+  // from it. (The text sets it reads are assets/texts/languages.txt; "Chinese" reads the
+  // simplified set.)
+  struct Language {
+    const char* name;
+    const char* ownName;
+    int group;
+  };
+  static inline const std::vector<Language> languages = {
+      {"English", "English", kTitanStyle},           {"French", "Français", kTitanStyle},
+      {"Spanish", "Español", kTitanStyle},           {"Portuguese", "Português", kTitanStyle},
+      {"German", "Deutsch", kTitanStyle},            {"Russian", "Русский", kMoltoStyle},
+      {"Korean", "한국어", kNotoStyle},              {"Japanese", "日本語", kNotoStyle},
+      {"Italian", "Italiano", kTitanStyle},          {"Chinese", "中文", kNotoStyle},
+      {"ChineseSimplified", "简体中文", kNotoStyle}, {"ChineseTraditional", "繁體中文", kNotoStyle},
+      {"Turkish", "Türkçe", kNotoStyle},             {"Polish", "Polski", kTitanStyle},
+      {"Thai", "ไทย", kNotoStyle},                   {"Indonesian", "Indonesia", kTitanStyle},
+      {"Hungarian", "Magyar", kTitanStyle},          {"Bulgarian", "Български", kMoltoStyle},
+      {"Romanian", "Română", kNotoStyle},            {"Czech", "Čeština", kTitanStyle},
+      {"Greek", "Ελληνικά", kNotoStyle},             {"Vietnamese", "Tiếng Việt", kNotoStyle},
+      {"SerboCroatian", "Srpskohrvatski", kTitanStyle}, {"Arabic", "العربية", kNotoStyle},
+      {"Malay", "Melayu", kTitanStyle}};
+
   // All selectable languages, in the order of the next-language step.
-  static inline const std::vector<std::string> languageList = {
-      "English",    "French",  "Spanish", "Portuguese",    "German",   "Russian",   "Korean",
-      "Japanese",   "Italian", "Chinese", "ChineseSimplified", "ChineseTraditional", "Turkish",
-      "Polish",     "Thai",    "Indonesian", "Hungarian",  "Bulgarian", "Romanian", "Czech",
-      "Greek",      "Vietnamese", "SerboCroatian", "Arabic", "Malay"};
-  // Font group 0 (titanFont).
-  static inline const std::vector<std::string> languageDefaultList = {
-      "English", "French",     "Spanish",   "Portuguese", "German",        "Italian",
-      "Polish",  "Indonesian", "Hungarian", "Czech",      "SerboCroatian", "Malay"};
-  // Font group 1 (notoFont).
-  static inline const std::vector<std::string> languageNotoList = {
-      "Korean", "Japanese", "Chinese",  "ChineseSimplified", "ChineseTraditional", "Turkish",
-      "Thai",   "Romanian", "Greek",    "Vietnamese",        "Arabic"};
-  // Font group 2 (moltoFont).
-  static inline const std::vector<std::string> languageMoltoList = {"Russian", "Bulgarian"};
+  static inline const std::vector<std::string> languageList = NamesOf(-1);
+  // Font group 0 (titanFont), 1 (notoFont) and 2 (moltoFont).
+  static inline const std::vector<std::string> languageDefaultList = NamesOf(kTitanStyle);
+  static inline const std::vector<std::string> languageNotoList = NamesOf(kNotoStyle);
+  static inline const std::vector<std::string> languageMoltoList = NamesOf(kMoltoStyle);
+  // A language's own name; the name itself for one the game does not offer.
+  static std::string OwnName(const std::string& language);
 
   // The engine font chains of the three groups, as the screens that choose a language hold them.
   static inline const std::string titanFont = "titan";

@@ -35,7 +35,7 @@ void TutorialManager::SetText() {
   }
   if (tutoTitleText) tutoTitleText->text = StaticLanguage::tutorialTitle;
   if (tutoText) tutoText->text = StaticLanguage::tutorialSentence[static_cast<std::size_t>(tutoView)];
-  if (TutoTitleText) TutoTitleText->rectTransform()->anchoredPosition = {0, StaticLanguage::styleLanguage == 1 ? 0.f : 2.f};
+  if (TutoTitleText) TutoTitleText->rectTransform()->anchoredPosition = {0, StaticLanguage::styleLanguage == StaticLanguage::kNotoStyle ? 0.f : 2.f};
   for (Text* t : {tutoTitleText, tutoText, viewText[0], viewText[1], viewText[2]})
     if (t) t->font = StaticLanguage::font;
   if (StaticLanguage::language == "Arabic" && tutoTitleText) tutoTitleText->alignment = TextAnchor::UpperCenter;
