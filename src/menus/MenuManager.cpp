@@ -1,7 +1,6 @@
 #include "menus/MenuManager.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/Application.h"
 #include "engine/Input.h"
