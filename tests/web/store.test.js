@@ -12,6 +12,7 @@ const mainMenu = (page) => waitFor(page, async () => (await scene(page)) === "Ma
 // Main menu -> Play -> the tutorial skipped -> level 1 solved by touch, up to the win.
 async function winLevel1(page) {
   assert.ok(await mainMenu(page), "no main menu");
+  await step(page, 120);
   await touchTap(page, await centre(page, "Canvas/SafeArea/Play"));
   assert.ok(await waitFor(page, async () => (await scene(page)) === "Board"), "Play did not open the board");
   const offer = "Canvas/TutoFirstContainer";
