@@ -909,6 +909,10 @@ engine::AudioClipPtr SoundBank::Get(std::string_view name) {
 }
 
 void SoundBank::PrepareEffects(std::vector<std::string> names) {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads to make them on ahead: each is made when first played.
+  return;
+#endif
   {
     std::lock_guard lock(BankMutex());
     Made();

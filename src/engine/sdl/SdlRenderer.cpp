@@ -43,16 +43,6 @@ SDL_Color ToSdl(Color c) {
   return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
 
-// The first component of type T, found by its category bit. Only for types that declare
-// their own bit, so that every component carrying it is a T.
-template <class T>
-T* FirstOf(const GameObject* g) {
-  if (!g->HasCategory(T::kCategory)) return nullptr;
-  for (const auto& c : g->components())
-    if (c->Category() & T::kCategory) return static_cast<T*>(c.get());
-  return nullptr;
-}
-
 // Every enabled component of type T, found by its category bit, in component order.
 template <class T, class F>
 void EachOf(const GameObject* g, F&& f) {
@@ -506,42 +496,14 @@ void SdlRenderer::Build() {
   clear.covers = true;
   Push(clear);
   BuildWorld();
-  std::vector<std::pair<int, GameObject*>> canvases;
-  for (const auto& r : Runtime::Get().roots())
-    if (auto* c = FirstOf<Canvas>(r.get()); c && c->enabled && r->activeSelf() && !r->destroyed())
-      canvases.push_back({c->sortingOrder, r.get()});
-  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [order, root] : canvases) BuildCanvasNode(root, 1.f, nullptr, nullptr);
+  for (auto& [order, root] : CanvasRootsInOrder()) BuildCanvasNode(root, 1.f, nullptr, nullptr);
 }
 
 void SdlRenderer::BuildWorld() {
   Camera* cam = Camera::main();
   if (!cam) return;
-  // Down the tree once, each object's placement from its parent's.
   std::vector<WorldSprite>& entries = worldSprites_;
-  std::vector<WorldVisit>& stack = worldVisits_;
-  entries.clear();
-  stack.clear();
-  for (auto it = Runtime::Get().roots().rbegin(); it != Runtime::Get().roots().rend(); ++it)
-    stack.push_back({it->get(), {}, true});
-  while (!stack.empty()) {
-    const WorldVisit v = stack.back();
-    stack.pop_back();
-    GameObject* g = v.g;
-    if (!g->activeSelf() || g->destroyed() || g->HasCategory(ComponentCategory::Canvas)) continue;
-    const Transform* t = g->transform();
-    const Affine2D world = t->IsRect() ? t->WorldMatrix() : v.root ? t->LocalMatrixWithin(nullptr) : v.parent * t->LocalMatrixWithin(nullptr);
-    if (auto* sr = FirstOf<SpriteRenderer>(g); sr && sr->enabled && !sr->sprite.empty()) {
-      float z = 0;
-      for (const Transform* u = t; u; u = u->parent()) z += u->localPosition.z;
-      entries.push_back({sr, world, z});
-    }
-    for (int i = g->childCount() - 1; i >= 0; --i) stack.push_back({g->GetChild(i), world, false});
-  }
-  std::stable_sort(entries.begin(), entries.end(), [](const WorldSprite& a, const WorldSprite& b) {
-    if (a.sr->sortingOrder != b.sr->sortingOrder) return a.sr->sortingOrder < b.sr->sortingOrder;
-    return a.z > b.z;
-  });
+  CollectWorldSprites(entries, worldVisits_);
   const Vector3 eye = cam->transform()->position();
   const float k = cam->pixelsPerUnit();
   const float W = static_cast<float>(width_), H = static_cast<float>(height_);

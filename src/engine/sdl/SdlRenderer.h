@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/DrawOrder.h"
 #include "engine/Math.h"
 #include "engine/sdl/SvgCache.h"
 
@@ -232,18 +233,8 @@ class SdlRenderer {
   std::vector<Ahead> ahead_;
   Ahead* drawingAhead_ = nullptr;  // the subtree whose element is being drawn ahead now
   // Scratch of the walk through the world, kept to spare allocations.
-  struct WorldSprite {
-    const SpriteRenderer* sr;
-    Affine2D world;
-    float z;
-  };
-  struct WorldVisit {
-    GameObject* g;
-    Affine2D parent;
-    bool root;
-  };
   std::vector<WorldSprite> worldSprites_;
-  std::vector<WorldVisit> worldVisits_;
+  WorldSpriteScratch worldVisits_;
   std::uint32_t frame_ = 0;
   SDL_Texture* layer_ = nullptr;
   SDL_Texture* backdrop_ = nullptr;

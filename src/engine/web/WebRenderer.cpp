@@ -42,14 +42,6 @@ EM_JS(void, kavo_paint_text,
 namespace engine::web {
 namespace {
 
-template <class T>
-T* FirstOf(const GameObject* g) {
-  if (!g->HasCategory(T::kCategory)) return nullptr;
-  for (const auto& c : g->components())
-    if (c->Category() & T::kCategory) return static_cast<T*>(c.get());
-  return nullptr;
-}
-
 struct Placement {
   Vector2 origin, u, v;  // top-left corner, width edge, height edge, in pixels
 };
@@ -69,53 +61,18 @@ void WebRenderer::Draw() {
   const Color bg = cam ? cam->backgroundColor : Color::Hex(0x1b2a3a);
   kavo_paint_begin(Screen::width, Screen::height, bg.r, bg.g, bg.b);
   DrawWorld();
-  std::vector<std::pair<int, GameObject*>> canvases;
-  for (const auto& r : Runtime::Get().roots())
-    if (auto* c = FirstOf<Canvas>(r.get()); c && c->enabled && r->activeSelf() && !r->destroyed())
-      canvases.push_back({c->sortingOrder, r.get()});
-  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [order, root] : canvases) DrawCanvasNode(root, 1.f, nullptr, nullptr);
+  for (auto& [order, root] : CanvasRootsInOrder()) DrawCanvasNode(root, 1.f, nullptr, nullptr);
 }
 
 void WebRenderer::DrawWorld() {
   Camera* cam = Camera::main();
   if (!cam) return;
-  struct Entry {
-    const SpriteRenderer* sr;
-    Affine2D world;
-    float z;
-  };
-  struct Visit {
-    GameObject* g;
-    Affine2D parent;
-    bool root;
-  };
-  std::vector<Entry> entries;
-  std::vector<Visit> stack;
-  for (auto it = Runtime::Get().roots().rbegin(); it != Runtime::Get().roots().rend(); ++it)
-    stack.push_back({it->get(), {}, true});
-  while (!stack.empty()) {
-    const Visit v = stack.back();
-    stack.pop_back();
-    GameObject* g = v.g;
-    if (!g->activeSelf() || g->destroyed() || g->HasCategory(ComponentCategory::Canvas)) continue;
-    const Transform* t = g->transform();
-    const Affine2D world = t->IsRect() ? t->WorldMatrix() : v.root ? t->LocalMatrixWithin(nullptr) : v.parent * t->LocalMatrixWithin(nullptr);
-    if (auto* sr = FirstOf<SpriteRenderer>(g); sr && sr->enabled && !sr->sprite.empty()) {
-      float z = 0;
-      for (const Transform* u = t; u; u = u->parent()) z += u->localPosition.z;
-      entries.push_back({sr, world, z});
-    }
-    for (int i = g->childCount() - 1; i >= 0; --i) stack.push_back({g->GetChild(i), world, false});
-  }
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.sr->sortingOrder != b.sr->sortingOrder) return a.sr->sortingOrder < b.sr->sortingOrder;
-    return a.z > b.z;
-  });
+  std::vector<WorldSprite>& entries = worldSprites_;
+  CollectWorldSprites(entries, worldVisits_);
   const Vector3 eye = cam->transform()->position();
   const float k = cam->pixelsPerUnit();
   const float W = static_cast<float>(Screen::width), H = height_;
-  for (const Entry& e : entries) {
+  for (const WorldSprite& e : entries) {
     const Vector2 size = e.sr->size();
     const Vector2 c[4] = {e.world.Apply({-size.x / 2, -size.y / 2}), e.world.Apply({-size.x / 2, size.y / 2}),
                           e.world.Apply({size.x / 2, size.y / 2}), e.world.Apply({size.x / 2, -size.y / 2})};

@@ -7,7 +7,9 @@
 // Each draw goes to the page as one call with its pixel placement; the page keeps decoded and
 // tinted art between frames.
 #include <cstdint>
+#include <vector>
 
+#include "engine/DrawOrder.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -33,6 +35,8 @@ class WebRenderer {
   float scale_ = 1;
   float height_ = 0;
   int draws_ = 0;
+  std::vector<WorldSprite> worldSprites_;
+  WorldSpriteScratch worldVisits_;
 };
 
 }  // namespace engine::web
