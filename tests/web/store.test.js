@@ -62,3 +62,51 @@ test("a reload with the network gone still starts the game", async () => {
     await b.close();
   }
 });
+
+test("a damaged store is set aside and the game starts", async () => {
+  const b = await open();
+  try {
+    const page = await b.page("?automation=1&seed=1");
+    assert.ok(await mainMenu(page), "no main menu");
+    await page.waitForFunction("window.kavoStoreWrites() > 0", { timeout: 10000 });
+    const garbage = "\u0000{\"json_save\": [[[ half a file";
+    await page.evaluate((text) => new Promise((resolve, reject) => {
+      const open = indexedDB.open("/data");
+      open.onsuccess = () => {
+        const s = open.result.transaction("FILE_DATA", "readwrite").objectStore("FILE_DATA");
+        const get = s.get("/data/prefs.json");
+        get.onsuccess = () => {
+          const r = get.result;
+          r.contents = new TextEncoder().encode(text);
+          r.timestamp = new Date();
+          const put = s.put(r, "/data/prefs.json");
+          put.onsuccess = () => { open.result.close(); resolve(); };
+          put.onerror = () => reject(put.error);
+        };
+      };
+    }), garbage);
+
+    await page.reload({ waitUntil: "load" });
+    await ready(page);
+    assert.ok(await mainMenu(page), "no main menu over a damaged store");
+    await page.waitForFunction("window.kavoStoreWrites() > 0", { timeout: 10000 });
+    const kept = await page.evaluate(async (text) => {
+      const all = await new Promise((resolve) => {
+        const open = indexedDB.open("/data");
+        open.onsuccess = () => {
+          const s = open.result.transaction("FILE_DATA").objectStore("FILE_DATA");
+          const keys = s.getAllKeys(), values = s.getAll();
+          values.onsuccess = () => { open.result.close(); resolve(keys.result.map((k, i) => [k, values.result[i]])); };
+        };
+      });
+      const text_ = (v) => v.contents ? new TextDecoder().decode(v.contents) : null;
+      return { aside: all.filter(([k, v]) => k.startsWith("/data/prefs.json.damaged") && text_(v) === text).map(([k]) => k),
+               prefs: all.filter(([k]) => k === "/data/prefs.json").map(([, v]) => text_(v)) };
+    }, garbage);
+    assert.deepStrictEqual(kept.aside, ["/data/prefs.json.damaged-1"]);
+    assert.strictEqual(kept.prefs.length, 1);
+    JSON.parse(kept.prefs[0]);
+  } finally {
+    await b.close();
+  }
+});
