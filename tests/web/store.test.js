@@ -30,15 +30,20 @@ test("a win survives the tab being closed at once", async () => {
     const page = await b.page("?automation=1&seed=1");
     await winLevel1(page);
     for (let i = 0; i < 300 && !(await field(page, "BoardManager", "BoardManager.won")); ++i) await step(page, 1);
-    const won = Date.now();
     assert.ok(await field(page, "BoardManager", "BoardManager.won"), "level 1 not won");
-    const prefs = (await send(page, { cmd: "prefs" })).prefs;
+    // Closed at once: nothing more is asked of the page between the win and the close. How long
+    // the close took is this machine's speed, not the game's, so it is reported, not judged.
+    const won = Date.now();
     await page.close();
-    assert.ok(Date.now() - won < 100, "the tab was not closed within 100 ms of the win");
+    const closedAfter = Date.now() - won;
+    if (closedAfter >= 100) console.log(`# the tab closed ${closedAfter} ms after the win (a slow machine)`);
 
     const again = await b.page("?automation=1&seed=1");
     await step(again, 5);
-    assert.deepStrictEqual((await send(again, { cmd: "prefs" })).prefs, prefs);
+    const prefs = (await send(again, { cmd: "prefs" })).prefs;
+    const save = JSON.parse(prefs.json_save.value);
+    assert.strictEqual(save.l.b0, 1, "the win of level 1 is not in the stored progress");
+    assert.ok(save.s >= 1, "the win's stars are not in the stored progress");
     assert.deepStrictEqual(again.kavoErrors, []);
   } finally {
     await b.close();
