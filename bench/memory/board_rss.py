@@ -16,77 +16,27 @@ Exit status 1 when the peak is over the limit, or RSS at the end is more than 5 
 one minute.
 """
 import argparse
-import json
 import os
-import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.dirname(HERE))
+from driver import Driver  # noqa: E402
 
 
-class Game:
+class Game(Driver):
     def __init__(self, binary, size, dt):
-        self.data = tempfile.mkdtemp(prefix="kavo_rss_")
-        self.proc = subprocess.Popen(
-            [binary, "--headless", "--automation", "--scene", "Board", "--size", size,
-             "--fixed-dt", repr(dt), "--data-dir", self.data],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-    def send(self, cmd):
-        self.proc.stdin.write(json.dumps(cmd) + "\n")
-        self.proc.stdin.flush()
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                raise RuntimeError("the game ended")
-            try:
-                return json.loads(line)
-            except ValueError:
-                continue  # not a reply: something the game printed
-
-    def step(self, frames):
-        return self.send({"cmd": "step", "frames": frames})
-
-    def get(self, path, what):
-        r = self.send({"cmd": "get", "path": path, "what": what})
-        return r.get("value") if r.get("ok") else None
-
-    def state(self, name):
-        r = self.send({"cmd": "state", "name": name})
-        return r.get("value") if r.get("ok") else None
-
-    def centre(self, path):
-        r = self.send({"cmd": "find", "path": path})
-        if not r.get("found") or "rect" not in r:
-            return None
-        x, y, w, h = r["rect"]
-        return x + w / 2, y + h / 2
-
-    def memory_kb(self):
-        values = {}
-        with open("/proc/%d/status" % self.proc.pid) as f:
-            for line in f:
-                key, _, rest = line.partition(":")
-                if key in ("VmRSS", "VmHWM"):
-                    values[key] = int(rest.split()[0])
-        return values["VmRSS"], values["VmHWM"]
-
-    def close(self):
-        try:
-            self.proc.stdin.close()
-        except OSError:
-            pass
-        self.proc.wait(timeout=30)
+        super().__init__(binary, ["--headless", "--scene", "Board", "--size", size, "--fixed-dt", repr(dt)],
+                         prefix="kavo_rss_")
 
 
 def move_a_block(game, turn):
     """Picks block A up and drops it on a board cell (odd turns) or back off the board."""
-    start = game.centre("BlockParent/BlockA/Cell0")
+    start = game.centre_or_none("BlockParent/BlockA/Cell0")
     if start is None:
         return
-    target = game.centre("Grid/Alv4_2") if turn % 2 else (start[0], start[1] + 400)
+    target = game.centre_or_none("Grid/Alv4_2") if turn % 2 else (start[0], start[1] + 400)
     if target is None:
         return
     game.send({"cmd": "drag", "from": list(start), "to": list(target), "frames": 6})
@@ -116,7 +66,8 @@ def main():
     turn = 0
     while True:
         t = game.step(0).get("time", 0)
-        rss, hwm = game.memory_kb()
+        kb = game.memory_kb()
+        rss, hwm = kb["VmRSS"], kb["VmHWM"]
         track = game.get("MusicManager", "AudioSource.lastPlayed") or "-"
         audio = game.state("audio")
         rows.append((t, rss, hwm))

@@ -18,13 +18,13 @@ above RSS after round 10 (memory that grows with every round).
 import argparse
 import json
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.dirname(HERE))
+from driver import Driver  # noqa: E402
 
 PLAY = "Canvas/SafeArea/Play"
 PACK0 = "Canvas/SafeArea/ScrollHorizontal/PanelController/ScrollVertical0/PanelParent0/Pack0"
@@ -34,58 +34,21 @@ CONTINUE = "Canvas/WinContainer/WinBody/ButtonContinue"
 BOARD_MENU = "Canvas/BottomMenu/ButtonMenu"
 
 
-def memory_kb(pid):
-    out = {}
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith(("VmRSS:", "VmHWM:")):
-                out[line.split(":")[0]] = int(line.split()[1])
-    return out
-
-
-class Game:
+class Game(Driver):
     def __init__(self, binary, size):
-        self.data = tempfile.mkdtemp(prefix="kavo_session_")
+        data = tempfile.mkdtemp(prefix="kavo_session_")
         with open(os.path.join(ROOT, "assets", "config", "services.json")) as f:
             knobs = json.load(f)
         for fmt in ("interstitial", "rewarded"):
             knobs["mediation"]["formats"][fmt]["fill"] = False
-        self.knobs = os.path.join(self.data, "knobs.json")
-        with open(self.knobs, "w") as f:
+        path = os.path.join(data, "knobs.json")
+        with open(path, "w") as f:
             json.dump(knobs, f)
-        self.proc = subprocess.Popen([binary, "--headless", "--automation", "--size", size, "--data-dir", self.data,
-                                      "--services", self.knobs],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-
-    def send(self, cmd):
-        self.proc.stdin.write(json.dumps(cmd) + "\n")
-        self.proc.stdin.flush()
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                raise RuntimeError("the game ended")
-            try:
-                return json.loads(line)
-            except ValueError:
-                continue
-
-    def step(self, frames):
-        return self.send({"cmd": "step", "frames": frames})
-
-    def get(self, path, what):
-        r = self.send({"cmd": "get", "path": path, "what": what})
-        return r.get("value") if r.get("ok") else None
+        super().__init__(binary, ["--headless", "--size", size, "--services", path], data=data)
 
     def active(self, path):
         r = self.send({"cmd": "find", "path": path})
         return r.get("found") and r.get("active")
-
-    def centre(self, path):
-        r = self.send({"cmd": "find", "path": path})
-        if not r.get("found"):
-            raise RuntimeError("not on the screen: " + path)
-        x, y, w, h = r["rect"]
-        return x + w / 2, y + h / 2
 
     def tap(self, path, after=2):
         x, y = self.centre(path)
@@ -153,13 +116,6 @@ class Game:
         self.tap(BACK)
         self.wait_scene("MainMenu")
 
-    def close(self):
-        try:
-            self.send({"cmd": "quit"})
-            self.proc.wait(timeout=30)
-        finally:
-            shutil.rmtree(self.data, ignore_errors=True)
-
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -174,11 +130,11 @@ def main():
         rss = []
         for i in range(args.rounds):
             game.round(i == 0)
-            rss.append(memory_kb(game.proc.pid)["VmRSS"])
+            rss.append(game.memory_kb()["VmRSS"])
             if i in (0, 9) or i + 1 == args.rounds or (i + 1) % 10 == 0:
                 print("round %3d  RSS %6.1f MB" % (i + 1, rss[-1] / 1024), flush=True)
         audio = game.send({"cmd": "state", "name": "audio"}).get("value", {})
-        peak = memory_kb(game.proc.pid)["VmHWM"] / 1024
+        peak = game.memory_kb()["VmHWM"] / 1024
     finally:
         game.close()
     print("%s peak %.1f MB, last round %.1f MB, music mixed %.0f s" %

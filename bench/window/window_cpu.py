@@ -15,16 +15,16 @@ Usage: window_cpu.py [--binary build/release/kavo-puzzle] [--size 450x975] [--se
 Prints one line per stretch: the share of a core, and the frames stepped.
 """
 import argparse
-import json
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.dirname(HERE))
+from driver import Driver  # noqa: E402
 FRAME = 1 / 60
 
 
@@ -47,49 +47,15 @@ def start_display():
     raise RuntimeError("no display could be started")
 
 
-class Game:
+class Game(Driver):
     def __init__(self, binary, size, display):
-        self.data = tempfile.mkdtemp(prefix="kavo_window_")
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         env.pop("WAYLAND_DISPLAY", None)
         env.pop("SDL_VIDEODRIVER", None)
-        self.proc = subprocess.Popen([binary, "--automation", "--scene", "Board", "--size", size,
-                                      "--data-dir", self.data],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                     text=True, env=env)
-
-    def send(self, cmd):
-        self.proc.stdin.write(json.dumps(cmd) + "\n")
-        self.proc.stdin.flush()
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                raise RuntimeError("the game ended")
-            try:
-                return json.loads(line)
-            except ValueError:
-                continue
-
-    def step(self, frames=1):
-        return self.send({"cmd": "step", "frames": frames})
-
-    def get(self, path, what):
-        return self.send({"cmd": "get", "path": path, "what": what}).get("value")
-
-    def centre(self, path):
-        r = self.send({"cmd": "find", "path": path})["rect"]
-        return r[0] + r[2] / 2, r[1] + r[3] / 2
+        super().__init__(binary, ["--scene", "Board", "--size", size], prefix="kavo_window_", env=env)
 
     def touch(self, phase, x, y):
         self.send({"cmd": "touch", "phase": phase, "x": x, "y": y})
-
-    def close(self):
-        try:
-            self.send({"cmd": "quit"})
-        except (RuntimeError, BrokenPipeError):
-            pass
-        self.proc.wait(timeout=30)
-        shutil.rmtree(self.data, ignore_errors=True)
 
     def open_for_play(self):
         self.step(1)

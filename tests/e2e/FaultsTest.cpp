@@ -16,13 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // The store on disk, as its entries' values.
 json StoredValues(const std::string& dataDir) {
   const json file = json::parse(ReadText(fs::path(dataDir) / "prefs.json"), nullptr, false);

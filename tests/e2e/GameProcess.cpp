@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -16,6 +18,13 @@ std::string TempDir(const std::string& tag) {
   std::string pattern = (std::filesystem::temp_directory_path() / ("kavo-e2e-" + tag + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   return pattern;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 GameProcess::GameProcess(std::vector<std::string> extraArgs) : GameProcess([&] {

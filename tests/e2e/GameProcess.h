@@ -44,3 +44,5 @@ class GameProcess {
 };
 
 std::string TempDir(const std::string& tag);
+// A file's whole content; empty when it cannot be read.
+std::string ReadText(const std::string& path);

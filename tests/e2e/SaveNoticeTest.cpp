@@ -93,13 +93,6 @@ void ExpectNoticeOnScreen(GameProcess& game, const NoticeRun& run, const std::st
   }
 }
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class SaveNoticeEndToEnd : public ::testing::TestWithParam<NoticeRun> {
  protected:
   void SetUp() override { std::signal(SIGPIPE, SIG_IGN); }

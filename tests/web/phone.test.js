@@ -7,7 +7,7 @@ const fs = require("fs");
 const path = require("path");
 const { test } = require("node:test");
 const { open } = require("./browser.js");
-const { send, step, field, waitFor, centre, scene, touchTap, solve } = require("./play.js");
+const { send, step, field, waitFor, scene, solve, playToFirstBoard } = require("./play.js");
 
 const shots = path.resolve(__dirname, "../../build/web-shots");
 fs.mkdirSync(shots, { recursive: true });
@@ -28,15 +28,7 @@ test("a fresh page plays level 1 by touch and keeps the win over a reload", asyn
     await step(page, 120);
     await shot(page, "main-menu.png");
 
-    await touchTap(page, await centre(page, "Canvas/SafeArea/Play"));
-    assert.ok(await waitFor(page, async () => (await scene(page)) === "Board"), "Play did not open the board");
-    // The first board of a fresh install offers the tutorial; the player skips it by touch.
-    const offer = "Canvas/TutoFirstContainer";
-    const shown = async () => { const r = await send(page, { cmd: "find", path: offer }); return r.found && r.active; };
-    assert.ok(await waitFor(page, shown), "no tutorial offer");
-    await step(page, 30);
-    await touchTap(page, await centre(page, offer + "/TutoFirstBody/Skip"));
-    await step(page, 60);
+    await playToFirstBoard(page);
     await shot(page, "board-english.png");
 
     await solve(page);

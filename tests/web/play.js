@@ -53,4 +53,17 @@ async function solve(page) {
   }
 }
 
-module.exports = { send, step, field, waitFor, centre, scene, touchTap, solve };
+// From the main menu of a fresh install: Play by touch opens level 1, whose tutorial offer the
+// player skips by touch; the board is then ready for play.
+async function playToFirstBoard(page) {
+  await touchTap(page, await centre(page, "Canvas/SafeArea/Play"));
+  assert.ok(await waitFor(page, async () => (await scene(page)) === "Board"), "Play did not open the board");
+  const offer = "Canvas/TutoFirstContainer";
+  const shown = async () => { const r = await send(page, { cmd: "find", path: offer }); return r.found && r.active; };
+  assert.ok(await waitFor(page, shown), "no tutorial offer");
+  await step(page, 30);
+  await touchTap(page, await centre(page, offer + "/TutoFirstBody/Skip"));
+  await step(page, 60);
+}
+
+module.exports = { send, step, field, waitFor, centre, scene, touchTap, solve, playToFirstBoard };

@@ -4,7 +4,7 @@
 const assert = require("node:assert");
 const { test } = require("node:test");
 const { open } = require("./browser.js");
-const { send, step, field, waitFor, centre, scene, touchTap, solve } = require("./play.js");
+const { send, step, field, waitFor, scene, solve, playToFirstBoard } = require("./play.js");
 
 const ready = (page) => page.waitForFunction("window.kavoReady === true", { timeout: 30000 });
 const mainMenu = (page) => waitFor(page, async () => (await scene(page)) === "MainMenu");
@@ -13,14 +13,7 @@ const mainMenu = (page) => waitFor(page, async () => (await scene(page)) === "Ma
 async function winLevel1(page) {
   assert.ok(await mainMenu(page), "no main menu");
   await step(page, 120);
-  await touchTap(page, await centre(page, "Canvas/SafeArea/Play"));
-  assert.ok(await waitFor(page, async () => (await scene(page)) === "Board"), "Play did not open the board");
-  const offer = "Canvas/TutoFirstContainer";
-  const shown = async () => { const r = await send(page, { cmd: "find", path: offer }); return r.found && r.active; };
-  assert.ok(await waitFor(page, shown), "no tutorial offer");
-  await step(page, 30);
-  await touchTap(page, await centre(page, offer + "/TutoFirstBody/Skip"));
-  await step(page, 60);
+  await playToFirstBoard(page);
   await solve(page);
 }
 

@@ -675,21 +675,7 @@ void SdlRenderer::BuildImage(const Image& img, float alpha, const Affine2D& m, R
   Color col = img.color * img.tint;
   col.a *= alpha;
   if (col.a <= 0.001f) return;
-  if (img.preserveAspect && !img.sprite.empty()) {
-    const SpriteInfo& s = Sprites::Get(img.sprite);
-    if (s.width > 0 && s.height > 0 && r.width > 0 && r.height > 0) {
-      const float aspect = s.width / s.height;
-      if (r.width / r.height > aspect) {
-        const float w = r.height * aspect;
-        r.x += (r.width - w) / 2;
-        r.width = w;
-      } else {
-        const float h = r.width / aspect;
-        r.y += (r.height - h) / 2;
-        r.height = h;
-      }
-    }
-  }
+  r = img.PictureRect(r);
   auto toPx = [&](Vector2 local) { return CanvasToPixel(m.Apply(local)); };
   const Vector2 full[4] = {toPx({r.xMin(), r.yMin()}), toPx({r.xMin(), r.yMax()}), toPx({r.xMax(), r.yMax()}), toPx({r.xMax(), r.yMin()})};
   const bool quick = mode_ == Mode::Quick;

@@ -3,6 +3,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -55,6 +56,23 @@ bool CanvasGroup::GroupsAllowInteraction(const GameObject* obj) {
     }
   }
   return true;
+}
+
+Rect Image::PictureRect(Rect r) const {
+  if (!preserveAspect || sprite.empty()) return r;
+  const SpriteInfo& s = Sprites::Get(sprite);
+  if (s.width <= 0 || s.height <= 0 || r.width <= 0 || r.height <= 0) return r;
+  const float aspect = s.width / s.height;
+  if (r.width / r.height > aspect) {
+    const float w = r.height * aspect;
+    r.x += (r.width - w) / 2;
+    r.width = w;
+  } else {
+    const float h = r.width / aspect;
+    r.y += (r.height - h) / 2;
+    r.height = h;
+  }
+  return r;
 }
 
 void Image::Inspect(Fields& f) const {

@@ -22,6 +22,10 @@ class Image : public ComponentOf<Image, Graphic> {
   bool fillClockwise = true;
   bool preserveAspect = false;
 
+  // Where the picture goes within its element's rectangle `r`: all of it, or with
+  // preserveAspect the largest centred part in the sprite's own shape.
+  Rect PictureRect(Rect r) const;
+
   void Inspect(Fields& f) const override;
 };
 

@@ -117,21 +117,7 @@ void WebRenderer::DrawImage(const Image& img, float alpha, const Affine2D& m, Re
   Color col = img.color * img.tint;
   col.a *= alpha;
   if (col.a <= 0.001f) return;
-  if (img.preserveAspect && !img.sprite.empty()) {
-    const SpriteInfo& s = Sprites::Get(img.sprite);
-    if (s.width > 0 && s.height > 0 && r.width > 0 && r.height > 0) {
-      const float aspect = s.width / s.height;
-      if (r.width / r.height > aspect) {
-        const float w = r.height * aspect;
-        r.x += (r.width - w) / 2;
-        r.width = w;
-      } else {
-        const float h = r.width / aspect;
-        r.y += (r.height - h) / 2;
-        r.height = h;
-      }
-    }
-  }
+  r = img.PictureRect(r);
   const int fill = img.type != Image::Type::Filled ? 0 : img.fillMethod == Image::FillMethod::Horizontal ? 1
                    : img.fillMethod == Image::FillMethod::Vertical                                       ? 2
                                                                                                          : 3;
